@@ -1,0 +1,47 @@
+// A recursive, named lock.
+#pragma once
+
+#include "support/SupportDefs.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+class BLocker {
+ public:
+  BLocker();
+  explicit BLocker(const char* name);
+  BLocker(const char* name, bool benaphoreStyle);
+  explicit BLocker(bool benaphoreStyle);
+  ~BLocker();
+
+  BLocker(const BLocker&) = delete;
+  BLocker& operator=(const BLocker&) = delete;
+
+  status_t InitCheck() const;
+
+  // Waits for the lock; true when it was taken (also again by its holder).
+  bool Lock();
+  status_t LockWithTimeout(bigtime_t timeout);
+  void Unlock();
+
+  thread_id LockingThread() const;
+  bool IsLocked() const;  // held by the calling thread
+  int32 CountLocks() const;
+  int32 CountLockRequests() const;
+  const char* Name() const;
+
+  // Closes the lock for good: every waiting and every later Lock() fails,
+  // while the object's storage stays valid. A holder may still Unlock().
+  void Close();
+  bool IsClosed() const;
+
+ private:
+  std::string fName;
+  mutable std::mutex fMutex;
+  std::condition_variable fCondition;
+  thread_id fOwner;
+  int32 fCount;
+  int32 fWaiting;
+  bool fClosed;
+};
