@@ -98,6 +98,62 @@ TEST(Combrix, NewFieldIsEmptyInBothHalves)
     ASSERT_EQ(p[i], 0u) << i;
 }
 
+// The area that holds a field's buffers, found among the areas made after
+// `before` by its address; -1 when there is none.
+area_id AreaOf(const Combrix& field, area_id before)
+{
+  for (area_id id = before + 1; id <= before + 16; id++) {
+    area_info info;
+    if (get_area_info(id, &info) == B_OK && info.address == field.GetBuffer())
+      return id;
+  }
+  return -1;
+}
+
+area_id LatestArea()
+{
+  void* address = nullptr;
+  const area_id probe = create_area("probe", &address, B_ANY_ADDRESS, B_PAGE_SIZE, B_NO_LOCK,
+                                    B_READ_AREA | B_WRITE_AREA);
+  EXPECT_GE(probe, 0);
+  delete_area(probe);
+  return probe;
+}
+
+TEST(Combrix, BuffersLiveInOneLockedArea)
+{
+  const area_id before = LatestArea();
+  area_id first;
+  {
+    Combrix field;
+    field.SetSize(512, 512);
+    first = AreaOf(field, before);
+    ASSERT_GE(first, 0);
+    area_info info;
+    ASSERT_EQ(get_area_info(first, &info), B_OK);
+    EXPECT_STREQ(info.name, "life_buffer");
+    EXPECT_EQ(info.size, 69632u);  // 2 x 32896 bytes in whole pages
+    EXPECT_EQ(info.lock, static_cast<uint32>(B_FULL_LOCK));
+    EXPECT_EQ(info.protection, static_cast<uint32>(B_READ_AREA | B_WRITE_AREA));
+
+    // Resizing gives the old area back.
+    field.SetSize(100, 70);
+    const area_id second = AreaOf(field, first);
+    ASSERT_GT(second, first);
+    EXPECT_NE(get_area_info(first, &info), B_OK);
+    ASSERT_EQ(get_area_info(second, &info), B_OK);
+    EXPECT_EQ(info.size, 4096u);  // 2 x 66 rows of 12 bytes in one page
+    field.Dispose();
+    EXPECT_NE(get_area_info(second, &info), B_OK);
+
+    field.SetSize(32, 32);
+    first = AreaOf(field, second);
+    ASSERT_GT(first, second);
+  }
+  area_info info;
+  EXPECT_NE(get_area_info(first, &info), B_OK);  // the destructor released it
+}
+
 TEST(Combrix, GenerateSwapsTheHalvesOfTheArea)
 {
   Combrix field;
