@@ -28,8 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   int32 entries = 0;
   uint32 rule = 0;
   BString name;
-  while (ReadRule(raw, &position, &rule, &name)) {
-    if (position <= 0 || position > raw.Length() || raw[position - 1] != '\n')
+  while (true) {
+    const int32 before = position;
+    if (!ReadRule(raw, &position, &rule, &name))
+      break;
+    if (position <= before || position > raw.Length() || raw[position - 1] != '\n')
       abort();
     if (name.Length() > 63 || (rule & 0xE000E000) != 0)
       abort();
