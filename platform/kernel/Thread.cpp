@@ -56,6 +56,7 @@ struct ThreadRecord {
   void* stackBase = nullptr;
   void* stackEnd = nullptr;
   int32 waiters = 0;
+  bool waiting = false;  // blocked in wait_for_thread
   std::condition_variable changed;  // gate, suspension and end
 };
 
@@ -310,7 +311,9 @@ status_t wait_for_thread(thread_id thread, status_t* exitValue) {
       record->changed.notify_all();
     }
     record->waiters++;
+    if (self) self->waiting = true;
     record->changed.wait(guard, [&] { return record->phase == Phase::Finished; });
+    if (self) self->waiting = false;
     record->waiters--;
   }
   if (exitValue != nullptr) *exitValue = record->exitStatus;
@@ -378,7 +381,8 @@ status_t get_thread_info(thread_id thread, thread_info* info) {
   info->thread = record->id;
   info->team = getpid();
   std::memcpy(info->name, record->name, sizeof info->name);
-  info->state = record->phase == Phase::Running ? B_THREAD_RUNNING : B_THREAD_SUSPENDED;
+  if (record->phase != Phase::Running) info->state = B_THREAD_SUSPENDED;
+  else info->state = record->waiting ? B_THREAD_WAITING : B_THREAD_RUNNING;
   info->priority = record->priority;
   info->sem = -1;
   info->stack_base = record->stackBase;
