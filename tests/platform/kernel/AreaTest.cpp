@@ -16,6 +16,20 @@
 
 namespace {
 
+// The sanitizers' runtimes turn mlock into a no-op, so locked pages cannot
+// be seen there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kMlockWorks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kMlockWorks = false;
+#else
+constexpr bool kMlockWorks = true;
+#endif
+#else
+constexpr bool kMlockWorks = true;
+#endif
+
 constexpr uint32 kReadWrite = B_READ_AREA | B_WRITE_AREA;
 
 // Whether every page of [address, address + size) is mapped, asked of the
@@ -89,7 +103,7 @@ TEST(Area, FullLockSucceedsWhateverTheLockLimit) {
     EXPECT_EQ(static_cast<unsigned char*>(address)[size - 1], 0);
     const bool mayLock = geteuid() == 0 || limit == RLIM_INFINITY ||
                          limit >= static_cast<rlim_t>(lockedBefore) * 1024 + size;
-    if (mayLock && limit != 0) {
+    if (kMlockWorks && mayLock && limit != 0) {
       EXPECT_GE(lockedAfter - lockedBefore, static_cast<long>(size / 1024));
     }
     EXPECT_EQ(delete_area(area), B_OK);
