@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -423,6 +424,17 @@ TEST(Thread, LowerPriorityRaisesTheNiceValue) {
   thread_id thread = spawn(body, "nice", B_NORMAL_PRIORITY);
   ASSERT_EQ(wait_for_thread(thread, nullptr), B_OK);
   EXPECT_GT(result.afterNice, result.beforeNice);
+
+  // The priority given to spawn_thread holds from the thread's start.
+  std::atomic<int> startNice{-100};
+  Body low{[&] {
+    startNice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    return B_OK;
+  }};
+  const int mainNice = getpriority(PRIO_PROCESS, 0);
+  thread = spawn(low, "born low", B_LOW_PRIORITY);
+  ASSERT_EQ(wait_for_thread(thread, nullptr), B_OK);
+  EXPECT_EQ(startNice, std::min(19, mainNice + 10));
 }
 
 TEST(Thread, ConcurrentSpawnAndWait) {
