@@ -149,6 +149,35 @@ TEST(Thread, FinishedThreadKeepsItsStatusUntilWaitedFor) {
   EXPECT_EQ(wait_for_thread(thread, &status), B_BAD_THREAD_ID);
 }
 
+TEST(Thread, UnwaitedFinishedThreadsAreForgottenOldestFirst) {
+  // More finished threads than are kept for a later wait.
+  constexpr int kThreads = 1100;
+  std::vector<thread_id> threads;
+  for (int i = 0; i < kThreads; i++) {
+    thread_id thread = spawn_thread(return_value, "unwaited", B_NORMAL_PRIORITY, reinterpret_cast<void*>(1));
+    ASSERT_GT(thread, 0);
+    ASSERT_EQ(resume_thread(thread), B_OK);
+    threads.push_back(thread);
+  }
+  thread_info info;
+  for (thread_id thread : threads) {
+    ASSERT_TRUE(eventually([&] { return get_thread_info(thread, &info) == B_BAD_THREAD_ID; }));
+  }
+  status_t status = 0;
+  EXPECT_EQ(wait_for_thread(threads.front(), &status), B_BAD_THREAD_ID);
+  EXPECT_EQ(wait_for_thread(threads.back(), &status), B_OK);
+  EXPECT_EQ(status, 1);
+  for (thread_id thread : threads) wait_for_thread(thread, nullptr);
+}
+
+TEST(Thread, ThreadsNotSpawnedHereCannotBeKilled) {
+  EXPECT_EQ(kill_thread(find_thread(nullptr)), B_NOT_ALLOWED);
+  status_t fromForeign = B_OK;
+  std::thread foreign([&] { fromForeign = kill_thread(find_thread(nullptr)); });
+  foreign.join();
+  EXPECT_EQ(fromForeign, B_NOT_ALLOWED);
+}
+
 TEST(Thread, IdsAreNeverReused) {
   std::set<thread_id> seen;
   thread_id previous = 0;
