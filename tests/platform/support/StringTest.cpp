@@ -79,7 +79,8 @@ TEST(String, AssignmentForms) {
   s.SetTo(BString("abc"), -1);
   EXPECT_EQ(s, "");
   s = "self";
-  s = s;
+  BString& alias = s;
+  s = alias;
   EXPECT_EQ(s, "self");
   s.SetTo(s.String() + 1);  // from its own bytes
   EXPECT_EQ(s, "elf");
