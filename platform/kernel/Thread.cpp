@@ -78,10 +78,10 @@ Registry& registry() {
   return *r;
 }
 
-// Ends the record of the calling thread when the thread goes away by a path
-// that skipped the normal end (exit_thread, or a thread not spawned here).
 void finish_locked(Registry& r, const RecordPtr& record, status_t status);
 
+// Ends the record of the calling thread when the thread goes away by a path
+// that skipped the normal end (exit_thread, or a thread not spawned here).
 struct CurrentThread {
   RecordPtr record;
   ~CurrentThread() {
