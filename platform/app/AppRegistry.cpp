@@ -111,6 +111,14 @@ int32 AppRegistry::PortTokenFor(const BLooper* looper) const {
   return it == fLooperPorts.end() ? 0 : it->second;
 }
 
+std::shared_ptr<MessagePort> AppRegistry::PortFor(const BLooper* looper) const {
+  std::lock_guard<std::mutex> guard(fMutex);
+  auto it = fLooperPorts.find(looper);
+  if (it == fLooperPorts.end())
+    return nullptr;
+  return fPorts.at(it->second).port;
+}
+
 BLooper* AppRegistry::LooperForThread(thread_id thread) const {
   if (thread < 0)
     return nullptr;

@@ -49,6 +49,7 @@ class AppRegistry {
   // The lock of a live looper; null once it is being destroyed.
   std::shared_ptr<BLocker> LockFor(const BLooper* looper) const;
   int32 PortTokenFor(const BLooper* looper) const;  // 0 when not alive
+  std::shared_ptr<MessagePort> PortFor(const BLooper* looper) const;
   BLooper* LooperForThread(thread_id thread) const;
 
   void SetApplicationPort(int32 token);
