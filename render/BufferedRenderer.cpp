@@ -19,7 +19,8 @@ BufferedRenderer::BufferedRenderer(Renderer* f, Renderer* s, int32 pixelSize)
       bufferPixelSize(pixelSize),
       first(f),
       second(s),
-      bufferArea(-1) {}
+      bufferArea(-1),
+      bufferBytes(0) {}
 
 BufferedRenderer::~BufferedRenderer() {
   delete first;
@@ -76,6 +77,7 @@ area_id BufferedRenderer::InitBuffer(const PixelMap* source, const PixelMap* des
                                    B_FULL_LOCK, B_READ_AREA | B_WRITE_AREA);
   bufferArea = area;
   if (area >= 0) {
+    bufferBytes = static_cast<size_t>(bytes);
     buffer = PixelMap(address, 0, static_cast<int32>(rowBits),
                       static_cast<int32>(rowBits / bufferPixelSize), static_cast<int32>(h),
                       bufferPixelSize);

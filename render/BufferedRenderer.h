@@ -25,6 +25,8 @@ class BufferedRenderer : public Renderer {
 
   const PixelMap& Buffer() const { return buffer; }
   area_id BufferArea() const { return bufferArea; }
+  // The size of the area asked for the buffer, in bytes; 0 while none.
+  size_t BufferBytes() const { return bufferBytes; }
   Renderer* First() const { return first; }
   Renderer* Second() const { return second; }
 
@@ -34,4 +36,5 @@ class BufferedRenderer : public Renderer {
   Renderer* first;
   Renderer* second;
   area_id bufferArea;
+  size_t bufferBytes;
 };
