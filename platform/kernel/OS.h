@@ -63,7 +63,8 @@ status_t resume_thread(thread_id thread);
 status_t suspend_thread(thread_id thread);
 status_t kill_thread(thread_id thread);
 status_t wait_for_thread(thread_id thread, status_t* exitValue);
-void exit_thread(status_t status);
+// Ends the calling thread; its waiters receive `status`.
+[[noreturn]] void exit_thread(status_t status);
 // Returns the previous priority, or a negative status.
 status_t set_thread_priority(thread_id thread, int32 newPriority);
 status_t rename_thread(thread_id thread, const char* newName);
@@ -100,11 +101,25 @@ area_id create_area(const char* name, void** startAddress, uint32 addressSpec,
                     size_t size, uint32 lock, uint32 protection);
 status_t delete_area(area_id area);
 
+struct area_info {
+  area_id area;
+  char name[B_OS_NAME_LENGTH];
+  size_t size;  // whole pages
+  uint32 lock;
+  uint32 protection;
+  team_id team;
+  void* address;
+};
+
+status_t get_area_info(area_id area, area_info* info);
+
 // Test support: the next `count` calls of create_area fail with B_NO_MEMORY
 // (0 turns the fault off). Lets tests reach the paths of a refused area.
 void debug_fail_next_areas(int32 count);
 
 // ---- time --------------------------------------------------------------------
+
+enum { B_SYSTEM_TIMEBASE = 0 };
 
 bigtime_t system_time();  // monotonic microseconds
 status_t snooze(bigtime_t microseconds);

@@ -5,11 +5,20 @@
 
 class BLooper;
 
+// The object keeps only what it locked and how to unlock it, so the Support
+// Kit does not depend on the Application Kit.
+//
+// The Application Kit defines the looper constructor, which must set the
+// three members, for instance:
+//
+//   BAutolock::BAutolock(BLooper* looper)
+//       : fTarget(looper),
+//         fUnlock([](void* l) { static_cast<BLooper*>(l)->Unlock(); }),
+//         fLocked(looper != nullptr && looper->Lock()) {}
 class BAutolock {
  public:
-  explicit BAutolock(BLocker* locker) : fLocker(locker), fLooper(nullptr) {
-    fLocked = fLocker != nullptr && fLocker->Lock();
-  }
+  explicit BAutolock(BLocker* locker)
+      : fTarget(locker), fUnlock(&UnlockLocker), fLocked(locker != nullptr && locker->Lock()) {}
   explicit BAutolock(BLocker& locker) : BAutolock(&locker) {}
   explicit BAutolock(BLooper* looper);  // defined by the Application Kit
   ~BAutolock() { Unlock(); }
@@ -18,10 +27,19 @@ class BAutolock {
   BAutolock& operator=(const BAutolock&) = delete;
 
   bool IsLocked() const { return fLocked; }
-  void Unlock();  // releases early; the destructor then does nothing
+
+  // Releases early; the destructor then does nothing.
+  void Unlock() {
+    if (fLocked) {
+      fLocked = false;
+      fUnlock(fTarget);
+    }
+  }
 
  private:
-  BLocker* fLocker;
-  BLooper* fLooper;
+  static void UnlockLocker(void* locker) { static_cast<BLocker*>(locker)->Unlock(); }
+
+  void* fTarget;
+  void (*fUnlock)(void* target);
   bool fLocked;
 };

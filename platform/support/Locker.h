@@ -18,12 +18,14 @@ class BLocker {
   BLocker(const BLocker&) = delete;
   BLocker& operator=(const BLocker&) = delete;
 
-  status_t InitCheck() const;
+  status_t InitCheck() const;  // B_OK, or B_BAD_SEM_ID once closed
 
   // Waits for the lock; true when it was taken (also again by its holder).
   bool Lock();
+  // B_OK; B_WOULD_BLOCK when the lock is held elsewhere and the timeout is 0
+  // or less; B_TIMED_OUT; B_BAD_SEM_ID once the lock is closed.
   status_t LockWithTimeout(bigtime_t timeout);
-  void Unlock();
+  void Unlock();  // ignored unless the calling thread holds the lock
 
   thread_id LockingThread() const;
   bool IsLocked() const;  // held by the calling thread

@@ -1,0 +1,56 @@
+// Standard message codes of the platform.
+#pragma once
+
+#include "support/SupportDefs.h"
+
+enum : uint32 {
+  // Application and looper messages.
+  B_ABOUT_REQUESTED = '_ABR',
+  B_APP_ACTIVATED = '_ACT',
+  B_ARGV_RECEIVED = '_ARG',
+  B_CANCEL = '_CNC',
+  B_QUIT_REQUESTED = '_QRQ',
+  B_CLOSE_REQUESTED = '_QRQ',
+  B_READY_TO_RUN = '_RTR',
+  B_REFS_RECEIVED = '_RRC',
+  B_PULSE = '_PUL',
+
+  // Replies.
+  B_MESSAGE_NOT_UNDERSTOOD = '_MNU',
+  B_NO_REPLY = '_NRP',
+  B_REPLY = '_RPY',
+
+  // Data and editing commands.
+  B_SIMPLE_DATA = 'DATA',
+  B_MIME_DATA = 'MIME',
+  B_SAVE_REQUESTED = 'SAVE',
+  B_CUT = 'CCUT',
+  B_COPY = 'COPY',
+  B_PASTE = 'PSTE',
+  B_SELECT_ALL = 'SALL',
+  B_UNDO = 'UNDO',
+  B_CONTROL_INVOKED = 'CIVK',
+  B_CONTROL_MODIFIED = 'CMOD',
+
+  // Input and window events, posted to a window by the display server.
+  B_KEY_DOWN = '_KYD',
+  B_KEY_UP = '_KYU',
+  B_UNMAPPED_KEY_DOWN = '_UKD',
+  B_UNMAPPED_KEY_UP = '_UKU',
+  B_MODIFIERS_CHANGED = '_MCH',
+  B_MOUSE_DOWN = '_MDN',
+  B_MOUSE_MOVED = '_MMV',
+  B_MOUSE_UP = '_MUP',
+  B_MOUSE_WHEEL_CHANGED = '_MWC',
+  B_MINIMIZE = '_WMN',
+  B_ZOOM = '_WZM',
+  B_WINDOW_ACTIVATED = '_ACT',
+  B_WINDOW_MOVED = '_WMV',
+  B_WINDOW_RESIZED = '_WRS',
+  B_WORKSPACE_ACTIVATED = '_WAC',
+  B_WORKSPACES_CHANGED = '_WCG',
+  B_SCREEN_CHANGED = '_SCH',
+  B_VIEW_MOVED = '_VMV',
+  B_VIEW_RESIZED = '_VRS',
+  B_VALUE_CHANGED = '_VCH'
+};

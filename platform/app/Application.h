@@ -1,0 +1,66 @@
+// The application object: a looper that runs on the thread calling Run()
+// (normally main's). There is at most one; it is `be_app`, and
+// `be_app_messenger` targets it.
+#pragma once
+
+#include "app/Looper.h"
+#include "app/Messenger.h"
+
+#include <string>
+
+class BWindow;
+
+class BApplication : public BLooper {
+ public:
+  // The signature must be a MIME type "application/..."; InitCheck() tells.
+  explicit BApplication(const char* signature);
+  BApplication(const char* signature, status_t* error);
+  // Quits the windows still open, then tears the looper down.
+  ~BApplication() override;
+
+  status_t InitCheck() const;
+  const char* Signature() const;
+
+  // Releases the constructor's lock, handles B_READY_TO_RUN (ReadyToRun())
+  // and then every message until Quit(); returns the thread's id. Must be
+  // called by the thread that constructed the application.
+  thread_id Run() override;
+  // Makes Run() return once the current message is handled; it never deletes
+  // the application. Called from another thread, it needs the lock too.
+  void Quit() override;
+  // Asks every window (QuitRequested(), then Quit() for those that agree);
+  // false as soon as one refuses.
+  bool QuitRequested() override;
+
+  void DispatchMessage(BMessage* message, BHandler* handler) override;
+  void MessageReceived(BMessage* message) override;
+
+  // Hooks: B_READY_TO_RUN, B_ARGV_RECEIVED ("argc" int32, "argv" strings),
+  // B_REFS_RECEIVED and B_ABOUT_REQUESTED. The defaults do nothing.
+  virtual void ReadyToRun();
+  virtual void ArgvReceived(int32 argc, char** argv);
+  virtual void RefsReceived(BMessage* message);
+  virtual void AboutRequested();
+
+  bool IsLaunching() const;  // true until ReadyToRun() has returned
+
+  // Windows of the process, in the order they were created. Windows enter
+  // and leave this list through RegisterWindow() and UnregisterWindow(),
+  // which the Interface Kit's BWindow calls from its constructor and
+  // destructor; `looper` is the same object as `window`.
+  int32 CountWindows() const;
+  BWindow* WindowAt(int32 index) const;
+  static void RegisterWindow(BWindow* window, BLooper* looper);
+  static void UnregisterWindow(BWindow* window);
+
+ private:
+  // Quits windows: asks them first unless `force`; false when one refused.
+  bool QuitWindows(bool force);
+
+  std::string fSignature;
+  status_t fInitStatus;
+  std::atomic<bool> fLaunching;
+};
+
+extern BApplication* be_app;
+extern BMessenger be_app_messenger;

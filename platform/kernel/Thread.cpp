@@ -1,0 +1,394 @@
+// Threads over POSIX threads.
+//
+// Every thread the program knows has a record in one registry, guarded by one
+// mutex. A spawned thread is a detached pthread that waits at a start gate
+// until resume_thread (or wait_for_thread) opens it. Threads that were not
+// spawned here (the main thread, threads of libraries) get a record the first
+// time they ask for their own id, so find_thread(NULL) works everywhere.
+//
+// Linux has no way to stop or suspend another running thread from outside, so:
+// - kill_thread of a never-started thread discards it: it never runs its
+//   function and its waiters get B_INTERRUPTED as exit status;
+// - kill_thread of the calling spawned thread is exit_thread(B_INTERRUPTED);
+// - kill_thread and suspend_thread of another running thread return
+//   B_NOT_ALLOWED and change nothing;
+// - suspend_thread of the calling thread blocks it until resume_thread.
+//
+// A finished thread stays in the registry until it is waited for, so that
+// wait_for_thread still returns its exit status; then the record is freed.
+// Finished threads nobody waits for are kept up to kMaxUnwaited, oldest
+// dropped first. Ids are handed out in increasing order and never reused.
+#include "kernel/OS.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kMaxUnwaited = 1024;
+
+enum class Phase { Unstarted, Running, Suspended, Finished };
+
+struct ThreadRecord {
+  thread_id id = -1;
+  char name[B_OS_NAME_LENGTH] = {};
+  int32 priority = B_NORMAL_PRIORITY;
+  Phase phase = Phase::Unstarted;
+  bool spawned = false;
+  bool discarded = false;  // killed before it started
+  thread_func func = nullptr;
+  void* data = nullptr;
+  status_t exitStatus = B_OK;
+  pid_t tid = 0;
+  pthread_t handle{};
+  bool hasHandle = false;
+  void* stackBase = nullptr;
+  void* stackEnd = nullptr;
+  int32 waiters = 0;
+  std::condition_variable changed;  // gate, suspension and end
+};
+
+using RecordPtr = std::shared_ptr<ThreadRecord>;
+
+struct Registry {
+  std::mutex lock;
+  std::unordered_map<thread_id, RecordPtr> threads;
+  std::deque<thread_id> unwaited;  // finished, in order of their end
+  thread_id nextId = 1;
+};
+
+// Never destroyed: threads may still end while the program exits.
+Registry& registry() {
+  static Registry* r = new Registry;
+  return *r;
+}
+
+// Ends the record of the calling thread when the thread goes away by a path
+// that skipped the normal end (exit_thread, or a thread not spawned here).
+void finish_locked(Registry& r, const RecordPtr& record, status_t status);
+
+struct CurrentThread {
+  RecordPtr record;
+  ~CurrentThread() {
+    if (!record) return;
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    if (record->phase != Phase::Finished) finish_locked(r, record, record->exitStatus);
+    record.reset();
+  }
+};
+
+thread_local CurrentThread tCurrent;
+thread_local thread_id tId = 0;  // kept after tCurrent is gone, so late calls agree
+
+void copy_name(char* into, const char* name) {
+  std::strncpy(into, name != nullptr ? name : "", B_OS_NAME_LENGTH - 1);
+  into[B_OS_NAME_LENGTH - 1] = '\0';
+}
+
+int32 clamp_priority(int32 priority) {
+  return std::clamp<int32>(priority, B_LOWEST_ACTIVE_PRIORITY, B_REAL_TIME_PRIORITY);
+}
+
+// Platform priorities onto Linux nice values: normal is 0, the lowest active
+// priority close to 19, display priorities below 0, real-time ones -20.
+int nice_for(int32 priority) {
+  if (priority <= B_NORMAL_PRIORITY) return std::min(19, (B_NORMAL_PRIORITY - priority) * 2);
+  if (priority >= B_REAL_TIME_DISPLAY_PRIORITY) return -20;
+  return -std::min(19, priority - B_NORMAL_PRIORITY);
+}
+
+// Best effort: raising a priority needs rights the program may not have, and
+// then the request is only remembered.
+void apply_priority_locked(const ThreadRecord& record) {
+  if (record.tid != 0) setpriority(PRIO_PROCESS, static_cast<id_t>(record.tid), nice_for(record.priority));
+}
+
+void set_os_name(const ThreadRecord& record) {
+  if (!record.hasHandle) return;
+  char shortName[16];
+  std::strncpy(shortName, record.name, sizeof shortName - 1);
+  shortName[sizeof shortName - 1] = '\0';
+  pthread_setname_np(record.handle, shortName);
+}
+
+void note_stack(ThreadRecord& record) {
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return;
+  void* base = nullptr;
+  size_t size = 0;
+  if (pthread_attr_getstack(&attr, &base, &size) == 0) {
+    record.stackBase = base;
+    record.stackEnd = static_cast<char*>(base) + size;
+  }
+  pthread_attr_destroy(&attr);
+}
+
+void finish_locked(Registry& r, const RecordPtr& record, status_t status) {
+  record->phase = Phase::Finished;
+  record->exitStatus = status;
+  if (record->waiters > 0 || !record->spawned) {
+    r.threads.erase(record->id);
+  } else {
+    r.unwaited.push_back(record->id);
+    if (r.unwaited.size() > kMaxUnwaited) {
+      r.threads.erase(r.unwaited.front());
+      r.unwaited.pop_front();
+    }
+  }
+  record->changed.notify_all();
+}
+
+void forget_unwaited_locked(Registry& r, thread_id id) {
+  auto it = std::find(r.unwaited.begin(), r.unwaited.end(), id);
+  if (it != r.unwaited.end()) r.unwaited.erase(it);
+  r.threads.erase(id);
+}
+
+// The live record of `id`; null for unknown and finished threads.
+RecordPtr live_locked(Registry& r, thread_id id) {
+  auto it = r.threads.find(id);
+  if (it == r.threads.end() || it->second->phase == Phase::Finished) return nullptr;
+  return it->second;
+}
+
+// The record of the calling thread, made on first use for foreign threads.
+RecordPtr current_record() {
+  if (tCurrent.record) return tCurrent.record;
+  if (tId != 0) return nullptr;  // the thread is already ending
+  auto record = std::make_shared<ThreadRecord>();
+  record->phase = Phase::Running;
+  record->tid = static_cast<pid_t>(syscall(SYS_gettid));
+  record->handle = pthread_self();
+  record->hasHandle = true;
+  if (record->tid == getpid()) {
+    copy_name(record->name, "main thread");
+  } else {
+    char osName[16] = {};
+    pthread_getname_np(pthread_self(), osName, sizeof osName);
+    copy_name(record->name, osName);
+  }
+  note_stack(*record);
+  Registry& r = registry();
+  {
+    std::lock_guard<std::mutex> guard(r.lock);
+    record->id = r.nextId++;
+    r.threads.emplace(record->id, record);
+  }
+  tId = record->id;
+  tCurrent.record = record;
+  return record;
+}
+
+void* thread_entry(void* arg) {
+  RecordPtr record = std::move(*static_cast<RecordPtr*>(arg));
+  delete static_cast<RecordPtr*>(arg);
+  tId = record->id;
+  tCurrent.record = record;
+  Registry& r = registry();
+  {
+    std::unique_lock<std::mutex> guard(r.lock);
+    record->tid = static_cast<pid_t>(syscall(SYS_gettid));
+    note_stack(*record);
+    record->changed.wait(guard, [&] { return record->phase != Phase::Unstarted; });
+    if (record->discarded) {
+      tCurrent.record.reset();
+      return nullptr;
+    }
+    apply_priority_locked(*record);
+  }
+  status_t status = record->func(record->data);
+  {
+    std::lock_guard<std::mutex> guard(r.lock);
+    finish_locked(r, record, status);
+  }
+  tCurrent.record.reset();
+  return nullptr;
+}
+
+}  // namespace
+
+thread_id spawn_thread(thread_func func, const char* name, int32 priority, void* data) {
+  if (func == nullptr) return B_BAD_VALUE;
+  auto record = std::make_shared<ThreadRecord>();
+  copy_name(record->name, name);
+  record->priority = clamp_priority(priority);
+  record->spawned = true;
+  record->func = func;
+  record->data = data;
+
+  Registry& r = registry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  if (r.nextId == INT32_MAX) return B_NO_MORE_THREADS;
+  record->id = r.nextId++;
+
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return B_NO_MORE_THREADS;
+  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  auto* arg = new RecordPtr(record);
+  pthread_t handle;
+  int error = pthread_create(&handle, &attr, thread_entry, arg);
+  pthread_attr_destroy(&attr);
+  if (error != 0) {
+    delete arg;
+    return error == EAGAIN ? status_t(B_NO_MORE_THREADS) : status_t(B_NO_MEMORY);
+  }
+  // The new thread blocks on the registry lock held here, so its handle is
+  // valid for as long as its record is not finished.
+  record->handle = handle;
+  record->hasHandle = true;
+  r.threads.emplace(record->id, record);
+  set_os_name(*record);
+  return record->id;
+}
+
+status_t resume_thread(thread_id thread) {
+  Registry& r = registry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  RecordPtr record = live_locked(r, thread);
+  if (!record) return B_BAD_THREAD_ID;
+  if (record->phase == Phase::Running) return B_BAD_THREAD_STATE;
+  record->phase = Phase::Running;
+  record->changed.notify_all();
+  return B_OK;
+}
+
+status_t suspend_thread(thread_id thread) {
+  RecordPtr self = current_record();
+  Registry& r = registry();
+  std::unique_lock<std::mutex> guard(r.lock);
+  RecordPtr record = live_locked(r, thread);
+  if (!record) return B_BAD_THREAD_ID;
+  if (record->phase != Phase::Running) return B_OK;  // not started, or suspended already
+  if (record != self) return B_NOT_ALLOWED;          // cannot stop another running thread
+  record->phase = Phase::Suspended;
+  record->changed.wait(guard, [&] { return record->phase != Phase::Suspended; });
+  return B_OK;
+}
+
+status_t kill_thread(thread_id thread) {
+  RecordPtr self = current_record();
+  Registry& r = registry();
+  {
+    std::lock_guard<std::mutex> guard(r.lock);
+    RecordPtr record = live_locked(r, thread);
+    if (!record) return B_BAD_THREAD_ID;
+    if (record->phase == Phase::Unstarted) {
+      record->discarded = true;
+      finish_locked(r, record, B_INTERRUPTED);
+      return B_OK;
+    }
+    if (record != self || !record->spawned) return B_NOT_ALLOWED;
+  }
+  exit_thread(B_INTERRUPTED);
+}
+
+status_t wait_for_thread(thread_id thread, status_t* exitValue) {
+  RecordPtr self = current_record();
+  Registry& r = registry();
+  std::unique_lock<std::mutex> guard(r.lock);
+  auto it = r.threads.find(thread);
+  if (it == r.threads.end()) return B_BAD_THREAD_ID;
+  RecordPtr record = it->second;
+  if (record == self) return B_NOT_ALLOWED;
+  if (record->phase == Phase::Finished) {
+    forget_unwaited_locked(r, thread);
+  } else {
+    if (record->phase != Phase::Running) {
+      record->phase = Phase::Running;
+      record->changed.notify_all();
+    }
+    record->waiters++;
+    record->changed.wait(guard, [&] { return record->phase == Phase::Finished; });
+    record->waiters--;
+  }
+  if (exitValue != nullptr) *exitValue = record->exitStatus;
+  return B_OK;
+}
+
+void exit_thread(status_t status) {
+  RecordPtr self = current_record();
+  if (self) {
+    std::lock_guard<std::mutex> guard(registry().lock);
+    self->exitStatus = status;
+  }
+  self.reset();
+  // The record is finished by tCurrent's destructor as the thread unwinds.
+  pthread_exit(nullptr);
+}
+
+status_t set_thread_priority(thread_id thread, int32 newPriority) {
+  Registry& r = registry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  RecordPtr record = live_locked(r, thread);
+  if (!record) return B_BAD_THREAD_ID;
+  int32 previous = record->priority;
+  record->priority = clamp_priority(newPriority);
+  if (record->phase != Phase::Unstarted) apply_priority_locked(*record);
+  return previous;
+}
+
+status_t rename_thread(thread_id thread, const char* newName) {
+  if (newName == nullptr) return B_BAD_VALUE;
+  Registry& r = registry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  RecordPtr record = live_locked(r, thread);
+  if (!record) return B_BAD_THREAD_ID;
+  copy_name(record->name, newName);
+  set_os_name(*record);
+  return B_OK;
+}
+
+thread_id find_thread(const char* name) {
+  if (name == nullptr) {
+    if (tId != 0) return tId;
+    RecordPtr self = current_record();
+    return self ? self->id : tId;
+  }
+  Registry& r = registry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  thread_id found = B_NAME_NOT_FOUND;
+  for (const auto& [id, record] : r.threads) {
+    if (record->phase != Phase::Finished && std::strncmp(record->name, name, B_OS_NAME_LENGTH - 1) == 0 &&
+        (found < 0 || id < found)) {
+      found = id;
+    }
+  }
+  return found;
+}
+
+status_t get_thread_info(thread_id thread, thread_info* info) {
+  if (info == nullptr) return B_BAD_VALUE;
+  Registry& r = registry();
+  std::lock_guard<std::mutex> guard(r.lock);
+  RecordPtr record = live_locked(r, thread);
+  if (!record) return B_BAD_THREAD_ID;
+  *info = thread_info{};
+  info->thread = record->id;
+  info->team = getpid();
+  std::memcpy(info->name, record->name, sizeof info->name);
+  info->state = record->phase == Phase::Running ? B_THREAD_RUNNING : B_THREAD_SUSPENDED;
+  info->priority = record->priority;
+  info->sem = -1;
+  info->stack_base = record->stackBase;
+  info->stack_end = record->stackEnd;
+  clockid_t clock;
+  timespec used{};
+  // The thread is alive while its record is not finished, so its handle is valid.
+  if (record->hasHandle && pthread_getcpuclockid(record->handle, &clock) == 0 &&
+      clock_gettime(clock, &used) == 0) {
+    info->user_time = static_cast<bigtime_t>(used.tv_sec) * 1000000 + used.tv_nsec / 1000;
+  }
+  return B_OK;
+}

@@ -1,0 +1,3 @@
+#include "support/DataIO.h"
+
+BDataIO::~BDataIO() = default;
