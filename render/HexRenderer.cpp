@@ -1,0 +1,28 @@
+#include "render/HexRenderer.h"
+
+#include <algorithm>
+
+HexRenderer::HexRenderer(int32 sx, int32 sy) : Renderer(sx, sy) {}
+
+void HexRenderer::Render(const PixelMap* source, PixelMap* destination) {
+  if (source == nullptr || destination == nullptr || source->bits == nullptr ||
+      destination->bits == nullptr)
+    return;
+  // Any other layout would make the byte-wise walks below run past a row.
+  if (source->pixelSize != 4 || destination->pixelSize != 8 || scaleX <= 0 || scaleY <= 0)
+    return;
+  const int32 count = std::min(destination->width / scaleX, source->width);
+  const int32 rows = std::min(destination->height / scaleY, source->height);
+  if (count < 2 || rows <= 0)
+    return;
+  for (int32 i = 0; i < rows; i++) {
+    uint8* in = nullptr;
+    uint8* out = nullptr;
+    source->GetAddress(&in, 0, i);
+    destination->GetAddress(&out, 0, i * scaleY);
+    if (i & 1)
+      render_odd(in, out, count, destination->bitsPerRow);
+    else
+      render_even(in, out, count, destination->bitsPerRow);
+  }
+}

@@ -1,0 +1,76 @@
+#include "render/HexRendererF8_4.h"
+
+#include "render/ColorDataF8.h"
+#include "render/PixelWords.h"
+
+namespace {
+
+// The dot within its 4 x 4 box: pixel rows 0 and 3 keep the middle two
+// pixels, rows 1 and 2 all four.
+constexpr uint32 EDGE = memory_word(0, 0xFF, 0xFF, 0);
+// Odd rows: a word holds the right half of the previous box and the left
+// half of the current one.
+constexpr uint32 EDGE_PREVIOUS = memory_word(0xFF, 0, 0, 0);
+constexpr uint32 EDGE_CURRENT = memory_word(0, 0, 0, 0xFF);
+constexpr uint32 HALF_PREVIOUS = memory_word(0xFF, 0xFF, 0, 0);
+constexpr uint32 HALF_CURRENT = memory_word(0, 0, 0xFF, 0xFF);
+
+}  // namespace
+
+HexRendererF8_4::HexRendererF8_4() : HexRenderer(4, 4) { ColorModelChanged(); }
+
+void HexRendererF8_4::ColorModelChanged() {
+  for (uint32 b = 0; b < 256; b++) {
+    high[b] = fill_word(color_dataF8[b >> 4]);
+    low[b] = fill_word(color_dataF8[b & 0xF]);
+  }
+}
+
+void HexRendererF8_4::render_even(const void* source, void* destination, int32 count,
+                                  int32 dstBitsPerRow) {
+  const uint8* in = static_cast<const uint8*>(source);
+  const int32 step = dstBitsPerRow / 8;
+  uint8* row0 = static_cast<uint8*>(destination);
+  uint8* row1 = row0 + step;
+  uint8* row2 = row1 + step;
+  uint8* row3 = row2 + step;
+  const int32 bytes = count / 2;
+  for (int32 j = 0; j < bytes; j++) {
+    const uint32 a = high[in[j]];
+    const uint32 b = low[in[j]];
+    const int32 at = 8 * j;
+    store_word(row0 + at, a & EDGE);
+    store_word(row0 + at + 4, b & EDGE);
+    store_word(row1 + at, a);
+    store_word(row1 + at + 4, b);
+    store_word(row2 + at, a);
+    store_word(row2 + at + 4, b);
+    store_word(row3 + at, a & EDGE);
+    store_word(row3 + at + 4, b & EDGE);
+  }
+}
+
+void HexRendererF8_4::render_odd(const void* source, void* destination, int32 count,
+                                 int32 dstBitsPerRow) {
+  const uint8* in = static_cast<const uint8*>(source);
+  const int32 step = dstBitsPerRow / 8;
+  uint8* row0 = static_cast<uint8*>(destination);
+  uint8* row1 = row0 + step;
+  uint8* row2 = row1 + step;
+  uint8* row3 = row2 + step;
+  const int32 bytes = count / 2;
+  uint32 previous = 0;  // the empty box left of the first cell
+  auto put = [&](int32 at, uint32 current) {
+    const uint32 edge = (previous & EDGE_PREVIOUS) | (current & EDGE_CURRENT);
+    const uint32 middle = (previous & HALF_PREVIOUS) | (current & HALF_CURRENT);
+    store_word(row0 + at, edge);
+    store_word(row1 + at, middle);
+    store_word(row2 + at, middle);
+    store_word(row3 + at, edge);
+    previous = current;
+  };
+  for (int32 j = 0; j < bytes; j++) {
+    put(8 * j, high[in[j]]);
+    put(8 * j + 4, low[in[j]]);
+  }
+}
