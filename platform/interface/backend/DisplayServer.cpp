@@ -4,6 +4,7 @@
 #include "interface/backend/EventRouter.h"
 #include "interface/backend/HeadlessBackend.h"
 #include "interface/backend/SDLBackend.h"
+#include "interface/Screen.h"
 #include "kernel/OS.h"
 #include "support/Beep.h"
 
@@ -26,6 +27,11 @@ void RingBell() {
 
 void StopAtExit() {
   DisplayServer::Stop();
+}
+
+BRect ServerScreenFrame() {
+  DisplayServer* server = DisplayServer::Running();
+  return server != nullptr ? server->ScreenFrame() : BRect(0, 0, 1279, 1023);
 }
 
 }  // namespace
@@ -63,6 +69,7 @@ status_t DisplayServer::Start(const Options& options, std::string* why) {
   }
   gServer.store(server);
   set_beep_hook(RingBell);
+  BScreen::SetFrameProvider(ServerScreenFrame);
   static bool registered = false;
   if (!registered) {
     registered = true;
@@ -94,6 +101,7 @@ void DisplayServer::Stop() {
   DisplayServer* s = gServer.load();
   if (s == nullptr || s->fStopped.exchange(true)) return;
   set_beep_hook(nullptr);
+  BScreen::SetFrameProvider(nullptr);
   s->fQuit.store(true);
   s->fBackend->Wake();
   if (s->fThread.joinable()) s->fThread.join();
@@ -134,9 +142,15 @@ void DisplayServer::Loop() {
       if (!fCommands.empty() || !fPresentQueue.empty()) timeout = 0;
     }
     BackendEvent event;
+    // Commands go first: whatever a thread asked for before it fed in an
+    // event (made a window, showed it) is done when the event arrives.
     if (fBackend->WaitEvent(&event, timeout)) {
+      RunCommands();
       fRouter->Handle(event);
-      for (int32 n = 0; n < 256 && fBackend->WaitEvent(&event, 0); n++) fRouter->Handle(event);
+      for (int32 n = 0; n < 256 && fBackend->WaitEvent(&event, 0); n++) {
+        RunCommands();
+        fRouter->Handle(event);
+      }
     }
     RunCommands();
     RunPresents();
