@@ -141,16 +141,13 @@ void DisplayServer::Loop() {
       std::lock_guard<std::mutex> lock(fQueueLock);
       if (!fCommands.empty() || !fPresentQueue.empty()) timeout = 0;
     }
+    // A backend reports a wake-up before any event fed in after it, and
+    // every wake-up is followed by RunCommands: what a thread asked for
+    // (made a window, showed it) is done before the input it sent next.
     BackendEvent event;
-    // Commands go first: whatever a thread asked for before it fed in an
-    // event (made a window, showed it) is done when the event arrives.
     if (fBackend->WaitEvent(&event, timeout)) {
-      RunCommands();
       fRouter->Handle(event);
-      for (int32 n = 0; n < 256 && fBackend->WaitEvent(&event, 0); n++) {
-        RunCommands();
-        fRouter->Handle(event);
-      }
+      for (int32 n = 0; n < 256 && fBackend->WaitEvent(&event, 0); n++) fRouter->Handle(event);
     }
     RunCommands();
     RunPresents();

@@ -250,7 +250,9 @@ bool HeadlessBackend::WaitEvent(BackendEvent* event, bigtime_t timeout) {
           fCondition.wait_for(lock, std::chrono::microseconds(timeout), ready);
         }
       }
-      if (fIncoming.empty()) {
+      // A wake-up goes first: the server runs the work queued before it
+      // (and so before any event fed in after it) before the next event.
+      if (fWoken || fIncoming.empty()) {
         fWoken = false;
         return false;
       }
