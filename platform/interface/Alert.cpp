@@ -18,6 +18,7 @@ constexpr float kMargin = 10;
 constexpr float kButtonGap = 10;
 constexpr float kMinWidth = 310;
 constexpr float kUsualButtonWidth = 75;
+constexpr float kOffsetGap = 40;  // how far the first button stands apart
 
 }  // namespace
 
@@ -90,6 +91,7 @@ void BAlert::Layout(const char* text, const char* const labels[3]) {
   float buttonsWidth = 0;
   for (int32 i = 0; i < fButtonCount; i++) buttonsWidth += widths[i] + (i + 1 == fButtonCount ? 4 : 0);
   buttonsWidth += kButtonGap * static_cast<float>(fButtonCount - 1);
+  if (fSpacing == B_OFFSET_SPACING && fButtonCount > 1) buttonsWidth += kOffsetGap;
   float textLeft = fView->TextLeft();
   float width = std::max(kMinWidth, textLeft + buttonsWidth + kMargin);
   float textHeight = fView->WrapText(width - textLeft - kMargin);

@@ -91,7 +91,7 @@ void AlertView::DrawIcon(BPoint at) {
       FillRect(BRect(x + 13, y + 13, x + 18, y + 26));
       break;
     case B_IDEA_ALERT:
-      SetHighColor(255, 222, 64);
+      SetHighColor(255, 220, 40);
       FillEllipse(BRect(x + 4, y, x + 27, y + 23));
       SetHighColor(150, 116, 0);
       StrokeEllipse(BRect(x + 4, y, x + 27, y + 23));
