@@ -53,8 +53,13 @@ class SDLBackend : public DisplayBackend {
   void TranslateKey(const SDL_Event& sdl, BackendEvent* event, bool* produced);
   static int32 DetectScale();
 
+  // Pushes into SDL's queue (any thread) against SDL_Quit.
+  void Push(SDL_Event* event);
+
   int32 fScale = 1;
   bool fOpen = false;
+  std::mutex fPushLock;
+  bool fAcceptPushes = false;  // guarded by fPushLock
   uint32 fWakeEvent = 0;
   uint32 fButtons = 0;
   int32 fPendingKey = -1;  // a key whose text is still to come
