@@ -208,7 +208,9 @@ void DisplayServer::PresentLocked(ServerWindow& w) {
 }
 
 void DisplayServer::RunPresents() {
-  std::vector<int32> queue;
+  // Two lists trade places, so that neither allocates once it has grown.
+  std::vector<int32>& queue = fPresentWork;
+  queue.clear();
   {
     std::lock_guard<std::mutex> lock(fQueueLock);
     queue.swap(fPresentQueue);

@@ -113,6 +113,7 @@ class DisplayServer {
   std::atomic<int32> fNextId{1};
 
   // Server thread only.
+  std::vector<int32> fPresentWork;
   std::map<int32, std::shared_ptr<ServerWindow>> fWindows;
   std::vector<int32> fZOrder;  // front first
   int64 fShowSerial = 0;
