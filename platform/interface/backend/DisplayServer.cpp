@@ -507,6 +507,10 @@ void DisplayServer::StartDrag(int32 id, const BMessage& message, BPoint offset,
   Run([this, id, copy, offset, replyTo] { fRouter->StartDrag(id, *copy, offset, replyTo); });
 }
 
+void DisplayServer::TakeMouse(int32 id) {
+  Run([this, id] { fRouter->TakeMouse(id); });
+}
+
 void DisplayServer::Beep() {
   Run([this] { fBackend->Beep(); });
 }

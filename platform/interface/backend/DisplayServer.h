@@ -69,6 +69,7 @@ class DisplayServer {
   void SetSubset(int32 id, int32 other, bool add);
   // A drag from the window: the message goes to where the mouse is released.
   void StartDrag(int32 id, const BMessage& message, BPoint offset, const BMessenger& replyTo);
+  void TakeMouse(int32 id);
 
   // ---- server thread only -----------------------------------------------------
   std::shared_ptr<ServerWindow> Find(int32 id) const;
