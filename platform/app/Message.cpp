@@ -56,6 +56,29 @@ void BMessage::ClearFields() {
 
 // ---- generic field access ------------------------------------------------------
 
+namespace {
+
+// Whether item `index` of `field`, the field found under `name`, may be read
+// or replaced as `type`.
+status_t CheckItem(const char* name, const MessageField* field, type_code type, int32 index) {
+  if (name == nullptr)
+    return B_BAD_VALUE;
+  if (field == nullptr)
+    return B_NAME_NOT_FOUND;
+  if (type != B_ANY_TYPE && field->Type() != type)
+    return B_BAD_TYPE;
+  if (index < 0 || index >= field->CountItems())
+    return B_BAD_INDEX;
+  return B_OK;
+}
+
+// A string item must end in its NUL, or its readers would run past its end.
+bool WellFormed(type_code type, const void* data, ssize_t size) {
+  return type != B_STRING_TYPE || (size > 0 && static_cast<const char*>(data)[size - 1] == '\0');
+}
+
+}  // namespace
+
 MessageField* BMessage::FindField(const char* name) const {
   if (name == nullptr)
     return nullptr;
@@ -68,7 +91,8 @@ MessageField* BMessage::FindField(const char* name) const {
 
 status_t BMessage::AddItem(const char* name, type_code type, const void* data, ssize_t size,
                            bool fixedSize) {
-  if (name == nullptr || data == nullptr || size < 0 || type == B_ANY_TYPE)
+  if (name == nullptr || data == nullptr || size < 0 || type == B_ANY_TYPE ||
+      !WellFormed(type, data, size))
     return B_BAD_VALUE;
   MessageField* field = FindField(name);
   if (field == nullptr) {
@@ -85,15 +109,10 @@ status_t BMessage::AddItem(const char* name, type_code type, const void* data, s
 
 status_t BMessage::FindItem(const char* name, type_code type, int32 index, const void** data,
                             ssize_t* size) const {
-  if (name == nullptr)
-    return B_BAD_VALUE;
   const MessageField* field = FindField(name);
-  if (field == nullptr)
-    return B_NAME_NOT_FOUND;
-  if (type != B_ANY_TYPE && field->Type() != type)
-    return B_BAD_TYPE;
-  if (index < 0 || index >= field->CountItems())
-    return B_BAD_INDEX;
+  status_t status = CheckItem(name, field, type, index);
+  if (status != B_OK)
+    return status;
   const std::vector<char>& item = field->ItemAt(index);
   if (data != nullptr)
     *data = item.data();
@@ -104,16 +123,15 @@ status_t BMessage::FindItem(const char* name, type_code type, int32 index, const
 
 status_t BMessage::ReplaceItem(const char* name, type_code type, int32 index, const void* data,
                                ssize_t size) {
-  if (name == nullptr || data == nullptr || size < 0)
+  if (data == nullptr || size < 0)
     return B_BAD_VALUE;
   MessageField* field = FindField(name);
-  if (field == nullptr)
-    return B_NAME_NOT_FOUND;
-  if (type != B_ANY_TYPE && field->Type() != type)
-    return B_BAD_TYPE;
-  if (index < 0 || index >= field->CountItems())
-    return B_BAD_INDEX;
+  status_t status = CheckItem(name, field, type, index);
+  if (status != B_OK)
+    return status;
   if (field->IsFixedSize() && field->ItemSize() != size && field->CountItems() > 1)
+    return B_BAD_VALUE;
+  if (!WellFormed(field->Type(), data, size))
     return B_BAD_VALUE;
   field->ReplaceItem(index, data, static_cast<size_t>(size));
   return B_OK;
