@@ -97,6 +97,14 @@ BHandler* AppRegistry::HandlerFor(int32 token) const {
   return it == fHandlers.end() ? nullptr : it->second;
 }
 
+BHandler* AppRegistry::HandlerIn(int32 token, const BLooper* looper) const {
+  std::lock_guard<std::mutex> guard(fMutex);
+  auto it = fHandlers.find(token);
+  if (it == fHandlers.end() || looper == nullptr || it->second->Looper() != looper)
+    return nullptr;
+  return it->second;
+}
+
 std::shared_ptr<BLocker> AppRegistry::LockFor(const BLooper* looper) const {
   std::lock_guard<std::mutex> guard(fMutex);
   auto it = fLooperPorts.find(looper);

@@ -45,6 +45,10 @@ class AppRegistry {
   int32 AddHandler(BHandler* handler);
   void RemoveHandler(int32 token);
   BHandler* HandlerFor(int32 token) const;
+  // The handler of `token` if it is in `looper` at this moment, else null.
+  // Asked under the registry's mutex, so a handler that left the looper and
+  // is being deleted elsewhere is never touched.
+  BHandler* HandlerIn(int32 token, const BLooper* looper) const;
 
   // The lock of a live looper; null once it is being destroyed.
   std::shared_ptr<BLocker> LockFor(const BLooper* looper) const;
