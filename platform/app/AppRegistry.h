@@ -2,7 +2,8 @@
 // port (of a looper, or of a synchronous sender waiting for its reply), every
 // live handler, the application's port and the windows. Messengers and
 // queued messages name their targets by token, so nothing dangles when a
-// target goes. The registry's mutex is the innermost lock of the kit: no
+// target goes; a token comes back only after the whole positive int32 range
+// has been handed out. The registry's mutex is the innermost lock of the kit: no
 // other lock is taken and no user code is called while it is held.
 #pragma once
 
@@ -66,6 +67,9 @@ class AppRegistry {
   std::vector<BLooper*> WindowLoopers() const;
   bool IsWindowLooper(const BLooper* looper) const;
 
+  // Test support: the token to hand out next, to reach the end of the range.
+  void SetNextTokenForTesting(int32 token);
+
  private:
   AppRegistry() = default;
 
@@ -80,6 +84,7 @@ class AppRegistry {
   };
 
   bool HandlerInLooper(int32 handlerToken, const BLooper* looper) const;
+  int32 NewTokenLocked();
 
   mutable std::mutex fMutex;
   int32 fNextToken = 1;
