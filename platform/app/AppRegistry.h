@@ -3,8 +3,8 @@
 // live handler, the application's port and the windows. Messengers and
 // queued messages name their targets by token, so nothing dangles when a
 // target goes; a token comes back only after the whole positive int32 range
-// has been handed out. The registry's mutex is the innermost lock of the kit: no
-// other lock is taken and no user code is called while it is held.
+// has been handed out. The registry's mutex is the innermost lock of the
+// kit: no other lock is taken and no user code is called while it is held.
 #pragma once
 
 #include "kernel/OS.h"
