@@ -108,7 +108,6 @@ class BLooper : public BHandler {
   // between messages.
   void RunLoop();
   BHandler* ResolveTarget(const BMessage* message);
-  void ReleaseAllLocks();
   bool AllowsUnlockHook() const;
 
   std::shared_ptr<BLocker> fLock;

@@ -194,8 +194,9 @@ class BMessage {
   void MarkDropped(BPoint dropPoint, BPoint offset, const BMessenger& returnAddress);
 
  private:
-  friend class BMessenger;
+  friend class BHandler;
   friend class BLooper;
+  friend class BMessenger;
 
   MessageField* FindField(const char* name) const;
   status_t FindItem(const char* name, type_code type, int32 index, const void** data,

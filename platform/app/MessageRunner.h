@@ -27,7 +27,8 @@ class BMessageRunner {
   BMessageRunner(const BMessageRunner&) = delete;
   BMessageRunner& operator=(const BMessageRunner&) = delete;
 
-  // B_OK; B_BAD_VALUE for a null message, a count of 0 or an interval <= 0.
+  // B_OK; B_BAD_VALUE for a null message, a count of 0, an interval <= 0 or
+  // a target that is not valid.
   status_t InitCheck() const;
 
   // Both restart the timing: the next message goes one interval from now.

@@ -63,8 +63,9 @@ class BMessenger {
   friend class BLooper;
 
   BMessenger(int32 portToken, int32 handlerToken);
-  status_t Deliver(BMessage* message, const BMessenger& replyTo, bool replyRequested,
-                   bool waiting, bigtime_t timeout) const;
+  // Queues a copy of `message`. With `answered` the copy is a reply to it.
+  status_t Deliver(const BMessage* message, const BMessenger& replyTo, bool replyRequested,
+                   bool waiting, bigtime_t timeout, const BMessage* answered) const;
 
   int32 fPortToken;
   int32 fHandlerToken;

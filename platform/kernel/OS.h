@@ -63,7 +63,8 @@ status_t resume_thread(thread_id thread);
 status_t suspend_thread(thread_id thread);
 status_t kill_thread(thread_id thread);
 status_t wait_for_thread(thread_id thread, status_t* exitValue);
-// Ends the calling thread; its waiters receive `status`.
+// Ends the calling thread; its waiters receive `status`. The thread's stack
+// is unwound (destructors run), so it must not pass a noexcept function.
 [[noreturn]] void exit_thread(status_t status);
 // Returns the previous priority, or a negative status.
 status_t set_thread_priority(thread_id thread, int32 newPriority);

@@ -56,6 +56,7 @@ struct ThreadRecord {
   void* stackBase = nullptr;
   void* stackEnd = nullptr;
   int32 waiters = 0;
+  bool waiting = false;  // blocked in wait_for_thread
   std::condition_variable changed;  // gate, suspension and end
 };
 
@@ -66,6 +67,9 @@ struct Registry {
   std::unordered_map<thread_id, RecordPtr> threads;
   std::deque<thread_id> unwaited;  // finished, in order of their end
   thread_id nextId = 1;
+  // The nice value normal priority stands for: that of the thread that first
+  // used the registry, so a program started with `nice` stays niced.
+  int baseNice = getpriority(PRIO_PROCESS, 0);
 };
 
 // Never destroyed: threads may still end while the program exits.
@@ -74,10 +78,10 @@ Registry& registry() {
   return *r;
 }
 
-// Ends the record of the calling thread when the thread goes away by a path
-// that skipped the normal end (exit_thread, or a thread not spawned here).
 void finish_locked(Registry& r, const RecordPtr& record, status_t status);
 
+// Ends the record of the calling thread when the thread goes away by a path
+// that skipped the normal end (exit_thread, or a thread not spawned here).
 struct CurrentThread {
   RecordPtr record;
   ~CurrentThread() {
@@ -101,22 +105,28 @@ int32 clamp_priority(int32 priority) {
   return std::clamp<int32>(priority, B_LOWEST_ACTIVE_PRIORITY, B_REAL_TIME_PRIORITY);
 }
 
-// Platform priorities onto Linux nice values: normal is 0, the lowest active
-// priority close to 19, display priorities below 0, real-time ones -20.
-int nice_for(int32 priority) {
-  if (priority <= B_NORMAL_PRIORITY) return std::min(19, (B_NORMAL_PRIORITY - priority) * 2);
-  if (priority >= B_REAL_TIME_DISPLAY_PRIORITY) return -20;
-  return -std::min(19, priority - B_NORMAL_PRIORITY);
+// Platform priorities onto Linux nice values, relative to the base: normal
+// is the base, lower priorities up to 18 above it, display priorities below
+// it, real-time ones 20 below.
+int nice_for(int base, int32 priority) {
+  int offset;
+  if (priority <= B_NORMAL_PRIORITY) offset = (B_NORMAL_PRIORITY - priority) * 2;
+  else if (priority >= B_REAL_TIME_DISPLAY_PRIORITY) offset = -20;
+  else offset = -(priority - B_NORMAL_PRIORITY);
+  return std::clamp(base + offset, -20, 19);
 }
 
 // Best effort: raising a priority needs rights the program may not have, and
-// then the request is only remembered.
-void apply_priority_locked(const ThreadRecord& record) {
-  if (record.tid != 0) setpriority(PRIO_PROCESS, static_cast<id_t>(record.tid), nice_for(record.priority));
+// then the request is only remembered. Linux nice values are per thread.
+void apply_priority_locked(const Registry& r, const ThreadRecord& record) {
+  if (record.tid != 0) {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(record.tid), nice_for(r.baseNice, record.priority));
+  }
 }
 
+// Only for threads made here: renaming the main thread would rename the process.
 void set_os_name(const ThreadRecord& record) {
-  if (!record.hasHandle) return;
+  if (!record.hasHandle || !record.spawned) return;
   char shortName[16];
   std::strncpy(shortName, record.name, sizeof shortName - 1);
   shortName[sizeof shortName - 1] = '\0';
@@ -206,7 +216,7 @@ void* thread_entry(void* arg) {
       tCurrent.record.reset();
       return nullptr;
     }
-    apply_priority_locked(*record);
+    apply_priority_locked(r, *record);  // it inherited the nice value of its spawner
   }
   status_t status = record->func(record->data);
   {
@@ -310,7 +320,9 @@ status_t wait_for_thread(thread_id thread, status_t* exitValue) {
       record->changed.notify_all();
     }
     record->waiters++;
+    if (self) self->waiting = true;
     record->changed.wait(guard, [&] { return record->phase == Phase::Finished; });
+    if (self) self->waiting = false;
     record->waiters--;
   }
   if (exitValue != nullptr) *exitValue = record->exitStatus;
@@ -335,7 +347,7 @@ status_t set_thread_priority(thread_id thread, int32 newPriority) {
   if (!record) return B_BAD_THREAD_ID;
   int32 previous = record->priority;
   record->priority = clamp_priority(newPriority);
-  if (record->phase != Phase::Unstarted) apply_priority_locked(*record);
+  if (record->phase != Phase::Unstarted) apply_priority_locked(r, *record);
   return previous;
 }
 
@@ -378,7 +390,8 @@ status_t get_thread_info(thread_id thread, thread_info* info) {
   info->thread = record->id;
   info->team = getpid();
   std::memcpy(info->name, record->name, sizeof info->name);
-  info->state = record->phase == Phase::Running ? B_THREAD_RUNNING : B_THREAD_SUSPENDED;
+  if (record->phase != Phase::Running) info->state = B_THREAD_SUSPENDED;
+  else info->state = record->waiting ? B_THREAD_WAITING : B_THREAD_RUNNING;
   info->priority = record->priority;
   info->sem = -1;
   info->stack_base = record->stackBase;

@@ -33,8 +33,9 @@ class BLocker {
   int32 CountLockRequests() const;
   const char* Name() const;
 
-  // Closes the lock for good: every waiting and every later Lock() fails,
-  // while the object's storage stays valid. A holder may still Unlock().
+  // Closes the lock for good: every waiting and every later Lock() fails (a
+  // holder's too), while the object's storage stays valid. A holder may still
+  // Unlock().
   void Close();
   bool IsClosed() const;
 

@@ -11,7 +11,7 @@ class BString {
  public:
   BString();
   BString(const char* string);  // NOLINT: implicit like the platform's
-  BString(const char* string, int32 maxLength);
+  BString(const char* string, int32 maxLength);  // up to `maxLength` bytes, to a NUL
   BString(const BString& string);
   BString(BString&& string) noexcept;
   ~BString();
@@ -44,10 +44,10 @@ class BString {
   BString& Append(char c, int32 count);
   BString& Prepend(const char* string);
   BString& Prepend(const BString& string);
-  BString& Prepend(const char* string, int32 length);
+  BString& Prepend(const char* string, int32 length);  // up to `length` bytes, to a NUL
   BString& Prepend(char c, int32 count);
   BString& Insert(const char* string, int32 position);
-  BString& Insert(const char* string, int32 length, int32 position);
+  BString& Insert(const char* string, int32 length, int32 position);  // up to `length` bytes, to a NUL
   BString& Insert(const BString& string, int32 position);
   BString& Insert(char c, int32 count, int32 position);
 
@@ -69,8 +69,9 @@ class BString {
   bool operator==(const char* string) const;
   bool operator!=(const char* string) const;
 
-  // strcmp-like; the counted forms compare at most `length` bytes as strncmp
-  // does (a shorter string differs).
+  // strcmp-like, as unsigned bytes, results -1, 0 or 1; every byte of a
+  // BString counts, NULs included. The counted forms compare at most `length`
+  // bytes as strncmp does (a shorter string differs); a null text is "".
   int Compare(const BString& string) const;
   int Compare(const char* string) const;
   int Compare(const BString& string, int32 length) const;
@@ -80,8 +81,11 @@ class BString {
   int ICompare(const BString& string, int32 length) const;
   int ICompare(const char* string, int32 length) const;
 
-  // Searches return the offset found or B_ERROR. FindLast(c, beforeOffset)
-  // looks at offsets strictly before `beforeOffset`.
+  // Searches return the offset found or B_ERROR (also for a null text or a
+  // negative offset). FindFirst looks at matches starting at `fromOffset` or
+  // later; FindLast at matches lying wholly before `beforeOffset`, so for a
+  // character at offsets strictly before it. Offsets past the end are
+  // clamped for FindLast and find nothing for FindFirst.
   int32 FindFirst(const BString& string) const;
   int32 FindFirst(const char* string) const;
   int32 FindFirst(const BString& string, int32 fromOffset) const;

@@ -1,0 +1,1 @@
+combrix_bench(core_bench SOURCES core_bench.cpp LIBS combrix_core)

@@ -1,0 +1,52 @@
+// The cell field: two cell buffers in one locked memory area (the present
+// generation and the one being computed), the rule word and its generator.
+// A buffer holds one ghost row above and one below the real rows; see
+// HexGenerator for the neighbourhood. Not safe for concurrent use: callers
+// hold the daemon lock.
+#pragma once
+
+#include "kernel/OS.h"
+#include "render/PixelMap.h"
+#include "support/SupportDefs.h"
+
+class HexGenerator;
+
+class Combrix {
+ public:
+  Combrix();
+  ~Combrix();
+
+  Combrix(const Combrix&) = delete;
+  Combrix& operator=(const Combrix&) = delete;
+
+  // Sizes are rounded down to multiples of 32, at least 32. The field
+  // starts empty; if the memory cannot be had it stays not ready.
+  void SetSize(int32 width, int32 height);
+
+  void Randomize();                 // the whole current buffer, ghost rows too
+  void RandomizeLocal(int32 size);  // one hexagonal patch at a random place
+  void Generate();
+
+  // The current buffer from its top ghost row, height rows of width 1-bit
+  // pixels: each real row is seen once, the last one through the ghost.
+  PixelMap GetBufferInfo() const;
+  uint32* GetBuffer() const;
+  void GetSize(int32* width, int32* height) const;
+
+  uint32 Rule() const;
+  void SetRule(uint32 rule);
+
+  void Dispose();
+  bool InitCheck() const;
+
+ private:
+  int32 fWidth;
+  int32 fHeight;
+  uint32* fCurrent;
+  uint32* fNext;
+  area_id fArea;
+  int32 fBufferLength;  // bytes of one buffer, ghost rows included
+  uint32 fRule;
+  HexGenerator* fGenerator;
+  bool fReady;
+};

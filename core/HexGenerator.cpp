@@ -1,0 +1,146 @@
+#include "core/HexGenerator.h"
+
+#include "core/HexRule.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Eight consecutive words handled as one value. The compiler turns the
+// operations into AVX2 or SSE2 instructions where the target has them and
+// into plain word operations elsewhere; every lane computes exactly what the
+// word loop would.
+typedef uint32 WordBlock __attribute__((vector_size(32)));
+constexpr int32 kBlockWords = sizeof(WordBlock) / sizeof(uint32);
+
+constexpr int kTerms = 13;
+
+// Per term: its mask for a dead cell, and the difference between its live
+// and dead masks, so that next = dead ^ (cell & (live ^ dead)).
+template <typename V>
+struct TermMasks {
+  V dead[kTerms];
+  V flip[kTerms];
+};
+
+template <typename V>
+[[gnu::always_inline]] inline void Load(V* value, const uint32* p)
+{
+  memcpy(value, p, sizeof(V));
+}
+
+// Computes the words at s[0 .. n) into d[0 .. n), n being the width of V in
+// words. `w` is the row length in words.
+template <typename V>
+[[gnu::always_inline]] inline void Step(const uint32* s, uint32* d, int32 w,
+                                        const TermMasks<V>& m)
+{
+  V x, right, left, up, upRight, down, downLeft;
+  Load(&x, s);
+  Load(&right, s + 1);
+  Load(&left, s - 1);
+  Load(&up, s - w);
+  Load(&upRight, s - w + 1);
+  Load(&down, s + w);
+  Load(&downLeft, s + w - 1);
+
+  const V E = (x << 1) | (right >> 31);
+  const V W = (x >> 1) | (left << 31);
+  const V NW = up;
+  const V NE = (up << 1) | (upRight >> 31);
+  const V SE = down;
+  const V SW = (down >> 1) | (downLeft << 31);
+
+  const V we = W & E;
+  const V nwse = NW & SE;
+  const V t4 = we ^ nwse ^ (NE & SW);
+  const V t7 = (W & NE & SE) ^ (NW & E & SW);
+  const V t10 = ((we ^ nwse) & NE & SW) ^ (we & nwse);
+  const V oddA = W ^ NE ^ SE;
+  const V oddB = NW ^ E ^ SW;
+  const V t1 = oddA ^ oddB;
+  const V t2 = (oddA & oddB) ^ t4;
+  const V t3 = (W | NE | SE) ^ (NW | E | SW) ^ t7 ^ t1;
+  const V t5 = ((t2 ^ t3) & t1) ^ t7;
+  const V t8 = (t3 ^ t4) & t2;
+  const V t6 = t1 & t2;
+  const V t9 = t4 & t7;
+  const V t11 = t1 & t10;
+  const V t12 = t4 & t10;
+
+  // Exclusive-or is associative and commutative, so grouping the sums as a
+  // tree changes no bit; it only shortens the dependency chains.
+  const V dead = ((m.dead[0] ^ (m.dead[1] & t1)) ^ ((m.dead[2] & t2) ^ (m.dead[3] & t3))) ^
+                 (((m.dead[4] & t4) ^ (m.dead[5] & t5)) ^ ((m.dead[6] & t6) ^ (m.dead[7] & t7))) ^
+                 (((m.dead[8] & t8) ^ (m.dead[9] & t9)) ^
+                  ((m.dead[10] & t10) ^ (m.dead[11] & t11) ^ (m.dead[12] & t12)));
+  const V flip = ((m.flip[0] ^ (m.flip[1] & t1)) ^ ((m.flip[2] & t2) ^ (m.flip[3] & t3))) ^
+                 (((m.flip[4] & t4) ^ (m.flip[5] & t5)) ^ ((m.flip[6] & t6) ^ (m.flip[7] & t7))) ^
+                 (((m.flip[8] & t8) ^ (m.flip[9] & t9)) ^
+                  ((m.flip[10] & t10) ^ (m.flip[11] & t11) ^ (m.flip[12] & t12)));
+  const V next = dead ^ (x & flip);
+  memcpy(d, &next, sizeof(V));
+}
+
+template <typename V>
+void LoadMasks(TermMasks<V>* m, const uint32* masks)
+{
+  for (int k = 0; k < kTerms; k++) {
+    const uint32 live = masks[k];
+    const uint32 dead = masks[16 + k];
+    m->dead[k] = V{} + dead;
+    m->flip[k] = V{} + (live ^ dead);
+  }
+}
+
+bool Overlap(const uint32* a, const uint32* b, int32 words)
+{
+  const uintptr_t pa = reinterpret_cast<uintptr_t>(a);
+  const uintptr_t pb = reinterpret_cast<uintptr_t>(b);
+  const uintptr_t bytes = static_cast<uintptr_t>(words) * sizeof(uint32);
+  return pa < pb + bytes && pb < pa + bytes;
+}
+
+}  // namespace
+
+HexGenerator::HexGenerator(uint32 rule)
+{
+  SetRule(rule);
+}
+
+void HexGenerator::SetRule(uint32 rule)
+{
+  const uint32 coefficients = ArithmeticRule(rule);
+  for (int k = 0; k < 32; k++)
+    fMasks[k] = (coefficients & (1u << k)) ? 0xFFFFFFFFu : 0;
+}
+
+void HexGenerator::Generate(uint32* src, uint32* dst, int32 words, int32 wordsPerRow)
+{
+  if (src == nullptr || dst == nullptr || wordsPerRow <= 0 || words <= 0)
+    return;
+  const int32 w = wordsPerRow;
+  const int32 rows = words / w;
+  if (rows < 3 || Overlap(src, dst, words))
+    return;
+
+  TermMasks<WordBlock> blockMasks;
+  TermMasks<uint32> wordMasks;
+  LoadMasks(&blockMasks, fMasks);
+  LoadMasks(&wordMasks, fMasks);
+
+  // Rows 1 to rows - 2 form one run of words; neighbours across a row end
+  // are the linear ones, so the run needs no per-row handling.
+  const int32 end = w * (rows - 1);
+  int32 j = w;
+  for (; j <= end - kBlockWords; j += kBlockWords)
+    Step(src + j, dst + j, w, blockMasks);
+  for (; j < end; j++)
+    Step(src + j, dst + j, w, wordMasks);
+
+  // Last ghost row := first real row, first ghost row := last real row.
+  const size_t rowBytes = static_cast<size_t>(w) * sizeof(uint32);
+  memcpy(dst + static_cast<size_t>(rows - 1) * w, dst + w, rowBytes);
+  memcpy(dst, dst + static_cast<size_t>(rows - 2) * w, rowBytes);
+}

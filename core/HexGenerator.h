@@ -1,0 +1,25 @@
+// One generation of the hexagonal automaton over a cell buffer of 32-bit
+// words (bit 31 the leftmost cell), one ghost row above and below the real
+// rows. Neighbours lie at linear distances +-1, +-W and +-(W - 1), W being
+// the row width in cells, so a row's end joins the next row's start.
+#pragma once
+
+#include "support/SupportDefs.h"
+
+class HexGenerator {
+ public:
+  explicit HexGenerator(uint32 rule);
+
+  // Rebuilds the coefficient masks from a rule word.
+  void SetRule(uint32 rule);
+
+  // Writes the generation after `src` into `dst`: real rows and both ghost
+  // rows. `words` is one buffer's length, ghost rows included. Arguments
+  // that describe no such buffer pair (fewer than three rows, a row of no
+  // words, overlapping buffers) leave `dst` untouched.
+  void Generate(uint32* src, uint32* dst, int32 words, int32 wordsPerRow);
+
+ private:
+  // Mask k is all ones when bit k of the coefficient word is set.
+  uint32 fMasks[32];
+};

@@ -1,0 +1,175 @@
+#include "app/Application.h"
+
+#include "app/AppRegistry.h"
+#include "app/Message.h"
+#include "app/MessagePort.h"
+#include "support/Locker.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+BApplication* be_app = nullptr;
+BMessenger be_app_messenger;
+
+namespace {
+
+constexpr size_t kMaxSignatureLength = 255;
+
+bool ValidSignature(const char* signature) {
+  static const char kPrefix[] = "application/";
+  if (signature == nullptr)
+    return false;
+  size_t length = std::strlen(signature);
+  return length > sizeof(kPrefix) - 1 && length <= kMaxSignatureLength &&
+         strncasecmp(signature, kPrefix, sizeof(kPrefix) - 1) == 0;
+}
+
+}  // namespace
+
+BApplication::BApplication(const char* signature) : BApplication(signature, nullptr) {}
+
+BApplication::BApplication(const char* signature, status_t* error)
+    : BLooper(signature != nullptr ? signature : "application"),
+      fSignature(signature != nullptr ? signature : ""),
+      fInitStatus(B_OK),
+      fLaunching(true) {
+  if (!ValidSignature(signature))
+    fInitStatus = B_BAD_VALUE;
+  if (be_app != nullptr) {
+    fInitStatus = B_ALREADY_RUNNING;
+  } else {
+    be_app = this;
+    be_app_messenger = BMessenger(this);
+    AppRegistry::Default().SetApplicationPort(fPortToken);
+  }
+  if (error != nullptr)
+    *error = fInitStatus;
+}
+
+BApplication::~BApplication() {
+  QuitWindows(true);
+  if (be_app == this) {
+    AppRegistry::Default().SetApplicationPort(0);
+    be_app_messenger = BMessenger();
+    be_app = nullptr;
+  }
+}
+
+status_t BApplication::InitCheck() const { return fInitStatus; }
+
+const char* BApplication::Signature() const { return fSignature.c_str(); }
+
+thread_id BApplication::Run() {
+  if (fRunCalled.exchange(true))
+    return B_ALREADY_RUNNING;
+  fThread = find_thread(nullptr);
+  if (IsLocked())
+    Unlock();
+  if (!fTerminating && Lock()) {
+    fCurrentMessage = new BMessage(B_READY_TO_RUN);
+    DispatchMessage(fCurrentMessage, this);
+    BMessage* done = fCurrentMessage;
+    fCurrentMessage = nullptr;
+    Unlock();
+    delete done;
+  }
+  fLaunching = false;
+  RunLoop();
+  return fThread;
+}
+
+void BApplication::Quit() {
+  if (!IsLocked()) {
+    std::fprintf(stderr, "BApplication::Quit: the application must be locked\n");
+    return;
+  }
+  fTerminating = true;
+  if (find_thread(nullptr) != fThread.load())
+    fPort->RequestQuit();
+}
+
+bool BApplication::QuitRequested() { return QuitWindows(false); }
+
+bool BApplication::QuitWindows(bool force) {
+  AppRegistry& registry = AppRegistry::Default();
+  for (BLooper* window : registry.WindowLoopers()) {
+    if (!window->Lock())
+      continue;  // gone meanwhile
+    // A looper at a reused address is not that window any more.
+    if (!registry.IsWindowLooper(window)) {
+      window->Unlock();
+      continue;
+    }
+    if (!force && !window->QuitRequested()) {
+      window->Unlock();
+      return false;
+    }
+    window->Quit();
+  }
+  return true;
+}
+
+void BApplication::DispatchMessage(BMessage* message, BHandler* handler) {
+  if (message == nullptr || handler != this) {
+    BLooper::DispatchMessage(message, handler);
+    return;
+  }
+  switch (message->what) {
+    case B_READY_TO_RUN:
+      ReadyToRun();
+      break;
+    case B_ARGV_RECEIVED: {
+      std::vector<char*> argv;
+      const char* arg = nullptr;
+      for (int32 i = 0; message->FindString("argv", i, &arg) == B_OK; i++)
+        argv.push_back(const_cast<char*>(arg));
+      int32 argc = static_cast<int32>(argv.size());
+      int32 given = 0;
+      if (message->FindInt32("argc", &given) == B_OK && given >= 0 && given < argc)
+        argc = given;
+      argv.push_back(nullptr);
+      if (argc > 0)
+        ArgvReceived(argc, argv.data());
+      break;
+    }
+    case B_REFS_RECEIVED:
+      RefsReceived(message);
+      break;
+    case B_ABOUT_REQUESTED:
+      AboutRequested();
+      break;
+    default:
+      BLooper::DispatchMessage(message, handler);
+      break;
+  }
+}
+
+void BApplication::MessageReceived(BMessage* message) {
+  if (message != nullptr && message->what == B_ABOUT_REQUESTED) {
+    AboutRequested();
+    return;
+  }
+  BLooper::MessageReceived(message);
+}
+
+void BApplication::ReadyToRun() {}
+
+void BApplication::ArgvReceived(int32, char**) {}
+
+void BApplication::RefsReceived(BMessage*) {}
+
+void BApplication::AboutRequested() {}
+
+bool BApplication::IsLaunching() const { return fLaunching.load(); }
+
+int32 BApplication::CountWindows() const { return AppRegistry::Default().CountWindows(); }
+
+BWindow* BApplication::WindowAt(int32 index) const { return AppRegistry::Default().WindowAt(index); }
+
+void BApplication::RegisterWindow(BWindow* window, BLooper* looper) {
+  AppRegistry::Default().AddWindow(window, looper);
+}
+
+void BApplication::UnregisterWindow(BWindow* window) { AppRegistry::Default().RemoveWindow(window); }

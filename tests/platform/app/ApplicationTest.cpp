@@ -1,0 +1,203 @@
+// BApplication: the run on the calling thread, its hooks, quitting, and the
+// window list the Interface Kit fills.
+#include "TestLoopers.h"
+
+#include "app/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+namespace {
+
+// Records every hook, in order, as text.
+class RecordingApp : public BApplication {
+ public:
+  explicit RecordingApp(bool agreeToQuit = true)
+      : BApplication("application/x-vnd.Combrix-Test"), fAgree(agreeToQuit) {}
+
+  void ReadyToRun() override {
+    launchingInReady = IsLaunching();
+    log += "ready;";
+    readyLatch.Signal();
+  }
+  void ArgvReceived(int32 argc, char** argv) override {
+    log += "argv";
+    for (int32 i = 0; i < argc; i++)
+      log += std::string(" ") + argv[i];
+    log += ";";
+  }
+  void RefsReceived(BMessage*) override { log += "refs;"; }
+  void AboutRequested() override { log += "about;"; }
+  void MessageReceived(BMessage* message) override {
+    if (message->what == B_CANCEL)
+      log += "cancel;";
+    else if (message->what == 'CbG3' && message->IsReply())
+      log += "reply;";
+    else
+      BApplication::MessageReceived(message);
+  }
+  bool QuitRequested() override {
+    log += "quit?;";
+    return fAgree && BApplication::QuitRequested();
+  }
+
+  std::string log;
+  bool launchingInReady = false;
+  Latch readyLatch;
+
+ private:
+  bool fAgree;
+};
+
+TEST(Application, RunHandlesReadyToRunFirstAndEndsOnQuitRequest) {
+  EXPECT_EQ(be_app, nullptr);
+  auto* app = new RecordingApp;
+  EXPECT_EQ(app->InitCheck(), B_OK);
+  EXPECT_EQ(be_app, app);
+  EXPECT_TRUE(be_app_messenger.IsValid());
+  EXPECT_STREQ(app->Signature(), "application/x-vnd.Combrix-Test");
+  EXPECT_TRUE(app->IsLaunching());
+
+  // Queued before Run(): handled after ReadyToRun, in order.
+  BMessage argv(B_ARGV_RECEIVED);
+  argv.AddInt32("argc", 2);
+  argv.AddString("argv", "combrix");
+  argv.AddString("argv", "rules.txt");
+  app->PostMessage(&argv);
+  app->PostMessage(B_REFS_RECEIVED);
+  app->PostMessage(B_ABOUT_REQUESTED);
+  app->PostMessage(B_CANCEL);
+  app->PostMessage(B_QUIT_REQUESTED);
+  app->PostMessage('neve');  // after the quit: never handled
+
+  thread_id thread = app->Run();
+  EXPECT_EQ(thread, find_thread(nullptr));
+  EXPECT_EQ(app->log, "ready;argv combrix rules.txt;refs;about;cancel;quit?;");
+  EXPECT_TRUE(app->launchingInReady);
+  EXPECT_FALSE(app->IsLaunching());
+  BMessenger messenger = be_app_messenger;
+  delete app;
+  EXPECT_EQ(be_app, nullptr);
+  EXPECT_FALSE(be_app_messenger.IsValid());
+  EXPECT_FALSE(messenger.IsValid());
+}
+
+TEST(Application, ARefusedQuitKeepsRunningUntilQuitFromAnotherThread) {
+  auto* app = new RecordingApp(false);
+  app->PostMessage(B_QUIT_REQUESTED);
+  std::thread other([app] {
+    ASSERT_TRUE(app->readyLatch.WaitFor(1));
+    // Once the refused request has been handled, quit from outside.
+    BMessage reply;
+    ASSERT_EQ(be_app_messenger.SendMessage(B_QUIT_REQUESTED, &reply), B_OK);
+    ASSERT_TRUE(app->Lock());
+    app->Quit();
+    app->Unlock();
+  });
+  app->Run();
+  other.join();
+  EXPECT_EQ(app->log, "ready;quit?;quit?;");
+  delete app;
+}
+
+TEST(Application, OnlyOneApplicationAndAValidSignature) {
+  status_t status = B_OK;
+  auto* bad = new BApplication("not/an-application", &status);
+  EXPECT_EQ(status, B_BAD_VALUE);
+  EXPECT_EQ(bad->InitCheck(), B_BAD_VALUE);
+  auto* second = new BApplication("application/x-second", &status);
+  EXPECT_EQ(status, B_ALREADY_RUNNING);
+  EXPECT_EQ(be_app, bad);
+  delete second;
+  EXPECT_EQ(be_app, bad);
+  delete bad;
+  EXPECT_EQ(be_app, nullptr);
+}
+
+TEST(Application, AnswersWithoutANamedReplyTargetGoToTheApplication) {
+  auto* app = new RecordingApp;
+  BLooper* engine = new BLooper("engine");
+  class Replier : public BHandler {
+   public:
+    Replier() : BHandler("replier") {}
+    void MessageReceived(BMessage* message) override {
+      BMessage reply('CbG3');
+      message->SendReply(&reply);
+      BMessage quit(B_QUIT_REQUESTED);
+      be_app_messenger.SendMessage(&quit);
+    }
+  };
+  auto* replier = new Replier;
+  engine->AddHandler(replier);
+  engine->SetPreferredHandler(replier);
+  engine->Run();
+  BMessenger(nullptr, engine).SendMessage('CbG3');
+  app->Run();
+  EXPECT_EQ(app->log, "ready;reply;quit?;");
+  QuitLooper(engine);
+  delete replier;
+  delete app;
+}
+
+// Stands in for a window: the Application Kit never looks inside BWindow.
+class FakeWindow : public BLooper {
+ public:
+  FakeWindow(const char* name, bool agree, Latch* destroyed)
+      : BLooper(name), fAgree(agree), fDestroyed(destroyed) {
+    BApplication::RegisterWindow(AsWindow(), this);
+  }
+  ~FakeWindow() override {
+    BApplication::UnregisterWindow(AsWindow());
+    fDestroyed->Signal();
+  }
+  bool QuitRequested() override {
+    asked = true;
+    return fAgree;
+  }
+  BWindow* AsWindow() { return reinterpret_cast<BWindow*>(this); }
+  bool asked = false;
+
+ private:
+  bool fAgree;
+  Latch* fDestroyed;
+};
+
+TEST(Application, QuitRequestedAsksTheWindowsAndDestructionClosesTheRest) {
+  auto* app = new RecordingApp;
+  Latch destroyed;
+  auto* first = new FakeWindow("first", true, &destroyed);
+  auto* refusing = new FakeWindow("refusing", false, &destroyed);
+  auto* last = new FakeWindow("last", true, &destroyed);
+  first->Run();  // one running window, two that never ran
+  refusing->Unlock();
+  last->Unlock();
+  EXPECT_EQ(app->CountWindows(), 3);
+  EXPECT_EQ(app->WindowAt(0), first->AsWindow());
+  EXPECT_EQ(app->WindowAt(3), nullptr);
+
+  app->PostMessage(B_QUIT_REQUESTED);
+  std::thread other([&] {
+    ASSERT_TRUE(app->readyLatch.WaitFor(1));
+    BMessage reply;
+    be_app_messenger.SendMessage('sync', &reply);  // the request is done
+    if (app->Lock()) {
+      app->Quit();
+      app->Unlock();
+    }
+  });
+  app->Run();
+  other.join();
+  // The first agreed and is gone; the second refused and stopped the walk.
+  EXPECT_EQ(destroyed.Count(), 1);
+  EXPECT_EQ(app->CountWindows(), 2);
+  ASSERT_TRUE(last->Lock());
+  EXPECT_FALSE(last->asked);
+  last->Unlock();
+  delete app;  // quits what is left, without asking
+  EXPECT_EQ(destroyed.Count(), 3);
+  EXPECT_EQ(AppRegistry::Default().CountWindows(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// BMessageRunner: periodic posting, its count, and stopping.
+#include "TestLoopers.h"
+
+#include "app/MessageRunner.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MessageRunner, RefusesUnusableSettings) {
+  Journal journal;
+  auto* looper = new RecordingLooper("runner settings", &journal);
+  BMessenger target(looper);
+  BMessage message('CbP7');
+  struct Case {
+    const char* label;
+    BMessenger target;
+    const BMessage* message;
+    bigtime_t interval;
+    int32 count;
+    status_t expected;
+  };
+  const Case cases[] = {
+      {"usable", target, &message, 1000000, -1, B_OK},
+      {"no message", target, nullptr, 1000000, -1, B_BAD_VALUE},
+      {"zero interval", target, &message, 0, -1, B_BAD_VALUE},
+      {"negative interval", target, &message, -5, 3, B_BAD_VALUE},
+      {"count zero", target, &message, 1000000, 0, B_BAD_VALUE},
+      {"invalid target", BMessenger(), &message, 1000000, -1, B_BAD_VALUE},
+  };
+  for (const Case& c : cases) {
+    BMessageRunner runner(c.target, c.message, c.interval, c.count);
+    EXPECT_EQ(runner.InitCheck(), c.expected) << c.label;
+    bigtime_t interval = 0;
+    int32 count = 0;
+    EXPECT_EQ(runner.GetInfo(&interval, &count) == B_OK, c.expected == B_OK) << c.label;
+  }
+
+  BMessageRunner runner(target, &message, 2000000);
+  bigtime_t interval = 0;
+  int32 count = 0;
+  ASSERT_EQ(runner.GetInfo(&interval, &count), B_OK);
+  EXPECT_EQ(interval, 2000000);
+  EXPECT_EQ(count, -1);
+  EXPECT_EQ(runner.SetInterval(0), B_BAD_VALUE);
+  EXPECT_EQ(runner.SetCount(0), B_BAD_VALUE);
+  ASSERT_EQ(runner.SetInterval(3000000), B_OK);
+  ASSERT_EQ(runner.SetCount(5), B_OK);
+  ASSERT_EQ(runner.GetInfo(&interval, &count), B_OK);
+  EXPECT_EQ(interval, 3000000);
+  EXPECT_EQ(count, 5);
+  looper->Quit();
+}
+
+TEST(MessageRunner, SendsCountMessagesThenEnds) {
+  Journal journal;
+  auto* looper = new RecordingLooper("counted", &journal);
+  looper->Run();
+  BMessage message('tick');
+  message.AddInt32("value", 5);
+  BMessageRunner runner(BMessenger(looper), &message, 1000, 3);
+  ASSERT_EQ(runner.InitCheck(), B_OK);
+  ASSERT_TRUE(journal.WaitFor(3));
+  // The end is known before the last message goes out, so from now on
+  // nothing more can come: a message posted now is the last one handled.
+  EXPECT_EQ(runner.GetInfo(nullptr, nullptr), B_BAD_VALUE);
+  EXPECT_EQ(runner.SetCount(2), B_BAD_VALUE);
+  looper->PostMessage('last');
+  ASSERT_TRUE(journal.WaitFor(4));
+  std::vector<Record> records = journal.Records();
+  ASSERT_EQ(records.size(), 4u);
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(records[static_cast<size_t>(i)].what, 'tick');
+    EXPECT_EQ(records[static_cast<size_t>(i)].value, 5);
+  }
+  EXPECT_EQ(records[3].what, 'last');
+  QuitLooper(looper);
+}
+
+class Echo : public BLooper {
+ public:
+  Echo() : BLooper("runner echo") {}
+  void MessageReceived(BMessage* message) override { message->SendReply('CbP7'); }
+};
+
+TEST(MessageRunner, DestroyingItStopsTheMessagesAndAnswersGoToReplyTo) {
+  Journal journal;
+  auto* echo = new Echo;
+  auto* slider = new RecordingLooper("slider", &journal);
+  echo->Run();
+  slider->Run();
+  auto* runner = new BMessageRunner(BMessenger(echo), BMessage('CbP7'), 1000, -1,
+                                    BMessenger(slider));
+  ASSERT_TRUE(journal.WaitFor(2));
+  for (const Record& record : journal.Records())
+    EXPECT_EQ(record.what, 'CbP7');  // the echo's answers, sent to reply-to
+  delete runner;
+  // Drain: whatever the runner queued at the echo is answered before the
+  // echo answers us, and those answers reach the slider before our 'sync'.
+  auto drain = [&] {
+    BMessage reply;
+    BMessenger(echo).SendMessage('sync', &reply);
+    BMessenger(slider).SendMessage('sync', &reply);
+    return journal.Records();
+  };
+  std::vector<Record> before = drain();
+  EXPECT_EQ(before.back().what, 'sync');
+  // With the runner gone, another drain adds only its own 'sync'.
+  std::vector<Record> after = drain();
+  ASSERT_EQ(after.size(), before.size() + 1);
+  EXPECT_EQ(after.back().what, 'sync');
+  QuitLooper(echo);
+  QuitLooper(slider);
+}
+
+TEST(MessageRunner, EndsWhenItsTargetIsGone) {
+  Journal journal;
+  auto* looper = new RecordingLooper("short target", &journal);
+  looper->Run();
+  BMessageRunner runner(BMessenger(looper), BMessage('tick'), 1000);
+  ASSERT_TRUE(journal.WaitFor(1));
+  QuitLooper(looper);
+  EXPECT_TRUE(WaitUntil([&] { return runner.GetInfo(nullptr, nullptr) != B_OK; }));
+}
+
+}  // namespace

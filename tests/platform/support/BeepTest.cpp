@@ -1,0 +1,26 @@
+#include "support/Beep.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<int> gRung{0};
+
+void ring() {
+  gRung++;
+}
+
+TEST(Beep, RingsTheInstalledHook) {
+  set_beep_hook(ring);
+  gRung = 0;
+  EXPECT_EQ(beep(), B_OK);
+  EXPECT_EQ(beep(), B_OK);
+  EXPECT_EQ(gRung, 2);
+  set_beep_hook(nullptr);
+  beep();  // the terminal bell; the hook is gone
+  EXPECT_EQ(gRung, 2);
+}
+
+}  // namespace
