@@ -201,3 +201,42 @@ TEST(Application, QuitRequestedAsksTheWindowsAndDestructionClosesTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+class QuitAtOnce : public BApplication {
+ public:
+  QuitAtOnce() : BApplication("application/x-vnd.Combrix-Quick") {}
+  void ReadyToRun() override { Quit(); }
+};
+
+// A window that asks the application synchronously.
+class AskingWindow : public FakeWindow {
+ public:
+  explicit AskingWindow(Latch* destroyed) : FakeWindow("asking", true, destroyed) {}
+  void MessageReceived(BMessage* message) override {
+    if (message->what == 'ask ') {
+      BMessage reply;
+      status = be_app_messenger.SendMessage('q   ', &reply);
+      answer = reply.what;
+    }
+  }
+  status_t status = 1;
+  uint32 answer = 0;
+};
+
+TEST(Application, DestructionWakesAWindowWaitingForTheApplication) {
+  auto* app = new QuitAtOnce;
+  Latch destroyed;
+  auto* window = new AskingWindow(&destroyed);
+  window->Run();
+  app->Run();  // over at once: nobody reads the application's port now
+  window->PostMessage('ask ');
+  ASSERT_TRUE(WaitForQueued(app, 1));
+  // Quitting the window needs its lock, which its thread holds while it
+  // waits for the application: the application must answer it first.
+  delete app;
+  EXPECT_EQ(destroyed.Count(), 1);
+}
+
+}  // namespace

@@ -440,3 +440,32 @@ TEST(Looper, ADetachedCurrentMessageBelongsToTheCaller) {
 }
 
 }  // namespace
+
+#include "support/Autolock.h"
+
+namespace {
+
+TEST(Looper, AutolockHoldsTheLooperForItsScope) {
+  Journal journal;
+  auto* looper = new RecordingLooper("autolock", &journal);
+  looper->Run();
+  {
+    BAutolock lock(looper);
+    EXPECT_TRUE(lock.IsLocked());
+    EXPECT_TRUE(looper->IsLocked());
+    {
+      BAutolock again(looper);
+      EXPECT_EQ(looper->CountLocks(), 2);
+      again.Unlock();
+      EXPECT_FALSE(again.IsLocked());
+      EXPECT_EQ(looper->CountLocks(), 1);
+    }
+    EXPECT_EQ(looper->CountLocks(), 1);
+  }
+  EXPECT_FALSE(looper->IsLocked());
+  BAutolock none(static_cast<BLooper*>(nullptr));
+  EXPECT_FALSE(none.IsLocked());
+  QuitLooper(looper);
+}
+
+}  // namespace
