@@ -163,6 +163,19 @@ TEST(LifeRendererTest, NothingIsRenderedWithoutAFunctionOrWithOtherPixelSizes) {
     ASSERT_EQ(w, 0x12345678u);
 }
 
+TEST(LifeRendererTest, RowsShorterThanTheWidthAreNotRunPast) {
+  // Both maps claim more pixels than their rows hold; 64 cells per row are
+  // all there is, and the buffers end with the last row.
+  std::vector<uint32> cells(2 * 4, 0xFFFFFFFF);
+  std::vector<uint32> middle(8 * 4, 0);
+  PixelMap source(cells.data(), 0, 64, 4096, 4, 1);
+  PixelMap destination(middle.data(), 0, 256, 4096, 4, 4);
+  LifeRenderer renderer(new RenderRow_1_4M, nullptr);
+  renderer.Render(&source, &destination);
+  for (uint32 w : middle)
+    EXPECT_EQ(w, 0xFFFFFFFFu);
+}
+
 TEST(LifeRendererTest, EachFunctionIsDeletedOnce) {
   int deaths = 0;
   std::vector<Call> calls;
