@@ -117,7 +117,7 @@ TEST_F(DotRendererTest, MatchesTheNaivePainterPixelForPixel) {
   std::vector<Geometry> cases;
   for (int32 size : {1, 2, 4, 8}) {
     const DotSize d = dot_size(size);
-    for (int32 srcW : {1, 2, 3, 5, 6, 7, 8, 9, 13, 16, 17, 31})
+    for (int32 srcW : {1, 2, 3, 5, 6, 7, 8, 9, 13, 16, 17, 31, 32, 33, 63, 64, 65, 98})
       for (int32 srcH : {1, 2, 3, 4, 5}) {
         // Exactly the span; wider and taller than needed; clipped.
         cases.push_back({size, srcW, srcH, srcW * d.boxX, srcH * d.boxY});
