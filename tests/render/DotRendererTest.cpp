@@ -288,6 +288,28 @@ TEST_F(DotRendererTest, ScalesAndUnpaintableMaps) {
   }
 }
 
+// A dot renderer of any scale that counts the rows it is asked to paint.
+class CountingDots : public HexRenderer {
+ public:
+  CountingDots(int32 sx, int32 sy) : HexRenderer(sx, sy) {}
+  void render_even(const void*, void*, int32, int32) override { rows++; }
+  void render_odd(const void*, void*, int32, int32) override { rows++; }
+  int rows = 0;
+};
+
+TEST_F(DotRendererTest, NoScaleNoRows) {
+  Source source({{1, 2, 3, 4}, {5, 6, 7, 8}});
+  Image image(40, 16);
+  for (auto [sx, sy] : std::vector<std::pair<int32, int32>>{{0, 1}, {1, 0}, {-1, 1}, {1, -1}}) {
+    CountingDots dots(sx, sy);
+    dots.Render(&source.map, &image.map);
+    EXPECT_EQ(dots.rows, 0) << sx << " x " << sy;
+  }
+  CountingDots dots(2, 2);
+  dots.Render(&source.map, &image.map);
+  EXPECT_EQ(dots.rows, 2);
+}
+
 TEST_F(DotRendererTest, RowsShorterThanTheWidthAreNotRunPast) {
   // Maps that claim more pixels than their rows hold are painted only as
   // far as the rows reach; the buffers end right after the last row.

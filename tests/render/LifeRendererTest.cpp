@@ -146,6 +146,13 @@ TEST(LifeRendererTest, NothingIsRenderedWithoutAFunctionOrWithOtherPixelSizes) {
     renderer.Render(&source, &destination);
     EXPECT_TRUE(calls.empty());
   }
+  for (auto [sx, sy] : std::vector<std::pair<int32, int32>>{{0, 1}, {1, 0}, {-2, 1}}) {
+    // A function without a scale would divide by it.
+    std::vector<Call> calls;
+    LifeRenderer renderer(new Recorder(&calls, 1, sx, sy), nullptr);
+    renderer.Render(&source, &destination);
+    EXPECT_TRUE(calls.empty());
+  }
   {
     std::vector<Call> calls;
     LifeRenderer renderer(new Recorder(&calls, 1), nullptr);
