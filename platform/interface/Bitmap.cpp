@@ -1,0 +1,177 @@
+#include "interface/Bitmap.h"
+
+#include "kernel/OS.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int32 kMaxSide = 1 << 15;
+constexpr uint64 kMaxBytes = 1ULL << 30;
+
+// Bits per pixel of the colour spaces a bitmap can hold, 0 for others.
+int32 BitsPerPixel(color_space space) {
+  switch (space) {
+    case B_RGB32:
+    case B_RGBA32:
+    case B_RGB32_BIG:
+    case B_RGBA32_BIG:
+      return 32;
+    case B_RGB24:
+    case B_RGB24_BIG:
+      return 24;
+    case B_RGB16:
+    case B_RGB15:
+    case B_RGBA15:
+    case B_RGB16_BIG:
+    case B_RGB15_BIG:
+    case B_RGBA15_BIG:
+      return 16;
+    case B_CMAP8:
+    case B_GRAY8:
+      return 8;
+    case B_GRAY1:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+BBitmap::BBitmap(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow,
+                 screen_id /*screen*/)
+    : fBounds(), fSpace(B_NO_COLOR_SPACE), fFlags(0), fBytesPerRow(0), fArea(-1), fBits(nullptr),
+      fLength(0), fStatus(B_NO_INIT), fWindow(nullptr) {
+  Init(bounds, flags, space, bytesPerRow);
+}
+
+BBitmap::BBitmap(BRect bounds, color_space space, bool acceptsViews, bool needsContiguous)
+    : BBitmap(bounds,
+              (acceptsViews ? B_BITMAP_ACCEPTS_VIEWS : 0) |
+                  (needsContiguous ? B_BITMAP_IS_CONTIGUOUS : 0),
+              space) {}
+
+BBitmap::~BBitmap() {
+  if (fArea >= 0) delete_area(fArea);
+}
+
+void BBitmap::Init(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow) {
+  fFlags = flags;
+  fSpace = space;
+  int32 bpp = BitsPerPixel(space);
+  bool finite = std::isfinite(bounds.left) && std::isfinite(bounds.top) &&
+                std::isfinite(bounds.right) && std::isfinite(bounds.bottom);
+  if (!finite || !bounds.IsValid() || bpp == 0) {
+    fStatus = B_BAD_VALUE;
+    return;
+  }
+  // Whole pixels: the bounds start at whole coordinates.
+  bounds.Set(std::floor(bounds.left), std::floor(bounds.top), std::floor(bounds.right),
+             std::floor(bounds.bottom));
+  double width = static_cast<double>(bounds.right) - bounds.left + 1;
+  double height = static_cast<double>(bounds.bottom) - bounds.top + 1;
+  if (width > kMaxSide || height > kMaxSide) {
+    fStatus = B_BAD_VALUE;
+    return;
+  }
+  int32 w = static_cast<int32>(width);
+  int32 h = static_cast<int32>(height);
+  int32 minRow = static_cast<int32>((static_cast<int64>(w) * bpp + 7) / 8);
+  int32 padded = static_cast<int32>(((static_cast<int64>(w) * bpp + 31) / 32) * 4);
+  int32 row = padded;
+  if (bytesPerRow != B_ANY_BYTES_PER_ROW) {
+    if (bytesPerRow < minRow) {
+      fStatus = B_BAD_VALUE;
+      return;
+    }
+    row = bytesPerRow;
+  }
+  uint64 length = static_cast<uint64>(row) * static_cast<uint64>(h);
+  if (length > kMaxBytes) {
+    fStatus = B_NO_MEMORY;
+    return;
+  }
+  void* address = nullptr;
+  size_t areaSize = (static_cast<size_t>(length) + B_PAGE_SIZE - 1) / B_PAGE_SIZE * B_PAGE_SIZE;
+  area_id area = create_area("bitmap", &address, B_ANY_ADDRESS, areaSize,
+                             (flags & B_BITMAP_IS_CONTIGUOUS) == B_BITMAP_IS_CONTIGUOUS
+                                 ? B_CONTIGUOUS
+                                 : B_FULL_LOCK,
+                             B_READ_AREA | B_WRITE_AREA);
+  if (area < 0) {
+    fStatus = B_NO_MEMORY;
+    return;
+  }
+  fArea = area;
+  fBits = address;
+  fLength = static_cast<size_t>(length);
+  fBytesPerRow = row;
+  fBounds = bounds;
+  fStatus = B_OK;
+  if ((flags & B_BITMAP_CLEAR_TO_WHITE) != 0) {
+    // The 8-bit palette keeps white at the last index before the
+    // transparent one; every other space is white with all bits set.
+    std::memset(fBits, space == B_CMAP8 ? 0x3f : 0xff, fLength);
+  }
+}
+
+status_t BBitmap::InitCheck() const {
+  return fStatus;
+}
+
+bool BBitmap::IsValid() const {
+  return fStatus == B_OK && fBits != nullptr;
+}
+
+void* BBitmap::Bits() const {
+  return fBits;
+}
+
+int32 BBitmap::BitsLength() const {
+  return static_cast<int32>(fLength);
+}
+
+int32 BBitmap::BytesPerRow() const {
+  return fBytesPerRow;
+}
+
+BRect BBitmap::Bounds() const {
+  return fBounds;
+}
+
+color_space BBitmap::ColorSpace() const {
+  return fSpace;
+}
+
+uint32 BBitmap::Flags() const {
+  return fFlags;
+}
+
+void BBitmap::SetBits(const void* data, int32 length, int32 offset, color_space space) {
+  if (!IsValid() || data == nullptr || length <= 0 || offset < 0 ||
+      static_cast<size_t>(offset) >= fLength) {
+    return;
+  }
+  if (space != fSpace) return;  // only the bitmap's own space is copied
+  size_t n = std::min(static_cast<size_t>(length), fLength - static_cast<size_t>(offset));
+  std::memcpy(static_cast<uint8*>(fBits) + offset, data, n);
+}
+
+void BBitmap::AddChild(BView* /*view*/) {}
+
+bool BBitmap::RemoveChild(BView* /*view*/) {
+  return false;
+}
+
+bool BBitmap::Lock() {
+  return false;
+}
+
+void BBitmap::Unlock() {}
+
+bool BBitmap::IsLocked() const {
+  return false;
+}

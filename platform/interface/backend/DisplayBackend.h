@@ -1,0 +1,53 @@
+// The narrow interface between the display server and a desktop. One
+// implementation talks to SDL2, the other keeps windows without a screen.
+// Everything is called on the server thread, except Wake and InjectForTest,
+// which any thread may call. Sizes and positions are device pixels.
+#pragma once
+
+#include "interface/backend/BackendEvent.h"
+#include "interface/backend/BackendWindowSpec.h"
+#include "interface/backend/Framebuffer.h"
+
+#include <string>
+
+class DisplayBackend {
+ public:
+  virtual ~DisplayBackend() = default;
+
+  virtual const char* Name() const = 0;
+  // Connects to the desktop; on failure says why in *error.
+  virtual status_t Open(std::string* error) = 0;
+  virtual void Close() = 0;
+
+  virtual int32 Scale() = 0;  // device pixels per logical pixel
+  virtual IntRect ScreenFrame() = 0;
+  virtual int32 CountWorkspaces() = 0;
+  virtual int32 CurrentWorkspace() = 0;
+
+  virtual bool CreateWindow(int32 id, const BackendWindowSpec& spec) = 0;
+  virtual void DestroyWindow(int32 id) = 0;
+  virtual void SetTitle(int32 id, const char* title) = 0;
+  virtual void MoveWindow(int32 id, int32 x, int32 y) = 0;
+  virtual void ResizeWindow(int32 id, int32 width, int32 height) = 0;
+  virtual void SetSizeLimits(int32 id, int32 minWidth, int32 minHeight, int32 maxWidth,
+                             int32 maxHeight) = 0;
+  virtual void ShowWindow(int32 id, bool show) = 0;
+  virtual void MinimizeWindow(int32 id, bool minimize) = 0;
+  virtual void ActivateWindow(int32 id) = 0;
+  // Puts the framebuffer's `dirty` part on the screen. The caller holds the
+  // framebuffer's mutex.
+  virtual void Present(int32 id, const Framebuffer& fb, const IntRect& dirty) = 0;
+
+  // Waits up to `timeout` microseconds (B_INFINITE_TIMEOUT allowed) for the
+  // next event; false when none came or Wake was called.
+  virtual bool WaitEvent(BackendEvent* event, bigtime_t timeout) = 0;
+  virtual void Wake() = 0;
+  virtual void Beep() = 0;
+
+  // Feeds an event in as the desktop would, through the backend's own
+  // queue (the SDL backend turns it into an SDL event).
+  virtual void InjectForTest(const BackendEvent& event) = 0;
+  // Headless only: the desktop switches workspace, or has this many.
+  virtual void SetWorkspaceForTest(int32 /*workspace*/) {}
+  virtual void SetWorkspaceCountForTest(int32 /*count*/) {}
+};
