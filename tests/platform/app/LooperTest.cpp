@@ -163,8 +163,12 @@ TEST(Looper, AHandlerDeletedWhileItsMessageIsResolvedIsNeverTouched) {
     ASSERT_EQ(looper->PostMessage('doom', handler), B_OK);
     looper->RemoveHandler(handler);
     looper->Unlock();
-    // Delete it just as the looper takes the message out of its port.
-    ASSERT_TRUE(WaitUntil([&] { return port->CountMessages() == 0; }));
+    // Delete it just as the looper takes the message out of its port: a
+    // tight spin, since a pause would let the looper finish first.
+    const bigtime_t limit = system_time() + 20000000;
+    while (port->CountMessages() != 0 && system_time() < limit)
+      std::this_thread::yield();
+    ASSERT_EQ(port->CountMessages(), 0);
     delete handler;
   }
   BMessage reply;
