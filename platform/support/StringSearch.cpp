@@ -43,44 +43,57 @@ bool BString::operator!=(const char* string) const {
   return Compare(string) != 0;
 }
 
+namespace {
+
+// `mine` against `otherLength` bytes at `other`; with a count, both are cut
+// to that many bytes first (a count of 0 or less cuts them to nothing).
+int compare_whole(const std::string& mine, const char* other, size_t otherLength, bool ignoreCase) {
+  return compare_bytes(mine.data(), mine.size(), other, otherLength, ignoreCase);
+}
+
+int compare_counted(const std::string& mine, const char* other, size_t otherLength, int32 length,
+                    bool ignoreCase) {
+  const size_t n = clamp_offset(length, SIZE_MAX >> 1);
+  return compare_bytes(mine.data(), std::min(n, mine.size()), other, std::min(n, otherLength), ignoreCase);
+}
+
+const char* text_of(const char* string) {
+  return string != nullptr ? string : "";
+}
+
+}  // namespace
+
 int BString::Compare(const BString& string) const {
-  return compare_bytes(fData.data(), fData.size(), string.fData.data(), string.fData.size(), false);
+  return compare_whole(fData, string.fData.data(), string.fData.size(), false);
 }
 
 int BString::Compare(const char* string) const {
-  return compare_bytes(fData.data(), fData.size(), string != nullptr ? string : "", safe_strlen(string), false);
+  return compare_whole(fData, text_of(string), safe_strlen(string), false);
 }
 
 int BString::Compare(const BString& string, int32 length) const {
-  const size_t n = clamp_offset(length, SIZE_MAX >> 1);
-  return compare_bytes(fData.data(), std::min(n, fData.size()), string.fData.data(),
-                       std::min(n, string.fData.size()), false);
+  return compare_counted(fData, string.fData.data(), string.fData.size(), length, false);
 }
 
+// The text is read only up to `length` bytes: it need not be terminated.
 int BString::Compare(const char* string, int32 length) const {
-  const size_t n = clamp_offset(length, SIZE_MAX >> 1);
-  return compare_bytes(fData.data(), std::min(n, fData.size()), string != nullptr ? string : "",
-                       bounded_strlen(string, length), false);
+  return compare_counted(fData, text_of(string), bounded_strlen(string, length), length, false);
 }
 
 int BString::ICompare(const BString& string) const {
-  return compare_bytes(fData.data(), fData.size(), string.fData.data(), string.fData.size(), true);
+  return compare_whole(fData, string.fData.data(), string.fData.size(), true);
 }
 
 int BString::ICompare(const char* string) const {
-  return compare_bytes(fData.data(), fData.size(), string != nullptr ? string : "", safe_strlen(string), true);
+  return compare_whole(fData, text_of(string), safe_strlen(string), true);
 }
 
 int BString::ICompare(const BString& string, int32 length) const {
-  const size_t n = clamp_offset(length, SIZE_MAX >> 1);
-  return compare_bytes(fData.data(), std::min(n, fData.size()), string.fData.data(),
-                       std::min(n, string.fData.size()), true);
+  return compare_counted(fData, string.fData.data(), string.fData.size(), length, true);
 }
 
 int BString::ICompare(const char* string, int32 length) const {
-  const size_t n = clamp_offset(length, SIZE_MAX >> 1);
-  return compare_bytes(fData.data(), std::min(n, fData.size()), string != nullptr ? string : "",
-                       bounded_strlen(string, length), true);
+  return compare_counted(fData, text_of(string), bounded_strlen(string, length), length, true);
 }
 
 // ---- searching --------------------------------------------------------------------
