@@ -12,9 +12,7 @@
 #include "render/RenderRow_1_4M.h"
 #include "render/RenderRow_1_4R.h"
 
-#ifdef COMBRIX_BENCH_WHOLE_FRAME
 #include "core/Combrix.h"
-#endif
 
 #include <benchmark/benchmark.h>
 
@@ -131,7 +129,6 @@ void BM_Dots(benchmark::State& state) {
 }
 BENCHMARK(BM_Dots)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->ArgName("dot");
 
-#ifdef COMBRIX_BENCH_WHOLE_FRAME
 // What the simulation thread does per frame at period 1: one generation of
 // the default rule, then rendering at dot size 1 with Gradation.
 void BM_WholeFrame(benchmark::State& state) {
@@ -163,7 +160,6 @@ void BM_Generation(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Generation);
-#endif
 
 }  // namespace
 

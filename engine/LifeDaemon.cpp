@@ -42,8 +42,7 @@ LifeDaemon::~LifeDaemon() {
 }
 
 bool LifeDaemon::Stop(status_t* exitStatus) {
-  if (fStopped) return false;
-  fStopped = true;
+  if (fStopped.exchange(true)) return false;
   fQuit.store(true);
   const sem_id sem = fStepSem.exchange(-1);
   if (sem >= 0) delete_sem(sem);
@@ -63,6 +62,7 @@ int32 LifeDaemon::Run() {
   while (!fQuit.load()) {
     const bigtime_t start = system_time();
 
+    // The field reference is only ever read under the lock.
     if (!Lock()) return -1;
     const bool idle = fField == nullptr;
     Unlock();

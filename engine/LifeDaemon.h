@@ -84,7 +84,7 @@ class LifeDaemon : public Thread {
   std::atomic<bool> fStepMode;
   std::atomic<bool> fAvoidFlash;
   std::atomic<sem_id> fStepSem;
-  bool fStopped;  // touched by the stopping thread only
+  std::atomic<bool> fStopped;
 
   // The sums are read by other threads; the rings only by the frame loop.
   std::atomic<int64> fWorkSum;

@@ -1,5 +1,6 @@
 #include "interface/Bitmap.h"
 
+#include "interface/Screen.h"
 #include "kernel/OS.h"
 
 #include <algorithm>
@@ -112,9 +113,9 @@ void BBitmap::Init(BRect bounds, uint32 flags, color_space space, int32 bytesPer
   fBounds = bounds;
   fStatus = B_OK;
   if ((flags & B_BITMAP_CLEAR_TO_WHITE) != 0) {
-    // The 8-bit palette keeps white at the last index before the
-    // transparent one; every other space is white with all bits set.
-    std::memset(fBits, space == B_CMAP8 ? 0x3f : 0xff, fLength);
+    // Every other space is white with all bits set.
+    int white = space == B_CMAP8 ? BScreen().IndexForColor(255, 255, 255) : 0xff;
+    std::memset(fBits, white, fLength);
   }
 }
 

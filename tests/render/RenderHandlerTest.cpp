@@ -49,14 +49,16 @@ const std::type_info& function_type(Renderer* renderer) {
   if (life == nullptr || life->EvenFunction() == nullptr)
     return typeid(void);
   EXPECT_EQ(life->OddFunction(), life->EvenFunction());
-  return typeid(*life->EvenFunction());
+  const RenderRowFunction& function = *life->EvenFunction();
+  return typeid(function);
 }
 
 const std::type_info& dots_type(Renderer* renderer) {
   auto* buffered = dynamic_cast<BufferedRenderer*>(renderer);
   if (buffered == nullptr || buffered->Second() == nullptr)
     return typeid(void);
-  return typeid(*buffered->Second());
+  const Renderer& dots = *buffered->Second();
+  return typeid(dots);
 }
 
 // One frame of a field whose cells all live, at dot size 1: the palette

@@ -47,7 +47,8 @@ class DisplayBackend {
   // Feeds an event in as the desktop would, through the backend's own
   // queue (the SDL backend turns it into an SDL event).
   virtual void InjectForTest(const BackendEvent& event) = 0;
-  // Headless only: the desktop switches workspace, or has this many.
-  virtual void SetWorkspaceForTest(int32 /*workspace*/) {}
-  virtual void SetWorkspaceCountForTest(int32 /*count*/) {}
+  // Where the desktop lets the program choose: the current workspace, and
+  // how many there are. Any thread.
+  virtual void SwitchWorkspace(int32 /*workspace*/) {}
+  virtual void SetWorkspaceCount(int32 /*count*/) {}
 };

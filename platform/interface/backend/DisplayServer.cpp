@@ -4,6 +4,7 @@
 #include "interface/backend/EventRouter.h"
 #include "interface/backend/HeadlessBackend.h"
 #include "interface/backend/SDLBackend.h"
+#include "interface/Screen.h"
 #include "kernel/OS.h"
 #include "support/Beep.h"
 
@@ -26,6 +27,11 @@ void RingBell() {
 
 void StopAtExit() {
   DisplayServer::Stop();
+}
+
+BRect ServerScreenFrame() {
+  DisplayServer* server = DisplayServer::Running();
+  return server != nullptr ? server->ScreenFrame() : BRect(0, 0, 1279, 1023);
 }
 
 }  // namespace
@@ -63,6 +69,7 @@ status_t DisplayServer::Start(const Options& options, std::string* why) {
   }
   gServer.store(server);
   set_beep_hook(RingBell);
+  BScreen::SetFrameProvider(ServerScreenFrame);
   static bool registered = false;
   if (!registered) {
     registered = true;
@@ -94,6 +101,7 @@ void DisplayServer::Stop() {
   DisplayServer* s = gServer.load();
   if (s == nullptr || s->fStopped.exchange(true)) return;
   set_beep_hook(nullptr);
+  BScreen::SetFrameProvider(nullptr);
   s->fQuit.store(true);
   s->fBackend->Wake();
   if (s->fThread.joinable()) s->fThread.join();
@@ -133,6 +141,9 @@ void DisplayServer::Loop() {
       std::lock_guard<std::mutex> lock(fQueueLock);
       if (!fCommands.empty() || !fPresentQueue.empty()) timeout = 0;
     }
+    // A backend reports a wake-up before any event fed in after it, and
+    // every wake-up is followed by RunCommands: what a thread asked for
+    // (made a window, showed it) is done before the input it sent next.
     BackendEvent event;
     if (fBackend->WaitEvent(&event, timeout)) {
       fRouter->Handle(event);

@@ -42,7 +42,7 @@ class DisplayServer {
   int32 Scale() const { return fScale; }
   BRect ScreenFrame() const;  // logical coordinates
   int32 CurrentWorkspace() const { return fWorkspace.load(); }
-  int32 CountWorkspaces() const { return fWorkspaceCount.load(); }
+  int32 CountWorkspaces() const { return fBackend->CountWorkspaces(); }
   uint32 Modifiers() const { return fModifiers.load(); }
 
   // ---- for windows (any thread) ---------------------------------------------

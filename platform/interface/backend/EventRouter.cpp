@@ -208,6 +208,16 @@ void EventRouter::PostMouse(ServerWindow& w, uint32 what, BPoint local, BPoint s
 void EventRouter::Mouse(const BackendEvent& e) {
   auto source = fServer.Find(e.window);
   if (!source) return;
+  if (e.type == BackendEvent::kMouseWheel) {
+    // The wheel turns where the mouse already is.
+    if (Blocker(*source) >= 0) return;
+    auto* m = new BMessage(B_MOUSE_WHEEL_CHANGED);
+    m->AddInt64("when", system_time());
+    m->AddFloat("be:wheel_delta_x", e.wheelX);
+    m->AddFloat("be:wheel_delta_y", e.wheelY);
+    fServer.Post(*source, m, false);
+    return;
+  }
   int32 scale = fServer.Scale();
   BPoint screen = source->ServerState().frame.LeftTop() + BPoint(e.x / scale, e.y / scale);
   std::shared_ptr<ServerWindow> target = source;
@@ -219,16 +229,6 @@ void EventRouter::Mouse(const BackendEvent& e) {
   fButtons = e.buttons;
   fLastScreen = screen;
   target->SetMouse(local, e.buttons);
-
-  if (e.type == BackendEvent::kMouseWheel) {
-    if (Blocker(*target) >= 0) return;
-    auto* m = new BMessage(B_MOUSE_WHEEL_CHANGED);
-    m->AddInt64("when", system_time());
-    m->AddFloat("be:wheel_delta_x", e.wheelX);
-    m->AddFloat("be:wheel_delta_y", e.wheelY);
-    fServer.Post(*target, m, false);
-    return;
-  }
 
   if (e.type == BackendEvent::kMouseDown && fMouseOwner < 0) fMouseOwner = target->Id();
   bool released = e.type == BackendEvent::kMouseUp && e.buttons == 0;

@@ -115,8 +115,8 @@ const GlyphBitmap* FontEngine::GlyphLocked(int32 face, int32 pixelSize, uint32 c
   Face& f = fFaces[static_cast<size_t>(face)];
   if (SetSize(f, pixelSize)) {
     FT_UInt index = FT_Get_Char_Index(f.ft, code);
-    if (FT_Load_Glyph(f.ft, index, FT_LOAD_TARGET_LIGHT) == 0 &&
-        FT_Render_Glyph(f.ft->glyph, FT_RENDER_MODE_LIGHT) == 0) {
+    if (FT_Load_Glyph(f.ft, index, FT_LOAD_TARGET_NORMAL) == 0 &&
+        FT_Render_Glyph(f.ft->glyph, FT_RENDER_MODE_NORMAL) == 0) {
       FT_GlyphSlot slot = f.ft->glyph;
       const FT_Bitmap& bm = slot->bitmap;
       glyph->left = slot->bitmap_left;

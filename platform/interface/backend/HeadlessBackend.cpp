@@ -35,6 +35,10 @@ bool HeadlessBackend::CreateWindow(int32 id, const BackendWindowSpec& spec) {
 }
 
 void HeadlessBackend::DestroyWindow(int32 id) {
+  {
+    std::lock_guard<std::mutex> lock(fLock);
+    fScreens.erase(id);
+  }
   if (fWindows.erase(id) == 0) return;
   fFocusHistory.erase(std::remove(fFocusHistory.begin(), fFocusHistory.end(), id),
                       fFocusHistory.end());
@@ -157,8 +161,30 @@ void HeadlessBackend::ActivateWindow(int32 id) {
   Focus(id);
 }
 
-void HeadlessBackend::Present(int32, const Framebuffer&, const IntRect&) {
-  // The framebuffer is the picture; there is nothing to copy it to.
+void HeadlessBackend::Present(int32 id, const Framebuffer& fb, const IntRect& dirty) {
+  // A copy as a compositor would keep it, so that tests see what was shown.
+  std::lock_guard<std::mutex> lock(fLock);
+  Screen& screen = fScreens[id];
+  if (screen.width != fb.Width() || screen.height != fb.Height()) {
+    screen.width = fb.Width();
+    screen.height = fb.Height();
+    screen.pixels.assign(static_cast<size_t>(screen.width) * screen.height, 0);
+  }
+  IntRect area = dirty.Intersect(fb.Bounds());
+  for (int32 y = area.y0; y < area.y1; y++) {
+    const uint32* src = fb.Bits() + static_cast<size_t>(y) * fb.Stride();
+    std::copy(src + area.x0, src + area.x1, screen.pixels.data() + static_cast<size_t>(y) * screen.width);
+  }
+}
+
+bool HeadlessBackend::ScreenPixel(int32 id, int32 x, int32 y, uint32* pixel) {
+  std::lock_guard<std::mutex> lock(fLock);
+  auto it = fScreens.find(id);
+  if (it == fScreens.end() || x < 0 || y < 0 || x >= it->second.width || y >= it->second.height) {
+    return false;
+  }
+  *pixel = it->second.pixels[static_cast<size_t>(y) * it->second.width + x];
+  return true;
 }
 
 void HeadlessBackend::Interpret(const BackendEvent& event) {
@@ -224,7 +250,9 @@ bool HeadlessBackend::WaitEvent(BackendEvent* event, bigtime_t timeout) {
           fCondition.wait_for(lock, std::chrono::microseconds(timeout), ready);
         }
       }
-      if (fIncoming.empty()) {
+      // A wake-up goes first: the server runs the work queued before it
+      // (and so before any event fed in after it) before the next event.
+      if (fWoken || fIncoming.empty()) {
         fWoken = false;
         return false;
       }
@@ -251,7 +279,7 @@ void HeadlessBackend::InjectForTest(const BackendEvent& event) {
   fCondition.notify_one();
 }
 
-void HeadlessBackend::SetWorkspaceForTest(int32 workspace) {
+void HeadlessBackend::SwitchWorkspace(int32 workspace) {
   std::lock_guard<std::mutex> lock(fLock);
   if (workspace < 0 || workspace >= fWorkspaceCount || workspace == fWorkspace) return;
   BackendEvent e;
@@ -263,7 +291,7 @@ void HeadlessBackend::SetWorkspaceForTest(int32 workspace) {
   fCondition.notify_one();
 }
 
-void HeadlessBackend::SetWorkspaceCountForTest(int32 count) {
+void HeadlessBackend::SetWorkspaceCount(int32 count) {
   std::lock_guard<std::mutex> lock(fLock);
   fWorkspaceCount = std::clamp<int32>(count, 1, 32);
   if (fWorkspace >= fWorkspaceCount) fWorkspace = fWorkspaceCount - 1;

@@ -43,8 +43,11 @@ class HeadlessBackend : public DisplayBackend {
   void Beep() override;
 
   void InjectForTest(const BackendEvent& event) override;
-  void SetWorkspaceForTest(int32 workspace) override;
-  void SetWorkspaceCountForTest(int32 count) override;
+
+  // What the last presents put on the "screen" of a window: false outside it.
+  bool ScreenPixel(int32 id, int32 x, int32 y, uint32* pixel);
+  void SwitchWorkspace(int32 workspace) override;
+  void SetWorkspaceCount(int32 count) override;
 
  private:
   struct Window {
@@ -68,12 +71,19 @@ class HeadlessBackend : public DisplayBackend {
   const int32 fScale;
   const IntRect fScreen;
 
-  std::mutex fLock;  // guards the incoming queue, the wake flag, workspaces
+  struct Screen {
+    std::vector<uint32> pixels;
+    int32 width = 0;
+    int32 height = 0;
+  };
+
+  std::mutex fLock;  // guards the incoming queue, the wake flag, workspaces, screens
   std::condition_variable fCondition;
   std::deque<BackendEvent> fIncoming;
   bool fWoken = false;
   int32 fWorkspace = 0;
   int32 fWorkspaceCount = 4;
+  std::map<int32, Screen> fScreens;
 
   // Server thread only.
   std::deque<BackendEvent> fReady;

@@ -210,25 +210,34 @@ class QuitAtOnce : public BApplication {
   void ReadyToRun() override { Quit(); }
 };
 
-// A window that asks the application synchronously.
+// A window that asks the application synchronously and notes the outcome
+// where the test can still read it after the window is gone.
+struct Outcome {
+  status_t status = 1;
+  uint32 answer = 0;
+};
+
 class AskingWindow : public FakeWindow {
  public:
-  explicit AskingWindow(Latch* destroyed) : FakeWindow("asking", true, destroyed) {}
+  AskingWindow(Latch* destroyed, Outcome* outcome)
+      : FakeWindow("asking", true, destroyed), fOutcome(outcome) {}
   void MessageReceived(BMessage* message) override {
     if (message->what == 'ask ') {
       BMessage reply;
-      status = be_app_messenger.SendMessage('q   ', &reply);
-      answer = reply.what;
+      fOutcome->status = be_app_messenger.SendMessage('q   ', &reply);
+      fOutcome->answer = reply.what;
     }
   }
-  status_t status = 1;
-  uint32 answer = 0;
+
+ private:
+  Outcome* fOutcome;
 };
 
 TEST(Application, DestructionWakesAWindowWaitingForTheApplication) {
   auto* app = new QuitAtOnce;
   Latch destroyed;
-  auto* window = new AskingWindow(&destroyed);
+  Outcome outcome;
+  auto* window = new AskingWindow(&destroyed, &outcome);
   window->Run();
   app->Run();  // over at once: nobody reads the application's port now
   window->PostMessage('ask ');
@@ -237,6 +246,10 @@ TEST(Application, DestructionWakesAWindowWaitingForTheApplication) {
   // waits for the application: the application must answer it first.
   delete app;
   EXPECT_EQ(destroyed.Count(), 1);
+  // The window thread has ended, so its notes are complete: it was told
+  // that no answer would come.
+  EXPECT_EQ(outcome.status, B_OK);
+  EXPECT_EQ(outcome.answer, static_cast<uint32>(B_NO_REPLY));
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+// How the controls look: one place for the bevels, frames, focus marks and
+// label colours, so that every control draws in the same calm grey style
+// at any scale.
+#pragma once
+
+#include "interface/InterfaceDefs.h"
+
+class BView;
+
+class ControlLook {
+ public:
+  enum {
+    kPressed = 0x1,
+    kDisabled = 0x2,
+    kFocused = 0x4,
+    kDefault = 0x8
+  };
+
+  // A raised (or, pressed, sunken) button face filling `frame`.
+  static void DrawButton(BView* view, BRect frame, rgb_color base, uint32 state);
+  // A sunken frame for text fields, lists and boxes; returns the inside.
+  static BRect DrawSunkenFrame(BView* view, BRect frame, rgb_color base, uint32 state);
+  // The keyboard focus: a line under the label from x0 to x1.
+  static void DrawFocusLine(BView* view, float x0, float x1, float y);
+  // Text centred in `frame`, faded when disabled.
+  static void DrawLabel(BView* view, const char* label, BRect frame, rgb_color base, uint32 state,
+                        alignment align = B_ALIGN_CENTER);
+  static rgb_color LabelColor(rgb_color base, uint32 state);
+  // The baseline that centres the view's font vertically in `frame`.
+  static float Baseline(BView* view, BRect frame);
+};

@@ -1,0 +1,216 @@
+// A window: a looper whose thread starts at the first Show(), with a tree
+// of views drawn into the window's own framebuffer. The display server
+// posts it input and desktop events; the window routes them to its views
+// (mouse to the view under it or to the one that captured it, keys to the
+// focus view after shortcuts) and calls its hooks. Drawing done while the
+// window is locked is handed to the server when the last lock is released.
+#pragma once
+
+#include "app/Looper.h"
+#include "app/Messenger.h"
+#include "interface/InterfaceDefs.h"
+#include "interface/Rect.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class BButton;
+class BMessage;
+class BView;
+class ServerWindow;
+
+class BWindow : public BLooper {
+ public:
+  BWindow(BRect frame, const char* title, window_type type, uint32 flags,
+          uint32 workspace = B_CURRENT_WORKSPACE);
+  BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
+          uint32 workspace = B_CURRENT_WORKSPACE);
+  ~BWindow() override;
+
+  // ---- looper -------------------------------------------------------------------
+  // Takes the window off the screen and ends it (see BLooper::Quit).
+  void Quit() override;
+  void DispatchMessage(BMessage* message, BHandler* handler) override;
+  void MessageReceived(BMessage* message) override;
+
+  // ---- hooks --------------------------------------------------------------------
+  virtual void WindowActivated(bool active);
+  // Minimizes or restores the window; the desktop calls it when the user
+  // does either.
+  virtual void Minimize(bool minimize);
+  virtual void Zoom(BPoint origin, float width, float height);
+  void Zoom();
+  virtual void WorkspacesChanged(uint32 oldWorkspaces, uint32 newWorkspaces);
+  virtual void WorkspaceActivated(int32 workspace, bool active);
+  virtual void FrameMoved(BPoint newPosition);
+  virtual void FrameResized(float newWidth, float newHeight);
+  virtual void MenusBeginning();
+  virtual void MenusEnded();
+
+  // ---- visibility ------------------------------------------------------------------
+  // Show and Hide nest; a new window is hidden once.
+  virtual void Show();
+  virtual void Hide();
+  bool IsHidden() const;
+  bool IsMinimized() const;
+  void Activate(bool active = true);
+  bool IsActive() const;
+
+  // ---- geometry (content rectangle, screen coordinates) ------------------------------
+  BRect Frame() const;
+  BRect Bounds() const;
+  void MoveBy(float dx, float dy);
+  void MoveTo(BPoint where);
+  void MoveTo(float x, float y);
+  void ResizeBy(float dw, float dh);
+  void ResizeTo(float width, float height);  // clamped to the size limits
+  void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
+  void GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight, float* maxHeight) const;
+  void SetZoomLimits(float maxWidth, float maxHeight);
+  // Kept for the desktop's sake; the content always starts on a word.
+  status_t SetWindowAlignment(window_alignment mode, int32 h, int32 hOffset = 0, int32 width = 0,
+                              int32 widthOffset = 0, int32 v = 0, int32 vOffset = 0,
+                              int32 height = 0, int32 heightOffset = 0);
+  status_t GetWindowAlignment(window_alignment* mode = nullptr, int32* h = nullptr,
+                              int32* hOffset = nullptr, int32* width = nullptr,
+                              int32* widthOffset = nullptr, int32* v = nullptr,
+                              int32* vOffset = nullptr, int32* height = nullptr,
+                              int32* heightOffset = nullptr) const;
+  BPoint ConvertToScreen(BPoint point) const;
+  void ConvertToScreen(BPoint* point) const;
+  BRect ConvertToScreen(BRect rect) const;
+  void ConvertToScreen(BRect* rect) const;
+  BPoint ConvertFromScreen(BPoint point) const;
+  void ConvertFromScreen(BPoint* point) const;
+  BRect ConvertFromScreen(BRect rect) const;
+  void ConvertFromScreen(BRect* rect) const;
+
+  // ---- kind ---------------------------------------------------------------------------
+  void SetTitle(const char* title);
+  const char* Title() const;
+  window_look Look() const { return fLook; }
+  status_t SetLook(window_look look);
+  window_feel Feel() const { return fFeel; }
+  status_t SetFeel(window_feel feel);
+  uint32 Flags() const { return fFlags; }
+  status_t SetFlags(uint32 flags);
+  window_type Type() const;
+  status_t SetType(window_type type);
+  bool IsModal() const;
+  bool IsFloating() const;
+  // A subset feel applies to the windows added here (normal windows only).
+  status_t AddToSubset(BWindow* window);
+  status_t RemoveFromSubset(BWindow* window);
+  uint32 Workspaces() const;
+  void SetWorkspaces(uint32 workspaces);
+
+  // ---- views ----------------------------------------------------------------------------
+  void AddChild(BView* child, BView* before = nullptr);
+  bool RemoveChild(BView* child);
+  int32 CountChildren() const;
+  BView* ChildAt(int32 index) const;
+  BView* FindView(const char* name) const;
+  BView* FindView(BPoint point) const;  // window coordinates
+  BView* CurrentFocus() const { return fFocus; }
+  BView* LastMouseMovedView() const { return fMouseView; }
+
+  // ---- keyboard ---------------------------------------------------------------------------
+  // A shortcut is the command key (Ctrl) with `key`, plus any of Shift,
+  // Option and Control given in `modifiers`. The window owns the message;
+  // without a target it goes to the window itself.
+  void AddShortcut(uint32 key, uint32 modifiers, BMessage* message);
+  void AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* target);
+  void RemoveShortcut(uint32 key, uint32 modifiers);
+  bool HasShortcut(uint32 key, uint32 modifiers) const;
+  // Enter invokes the default button unless a button has the focus.
+  void SetDefaultButton(BButton* button);
+  BButton* DefaultButton() const { return fDefaultButton; }
+
+  // ---- updates ------------------------------------------------------------------------------
+  // On the window's thread: redraws what is invalid now instead of later.
+  void UpdateIfNeeded();
+  bool NeedsUpdate() const;
+  void Flush() const;
+  void Sync() const;
+  void SetPulseRate(bigtime_t rate);
+  bigtime_t PulseRate() const { return fPulseRate; }
+
+  // The Interface Kit's own access to the window's server record.
+  ServerWindow* _ServerWindow() const { return fServerWindow.get(); }
+
+ protected:
+  void WillUnlock() override;
+
+ private:
+  friend class BView;
+
+  struct Shortcut {
+    uint32 key;
+    uint32 modifiers;
+    BMessage* message;
+    BHandler* target;  // null: the window itself
+    int kind;          // 0 window/target, 1 application, 2 focus view
+  };
+
+  void Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
+            uint32 workspace);
+  void InstallDefaultShortcuts();
+  Shortcut* FindShortcut(uint32 key, uint32 modifiers);
+  bool HandleShortcut(const char* bytes, uint32 modifiers);
+  bool NavigateFocus(bool backwards);
+  void SetFocusView(BView* view);
+  void ViewDetached(BView* view);
+  void PulseViewsChanged(int32 delta);
+  void ApplySize(float width, float height);
+  void InvalidateWindowRect(BRect rect);
+  void DoUpdate();
+  void DrawTree(BView* view, BRect windowRect);
+  BView* ViewAt(BView* view, BPoint where) const;
+  void HandleMouse(BMessage* message);
+  void HandleKey(BMessage* message);
+  void HandleIdleMarker(BMessage* message);
+  void BumpClipStamp() { fClipStamp++; }
+  int32 Scale() const { return fScale; }
+
+  std::shared_ptr<ServerWindow> fServerWindow;
+  BMessenger fMessenger;
+  int32 fScale;
+  std::string fTitle;
+  window_look fLook;
+  window_feel fFeel;
+  uint32 fFlags;
+  uint32 fWorkspaces;
+  BRect fFrame;
+  BRect fPreviousFrame;  // before zooming
+  float fMinWidth;
+  float fMaxWidth;
+  float fMinHeight;
+  float fMaxHeight;
+  float fMaxZoomWidth;
+  float fMaxZoomHeight;
+  int32 fAlignment[9];
+  int32 fShowLevel;
+  bool fMinimized;
+  bool fActive;
+  bool fStarted;
+
+  BView* fTopView;
+  BView* fFocus;
+  BView* fCapture;
+  bool fCaptureInside;
+  BView* fMouseView;
+  BButton* fDefaultButton;
+  std::vector<Shortcut> fShortcuts;
+  int32 fPulseViews;
+  bigtime_t fPulseRate;
+
+  BRect fUpdateRect;  // window coordinates; invalid when nothing waits
+  bool fUpdatePosted;
+  bool fUpdateMissed;
+  bool fInUpdate;
+  BRect fUpdateArea;  // what the current update redraws
+  bool fDrew;         // drawn since the last hand-over to the server
+  uint64 fClipStamp;
+  int64 fDispatched;
+};
