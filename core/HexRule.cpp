@@ -16,6 +16,18 @@ const uint32 kSurviveAll = 1u << 12;    // live cell, class 12: stays
 const uint32 kClasses = 0x1FFF;
 const int kClassCount = 13;
 
+// The exclusive-or of map[i] over the classes i whose bit is set in the low
+// 13 bits of `half`.
+uint32 FoldClasses(uint32 half, const uint16* map)
+{
+  uint32 folded = 0;
+  for (int i = 0; i < kClassCount; i++) {
+    if (half & (1u << i))
+      folded ^= map[i];
+  }
+  return folded;
+}
+
 }  // namespace
 
 bool CanFlash(uint32 rule)
@@ -25,26 +37,12 @@ bool CanFlash(uint32 rule)
 
 uint32 AlternateRule(uint32 rule)
 {
-  uint32 survival = kClasses;
-  uint32 birth = kClasses;
-  for (int i = 0; i < kClassCount; i++) {
-    if (rule & (1u << i))
-      birth ^= ALTER_MAP[i];
-    if (rule & (1u << (16 + i)))
-      survival ^= ALTER_MAP[i];
-  }
+  const uint32 survival = kClasses ^ FoldClasses(rule >> 16, ALTER_MAP);
+  const uint32 birth = kClasses ^ FoldClasses(rule, ALTER_MAP);
   return survival | (birth << 16);
 }
 
 uint32 ArithmeticRule(uint32 rule)
 {
-  uint32 low = 0;
-  uint32 high = 0;
-  for (int i = 0; i < kClassCount; i++) {
-    if (rule & (1u << i))
-      low ^= ARITHMETIC_MAP[i];
-    if (rule & (1u << (16 + i)))
-      high ^= ARITHMETIC_MAP[i];
-  }
-  return low | (high << 16);
+  return FoldClasses(rule, ARITHMETIC_MAP) | (FoldClasses(rule >> 16, ARITHMETIC_MAP) << 16);
 }

@@ -68,9 +68,9 @@ area_id BufferedRenderer::InitBuffer(const PixelMap* source, const PixelMap* des
     return B_BAD_VALUE;
 
   const int64 rowBits = (w * bufferPixelSize + 31) / 32 * 32;
-  const int64 bytes = (rowBits * h / 8 + B_PAGE_SIZE - 1) / B_PAGE_SIZE * B_PAGE_SIZE;
   if (rowBits > INT32_MAX || rowBits * h > INT32_MAX)
     return B_NO_MEMORY;
+  const int64 bytes = (rowBits * h / 8 + B_PAGE_SIZE - 1) / B_PAGE_SIZE * B_PAGE_SIZE;
 
   void* address = nullptr;
   const area_id area = create_area(kAreaName, &address, B_ANY_ADDRESS, static_cast<size_t>(bytes),

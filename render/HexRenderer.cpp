@@ -11,9 +11,12 @@ void HexRenderer::Render(const PixelMap* source, PixelMap* destination) {
   // Any other layout would make the byte-wise walks below run past a row.
   if (source->pixelSize != 4 || destination->pixelSize != 8 || scaleX <= 0 || scaleY <= 0)
     return;
-  const int32 count = std::min(destination->width / scaleX, source->width);
+  // A map whose rows are shorter than its width is read and written only
+  // as far as its rows reach.
+  const int32 count = std::min(destination->width, destination->bitsPerRow / 8) / scaleX;
+  const int32 cells = std::min({count, source->width, source->bitsPerRow / 4});
   const int32 rows = std::min(destination->height / scaleY, source->height);
-  if (count < 2 || rows <= 0)
+  if (cells < 2 || rows <= 0)
     return;
   for (int32 i = 0; i < rows; i++) {
     uint8* in = nullptr;
@@ -21,8 +24,8 @@ void HexRenderer::Render(const PixelMap* source, PixelMap* destination) {
     source->GetAddress(&in, 0, i);
     destination->GetAddress(&out, 0, i * scaleY);
     if (i & 1)
-      render_odd(in, out, count, destination->bitsPerRow);
+      render_odd(in, out, cells, destination->bitsPerRow);
     else
-      render_even(in, out, count, destination->bitsPerRow);
+      render_even(in, out, cells, destination->bitsPerRow);
   }
 }

@@ -18,4 +18,5 @@ class HexRendererF8_1 final : public HexRenderer {
  private:
   uint32 first[256];   // byte b as pixels c(hi), c(lo), 0, 0
   uint32 second[256];  // byte b as pixels 0, 0, c(hi), c(lo)
+  uint8 colors[16];    // c(s), for the vector path
 };

@@ -16,4 +16,5 @@ class HexRendererF8_2 final : public HexRenderer {
 
  private:
   uint32 table[256];  // byte b as pixels c(hi), c(hi), c(lo), c(lo)
+  uint8 colors[16];   // c(s), for the vector path
 };

@@ -24,7 +24,24 @@ void HexRendererF8_4::ColorModelChanged() {
     high[b] = fill_word(color_dataF8[b >> 4]);
     low[b] = fill_word(color_dataF8[b & 0xF]);
   }
+  std::memcpy(colors, color_dataF8, sizeof(colors));
 }
+
+#if defined(__SSSE3__)
+namespace {
+
+// Sixteen cells, one colour state per byte, as their 64 pixels of box row
+// width: each cell four times.
+inline void boxes_of(__m128i palette, __m128i cells, __m128i out[4]) {
+  const __m128i twice[2] = {_mm_unpacklo_epi8(cells, cells), _mm_unpackhi_epi8(cells, cells)};
+  for (int k = 0; k < 2; k++) {
+    out[2 * k] = _mm_shuffle_epi8(palette, _mm_unpacklo_epi8(twice[k], twice[k]));
+    out[2 * k + 1] = _mm_shuffle_epi8(palette, _mm_unpackhi_epi8(twice[k], twice[k]));
+  }
+}
+
+}  // namespace
+#endif
 
 void HexRendererF8_4::render_even(const void* source, void* destination, int32 count,
                                   int32 dstBitsPerRow) {
@@ -35,7 +52,28 @@ void HexRendererF8_4::render_even(const void* source, void* destination, int32 c
   uint8* row2 = row1 + step;
   uint8* row3 = row2 + step;
   const int32 bytes = count / 2;
-  for (int32 j = 0; j < bytes; j++) {
+  int32 j = 0;
+#if defined(__SSSE3__)
+  const __m128i palette = load_palette(colors);
+  const __m128i edge = _mm_set1_epi32(int(EDGE));
+  for (; j + 16 <= bytes; j += 16) {
+    __m128i cells[2];
+    split_cells(in + j, &cells[0], &cells[1]);
+    for (int half = 0; half < 2; half++) {
+      __m128i full[4];
+      boxes_of(palette, cells[half], full);
+      for (int k = 0; k < 4; k++) {
+        const int32 at = 8 * j + 64 * half + 16 * k;
+        const __m128i cut = _mm_and_si128(full[k], edge);
+        store_vector(row0 + at, cut);
+        store_vector(row1 + at, full[k]);
+        store_vector(row2 + at, full[k]);
+        store_vector(row3 + at, cut);
+      }
+    }
+  }
+#endif
+  for (; j < bytes; j++) {
     const uint32 a = high[in[j]];
     const uint32 b = low[in[j]];
     const int32 at = 8 * j;
@@ -60,6 +98,33 @@ void HexRendererF8_4::render_odd(const void* source, void* destination, int32 co
   uint8* row3 = row2 + step;
   const int32 bytes = count / 2;
   uint32 previous = 0;  // the empty box left of the first cell
+  int32 j = 0;
+#if defined(__SSSE3__)
+  // The even row's pixels moved right by half a box; the edge rows' mask
+  // moves with them.
+  const __m128i palette = load_palette(colors);
+  const __m128i edge = _mm_set1_epi32(int(EDGE_PREVIOUS | EDGE_CURRENT));
+  __m128i last = _mm_setzero_si128();
+  for (; j + 16 <= bytes; j += 16) {
+    __m128i cells[2];
+    split_cells(in + j, &cells[0], &cells[1]);
+    for (int half = 0; half < 2; half++) {
+      __m128i full[4];
+      boxes_of(palette, cells[half], full);
+      for (int k = 0; k < 4; k++) {
+        const int32 at = 8 * j + 64 * half + 16 * k;
+        const __m128i shifted = _mm_alignr_epi8(full[k], last, 14);
+        const __m128i cut = _mm_and_si128(shifted, edge);
+        store_vector(row0 + at, cut);
+        store_vector(row1 + at, shifted);
+        store_vector(row2 + at, shifted);
+        store_vector(row3 + at, cut);
+        last = full[k];
+      }
+    }
+  }
+  previous = uint32(_mm_cvtsi128_si32(_mm_srli_si128(last, 12)));
+#endif
   auto put = [&](int32 at, uint32 current) {
     const uint32 edge = (previous & EDGE_PREVIOUS) | (current & EDGE_CURRENT);
     const uint32 middle = (previous & HALF_PREVIOUS) | (current & HALF_CURRENT);
@@ -69,7 +134,7 @@ void HexRendererF8_4::render_odd(const void* source, void* destination, int32 co
     store_word(row3 + at, edge);
     previous = current;
   };
-  for (int32 j = 0; j < bytes; j++) {
+  for (; j < bytes; j++) {
     put(8 * j, high[in[j]]);
     put(8 * j + 4, low[in[j]]);
   }

@@ -18,4 +18,5 @@ class HexRendererF8_4 final : public HexRenderer {
  private:
   uint32 high[256];  // c(hi(b)) in all four pixels
   uint32 low[256];   // c(lo(b)) in all four pixels
+  uint8 colors[16];   // c(s), for the vector path
 };

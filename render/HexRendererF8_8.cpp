@@ -1,7 +1,6 @@
 #include "render/HexRendererF8_8.h"
 
 #include "render/ColorDataF8.h"
-#include "render/PixelWords.h"
 
 namespace {
 
@@ -20,6 +19,10 @@ constexpr uint32 RIGHT[BOX_ROWS] = {
     memory_word(0xFF, 0xFF, 0xFF, 0), memory_word(0xFF, 0xFF, 0, 0),
     memory_word(0xFF, 0, 0, 0)};
 
+// A source byte's two boxes in one pixel row: left and right half of the
+// first, then of the second.
+pixel_words row_mask(int32 r) { return pixel_words{LEFT[r], RIGHT[r], LEFT[r], RIGHT[r]}; }
+
 }  // namespace
 
 HexRendererF8_8::HexRendererF8_8() : HexRenderer(8, 7) { ColorModelChanged(); }
@@ -27,21 +30,23 @@ HexRendererF8_8::HexRendererF8_8() : HexRenderer(8, 7) { ColorModelChanged(); }
 void HexRendererF8_8::ColorModelChanged() {
   for (int s = 0; s < 16; s++)
     entries[s] = fill_word(color_dataF8[s]);
+  for (int b = 0; b < 256; b++) {
+    const uint32 hi = entries[b >> 4];
+    const uint32 lo = entries[b & 0xF];
+    boxes[b] = pixel_words{hi, hi, lo, lo};
+  }
 }
 
 void HexRendererF8_8::render_even(const void* source, void* destination, int32 count,
                                   int32 dstBitsPerRow) {
   const uint8* in = static_cast<const uint8*>(source);
   const int32 step = dstBitsPerRow / 8;
-  const int32 cells = count / 2 * 2;
+  const int32 bytes = count / 2;
   uint8* row = static_cast<uint8*>(destination);
   for (int32 r = 0; r < BOX_ROWS; r++, row += step) {
-    for (int32 k = 0; k < cells; k++) {
-      const uint8 b = in[k / 2];
-      const uint32 e = entries[(k & 1) ? (b & 0xF) : (b >> 4)];
-      store_word(row + 8 * k, e & LEFT[r]);
-      store_word(row + 8 * k + 4, e & RIGHT[r]);
-    }
+    const pixel_words mask = row_mask(r);
+    for (int32 j = 0; j < bytes; j++)
+      store_words(row + 16 * j, boxes[in[j]] & mask);
   }
 }
 
@@ -49,18 +54,18 @@ void HexRendererF8_8::render_odd(const void* source, void* destination, int32 co
                                  int32 dstBitsPerRow) {
   const uint8* in = static_cast<const uint8*>(source);
   const int32 step = dstBitsPerRow / 8;
-  const int32 cells = count / 2 * 2;
+  const int32 bytes = count / 2;
   uint8* row = static_cast<uint8*>(destination);
+  if (bytes <= 0)
+    return;
   // Half a box to the right: the row opens with the clear right half of a
   // box before the first cell and ends with the left half of the last one.
   for (int32 r = 0; r < BOX_ROWS; r++, row += step) {
+    const pixel_words mask = row_mask(r);
     store_word(row, 0);
-    for (int32 k = 0; k < cells; k++) {
-      const uint8 b = in[k / 2];
-      const uint32 e = entries[(k & 1) ? (b & 0xF) : (b >> 4)];
-      store_word(row + 8 * k + 4, e & LEFT[r]);
-      if (k + 1 < cells)
-        store_word(row + 8 * k + 8, e & RIGHT[r]);
-    }
+    for (int32 j = 0; j + 1 < bytes; j++)
+      store_words(row + 4 + 16 * j, boxes[in[j]] & mask);
+    const pixel_words last = boxes[in[bytes - 1]] & mask;
+    std::memcpy(row + 4 + 16 * (bytes - 1), &last, 12);
   }
 }

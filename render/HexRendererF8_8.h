@@ -4,6 +4,7 @@
 #pragma once
 
 #include "render/HexRenderer.h"
+#include "render/PixelWords.h"
 
 class HexRendererF8_8 final : public HexRenderer {
  public:
@@ -17,5 +18,6 @@ class HexRendererF8_8 final : public HexRenderer {
                   int32 dstBitsPerRow) override;
 
  private:
-  uint32 entries[16];  // c(s) in all four pixels
+  uint32 entries[16];      // c(s) in all four pixels
+  pixel_words boxes[256];  // byte b: entries of hi(b), hi(b), lo(b), lo(b)
 };

@@ -40,13 +40,19 @@ void LifeRenderer::Render(const PixelMap* source, PixelMap* destination) {
   if (evenFunction->srcPixelSize != source->pixelSize ||
       evenFunction->dstPixelSize != destination->pixelSize)
     return;
-  if (scaleX <= 0 || scaleY <= 0 || source->bits == nullptr || destination->bits == nullptr)
+  if (scaleX <= 0 || scaleY <= 0 || source->pixelSize <= 0 || destination->pixelSize <= 0 ||
+      source->bits == nullptr || destination->bits == nullptr)
     return;
 
-  const int32 n = std::min(destination->width / scaleX, source->width);
+  // A map whose rows are shorter than its width is read and written only
+  // as far as its rows reach.
+  const int32 sourceRow = source->bitsPerRow / source->pixelSize;
+  const int32 destinationRow = destination->bitsPerRow / destination->pixelSize;
+  const int32 n = std::min(destination->width, destinationRow) / scaleX;
+  const int32 cells = std::min({n, source->width, sourceRow});
   const int32 rows = std::min(destination->height / scaleY, source->height);
   const int64 total = int64(source->height) * source->bitsPerRow;
-  if (n <= 0 || rows <= 0 || source->offset < 0 || total <= 0 ||
+  if (cells <= 0 || rows <= 0 || source->offset < 0 || total <= 0 ||
       total > INT32_MAX - int64(source->offset))
     return;
 
@@ -59,10 +65,10 @@ void LifeRenderer::Render(const PixelMap* source, PixelMap* destination) {
     destination->GetAddress(&row, 0, i * scaleY);
     // Each odd row starts one cell earlier: the de-shear.
     if (i & 1) {
-      (*oddFunction)(bits, static_cast<int32>(pos), row, n, destination->bitsPerRow);
+      (*oddFunction)(bits, static_cast<int32>(pos), row, cells, destination->bitsPerRow);
       pos -= 1;
     } else {
-      (*evenFunction)(bits, static_cast<int32>(pos), row, n, destination->bitsPerRow);
+      (*evenFunction)(bits, static_cast<int32>(pos), row, cells, destination->bitsPerRow);
     }
     pos += source->bitsPerRow;
   }

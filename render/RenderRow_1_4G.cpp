@@ -12,5 +12,5 @@ void RenderRow_1_4G::operator()(const uint32* source, int32 position, void* dest
                                 int32 count, int32) {
   // Every nibble shifts left by one, losing its oldest frame.
   walk_row_1_4(table, source, position, destination, count,
-               [](uint32 w, uint32 cells) { return ((w << 1) & 0xEEEEEEEE) | cells; });
+               [](auto w, auto cells) { return ((w << 1) & 0xEEEEEEEEu) | cells; });
 }

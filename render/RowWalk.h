@@ -5,10 +5,17 @@
 
 #include "support/SupportDefs.h"
 
-// update(word, entry) returns the new destination word from the old one and
-// the expansion entry of the eight cells. Only count / 8 whole groups are
-// read and written; no source word past the one holding the last cell of
-// the last group is touched.
+#include <cstring>
+
+// Four destination words at once: the updates are the same bitwise and
+// nibble-wise operations on every lane, so the compiler can run them on a
+// vector register where the machine has one.
+typedef uint32 row_words __attribute__((vector_size(16)));
+
+// update(word, entry), called with uint32 and with row_words, returns the
+// new destination word from the old one and the expansion entry of its
+// eight cells. Only count / 8 whole groups are read and written; no source
+// word past the one holding the last cell of the last group is touched.
 template <typename Update>
 inline void walk_row_1_4(const uint32* table, const uint32* source, int32 position, void* destination,
                          int32 count, Update update) {
@@ -20,10 +27,12 @@ inline void walk_row_1_4(const uint32* table, const uint32* source, int32 positi
   uint32* out = static_cast<uint32*>(destination);
 
   auto put = [&](uint32 cells) {
-    out[0] = update(out[0], table[cells >> 24]);
-    out[1] = update(out[1], table[(cells >> 16) & 0xFF]);
-    out[2] = update(out[2], table[(cells >> 8) & 0xFF]);
-    out[3] = update(out[3], table[cells & 0xFF]);
+    const row_words entries = {table[cells >> 24], table[(cells >> 16) & 0xFF],
+                               table[(cells >> 8) & 0xFF], table[cells & 0xFF]};
+    row_words words;
+    std::memcpy(&words, out, sizeof(words));
+    words = update(words, entries);
+    std::memcpy(out, &words, sizeof(words));
     out += 4;
   };
 

@@ -12,10 +12,21 @@ AppRegistry& AppRegistry::Default() {
   return *registry;
 }
 
+// Tokens run up to the largest int32 and then start again at 1, passing over
+// those still in use; 0 and the negative values keep their meanings.
+int32 AppRegistry::NewTokenLocked() {
+  for (;;) {
+    const int32 token = fNextToken;
+    fNextToken = token == INT32_MAX ? 1 : token + 1;
+    if (fPorts.count(token) == 0 && fHandlers.count(token) == 0)
+      return token;
+  }
+}
+
 int32 AppRegistry::AddPort(std::shared_ptr<MessagePort> port, BLooper* looper,
                            std::shared_ptr<BLocker> lock) {
   std::lock_guard<std::mutex> guard(fMutex);
-  int32 token = fNextToken++;
+  int32 token = NewTokenLocked();
   fPorts[token] = PortEntry{std::move(port), looper, std::move(lock)};
   if (looper != nullptr)
     fLooperPorts[looper] = token;
@@ -81,7 +92,7 @@ BLooper* AppRegistry::LooperFor(int32 portToken) const {
 
 int32 AppRegistry::AddHandler(BHandler* handler) {
   std::lock_guard<std::mutex> guard(fMutex);
-  int32 token = fNextToken++;
+  int32 token = NewTokenLocked();
   fHandlers[token] = handler;
   return token;
 }
@@ -95,6 +106,14 @@ BHandler* AppRegistry::HandlerFor(int32 token) const {
   std::lock_guard<std::mutex> guard(fMutex);
   auto it = fHandlers.find(token);
   return it == fHandlers.end() ? nullptr : it->second;
+}
+
+BHandler* AppRegistry::HandlerIn(int32 token, const BLooper* looper) const {
+  std::lock_guard<std::mutex> guard(fMutex);
+  auto it = fHandlers.find(token);
+  if (it == fHandlers.end() || looper == nullptr || it->second->Looper() != looper)
+    return nullptr;
+  return it->second;
 }
 
 std::shared_ptr<BLocker> AppRegistry::LockFor(const BLooper* looper) const {
@@ -185,4 +204,9 @@ bool AppRegistry::IsWindowLooper(const BLooper* looper) const {
       return true;
   }
   return false;
+}
+
+void AppRegistry::SetNextTokenForTesting(int32 token) {
+  std::lock_guard<std::mutex> guard(fMutex);
+  fNextToken = token > 0 ? token : 1;
 }

@@ -2,8 +2,9 @@
 // port (of a looper, or of a synchronous sender waiting for its reply), every
 // live handler, the application's port and the windows. Messengers and
 // queued messages name their targets by token, so nothing dangles when a
-// target goes. The registry's mutex is the innermost lock of the kit: no
-// other lock is taken and no user code is called while it is held.
+// target goes; a token comes back only after the whole positive int32 range
+// has been handed out. The registry's mutex is the innermost lock of the
+// kit: no other lock is taken and no user code is called while it is held.
 #pragma once
 
 #include "kernel/OS.h"
@@ -45,6 +46,10 @@ class AppRegistry {
   int32 AddHandler(BHandler* handler);
   void RemoveHandler(int32 token);
   BHandler* HandlerFor(int32 token) const;
+  // The handler of `token` if it is in `looper` at this moment, else null.
+  // Asked under the registry's mutex, so a handler that left the looper and
+  // is being deleted elsewhere is never touched.
+  BHandler* HandlerIn(int32 token, const BLooper* looper) const;
 
   // The lock of a live looper; null once it is being destroyed.
   std::shared_ptr<BLocker> LockFor(const BLooper* looper) const;
@@ -62,6 +67,9 @@ class AppRegistry {
   std::vector<BLooper*> WindowLoopers() const;
   bool IsWindowLooper(const BLooper* looper) const;
 
+  // Test support: the token to hand out next, to reach the end of the range.
+  void SetNextTokenForTesting(int32 token);
+
  private:
   AppRegistry() = default;
 
@@ -76,6 +84,7 @@ class AppRegistry {
   };
 
   bool HandlerInLooper(int32 handlerToken, const BLooper* looper) const;
+  int32 NewTokenLocked();
 
   mutable std::mutex fMutex;
   int32 fNextToken = 1;

@@ -49,6 +49,11 @@ BApplication::BApplication(const char* signature, status_t* error)
 }
 
 BApplication::~BApplication() {
+  // The loop has ended: refuse new messages and drop the queued ones first,
+  // so that a window thread waiting for an answer from the application is
+  // woken (B_NO_REPLY) before its window is quit and waited for.
+  for (BMessage* message : fPort->Close())
+    delete message;
   QuitWindows(true);
   if (be_app == this) {
     AppRegistry::Default().SetApplicationPort(0);

@@ -15,7 +15,8 @@ class BApplication : public BLooper {
   // The signature must be a MIME type "application/..."; InitCheck() tells.
   explicit BApplication(const char* signature);
   BApplication(const char* signature, status_t* error);
-  // Quits the windows still open, then tears the looper down.
+  // Drops the queued messages (waiting senders get B_NO_REPLY), quits the
+  // windows still open, then tears the looper down.
   ~BApplication() override;
 
   status_t InitCheck() const;

@@ -117,9 +117,9 @@ BMessage* BLooper::DetachCurrentMessage() {
 BHandler* BLooper::ResolveTarget(const BMessage* message) {
   if (message->fTargetToken == kPreferredHandlerToken)
     return fPreferred != nullptr ? fPreferred : this;
-  BHandler* handler = AppRegistry::Default().HandlerFor(message->fTargetToken);
-  // A handler removed after the message was sent gets nothing.
-  return handler != nullptr && handler->Looper() == this ? handler : nullptr;
+  // A handler removed after the message was sent gets nothing. One that is
+  // still here stays for the dispatch: leaving needs the lock we hold.
+  return AppRegistry::Default().HandlerIn(message->fTargetToken, this);
 }
 
 void BLooper::RunLoop() {

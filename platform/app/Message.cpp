@@ -1,37 +1,11 @@
+// BMessage: construction and copying, generic field access, field
+// information and removal.
 #include "app/Message.h"
 
 #include "app/AppRegistry.h"
 #include "app/MessageField.h"
-#include "support/String.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
-
-namespace {
-
-// Plain-value fields: the bytes of the value.
-template <typename T>
-status_t FindValue(const BMessage& message, const char* name, type_code type, int32 index,
-                   T* value) {
-  const void* data = nullptr;
-  ssize_t size = 0;
-  status_t status = message.FindData(name, type, index, &data, &size);
-  if (status != B_OK)
-    return status;
-  if (value == nullptr || size != static_cast<ssize_t>(sizeof(T)))
-    return B_BAD_VALUE;
-  std::memcpy(value, data, sizeof(T));
-  return B_OK;
-}
-
-// A messenger travels as its two tokens.
-struct MessengerBytes {
-  int32 port;
-  int32 handler;
-};
-
-}  // namespace
 
 BMessage::BMessage() : BMessage(0) {}
 
@@ -82,6 +56,29 @@ void BMessage::ClearFields() {
 
 // ---- generic field access ------------------------------------------------------
 
+namespace {
+
+// Whether item `index` of `field`, the field found under `name`, may be read
+// or replaced as `type`.
+status_t CheckItem(const char* name, const MessageField* field, type_code type, int32 index) {
+  if (name == nullptr)
+    return B_BAD_VALUE;
+  if (field == nullptr)
+    return B_NAME_NOT_FOUND;
+  if (type != B_ANY_TYPE && field->Type() != type)
+    return B_BAD_TYPE;
+  if (index < 0 || index >= field->CountItems())
+    return B_BAD_INDEX;
+  return B_OK;
+}
+
+// A string item must end in its NUL, or its readers would run past its end.
+bool WellFormed(type_code type, const void* data, ssize_t size) {
+  return type != B_STRING_TYPE || (size > 0 && static_cast<const char*>(data)[size - 1] == '\0');
+}
+
+}  // namespace
+
 MessageField* BMessage::FindField(const char* name) const {
   if (name == nullptr)
     return nullptr;
@@ -94,7 +91,8 @@ MessageField* BMessage::FindField(const char* name) const {
 
 status_t BMessage::AddItem(const char* name, type_code type, const void* data, ssize_t size,
                            bool fixedSize) {
-  if (name == nullptr || data == nullptr || size < 0 || type == B_ANY_TYPE)
+  if (name == nullptr || data == nullptr || size < 0 || type == B_ANY_TYPE ||
+      !WellFormed(type, data, size))
     return B_BAD_VALUE;
   MessageField* field = FindField(name);
   if (field == nullptr) {
@@ -111,15 +109,10 @@ status_t BMessage::AddItem(const char* name, type_code type, const void* data, s
 
 status_t BMessage::FindItem(const char* name, type_code type, int32 index, const void** data,
                             ssize_t* size) const {
-  if (name == nullptr)
-    return B_BAD_VALUE;
   const MessageField* field = FindField(name);
-  if (field == nullptr)
-    return B_NAME_NOT_FOUND;
-  if (type != B_ANY_TYPE && field->Type() != type)
-    return B_BAD_TYPE;
-  if (index < 0 || index >= field->CountItems())
-    return B_BAD_INDEX;
+  status_t status = CheckItem(name, field, type, index);
+  if (status != B_OK)
+    return status;
   const std::vector<char>& item = field->ItemAt(index);
   if (data != nullptr)
     *data = item.data();
@@ -130,16 +123,15 @@ status_t BMessage::FindItem(const char* name, type_code type, int32 index, const
 
 status_t BMessage::ReplaceItem(const char* name, type_code type, int32 index, const void* data,
                                ssize_t size) {
-  if (name == nullptr || data == nullptr || size < 0)
+  if (data == nullptr || size < 0)
     return B_BAD_VALUE;
   MessageField* field = FindField(name);
-  if (field == nullptr)
-    return B_NAME_NOT_FOUND;
-  if (type != B_ANY_TYPE && field->Type() != type)
-    return B_BAD_TYPE;
-  if (index < 0 || index >= field->CountItems())
-    return B_BAD_INDEX;
+  status_t status = CheckItem(name, field, type, index);
+  if (status != B_OK)
+    return status;
   if (field->IsFixedSize() && field->ItemSize() != size && field->CountItems() > 1)
+    return B_BAD_VALUE;
+  if (!WellFormed(field->Type(), data, size))
     return B_BAD_VALUE;
   field->ReplaceItem(index, data, static_cast<size_t>(size));
   return B_OK;
@@ -178,209 +170,6 @@ status_t BMessage::ReplaceData(const char* name, type_code type, int32 index, co
 
 bool BMessage::HasData(const char* name, type_code type, int32 index) const {
   return FindItem(name, type, index, nullptr, nullptr) == B_OK;
-}
-
-// ---- typed fields -----------------------------------------------------------------
-
-#define COMBRIX_VALUE_FIELD(Name, Type, Code)                                          \
-  status_t BMessage::Add##Name(const char* name, Type value) {                         \
-    return AddItem(name, Code, &value, sizeof(value), true);                           \
-  }                                                                                    \
-  status_t BMessage::Find##Name(const char* name, Type* value) const {                 \
-    return FindValue(*this, name, Code, 0, value);                                     \
-  }                                                                                    \
-  status_t BMessage::Find##Name(const char* name, int32 index, Type* value) const {    \
-    return FindValue(*this, name, Code, index, value);                                 \
-  }                                                                                    \
-  status_t BMessage::Replace##Name(const char* name, Type value) {                     \
-    return ReplaceItem(name, Code, 0, &value, sizeof(value));                          \
-  }                                                                                    \
-  status_t BMessage::Replace##Name(const char* name, int32 index, Type value) {        \
-    return ReplaceItem(name, Code, index, &value, sizeof(value));                      \
-  }                                                                                    \
-  bool BMessage::Has##Name(const char* name, int32 index) const {                      \
-    return HasData(name, Code, index);                                                 \
-  }
-
-COMBRIX_VALUE_FIELD(Bool, bool, B_BOOL_TYPE)
-COMBRIX_VALUE_FIELD(Int8, int8, B_INT8_TYPE)
-COMBRIX_VALUE_FIELD(Int16, int16, B_INT16_TYPE)
-COMBRIX_VALUE_FIELD(Int32, int32, B_INT32_TYPE)
-COMBRIX_VALUE_FIELD(Int64, int64, B_INT64_TYPE)
-COMBRIX_VALUE_FIELD(Float, float, B_FLOAT_TYPE)
-COMBRIX_VALUE_FIELD(Double, double, B_DOUBLE_TYPE)
-COMBRIX_VALUE_FIELD(Point, BPoint, B_POINT_TYPE)
-COMBRIX_VALUE_FIELD(Rect, BRect, B_RECT_TYPE)
-
-#undef COMBRIX_VALUE_FIELD
-
-status_t BMessage::AddString(const char* name, const char* string) {
-  if (string == nullptr)
-    return B_BAD_VALUE;
-  return AddItem(name, B_STRING_TYPE, string, static_cast<ssize_t>(std::strlen(string) + 1), false);
-}
-
-status_t BMessage::AddString(const char* name, const BString& string) {
-  return AddString(name, string.String());
-}
-
-status_t BMessage::FindString(const char* name, const char** string) const {
-  return FindString(name, 0, string);
-}
-
-status_t BMessage::FindString(const char* name, int32 index, const char** string) const {
-  const void* data = nullptr;
-  ssize_t size = 0;
-  status_t status = FindItem(name, B_STRING_TYPE, index, &data, &size);
-  if (status != B_OK)
-    return status;
-  if (string == nullptr)
-    return B_BAD_VALUE;
-  *string = static_cast<const char*>(data);
-  return B_OK;
-}
-
-status_t BMessage::FindString(const char* name, BString* string) const {
-  return FindString(name, 0, string);
-}
-
-status_t BMessage::FindString(const char* name, int32 index, BString* string) const {
-  const char* text = nullptr;
-  status_t status = FindString(name, index, &text);
-  if (status != B_OK)
-    return status;
-  if (string == nullptr)
-    return B_BAD_VALUE;
-  string->SetTo(text);
-  return B_OK;
-}
-
-status_t BMessage::ReplaceString(const char* name, const char* string) {
-  return ReplaceString(name, 0, string);
-}
-
-status_t BMessage::ReplaceString(const char* name, int32 index, const char* string) {
-  if (string == nullptr)
-    return B_BAD_VALUE;
-  return ReplaceItem(name, B_STRING_TYPE, index, string,
-                     static_cast<ssize_t>(std::strlen(string) + 1));
-}
-
-status_t BMessage::ReplaceString(const char* name, const BString& string) {
-  return ReplaceString(name, 0, string.String());
-}
-
-status_t BMessage::ReplaceString(const char* name, int32 index, const BString& string) {
-  return ReplaceString(name, index, string.String());
-}
-
-bool BMessage::HasString(const char* name, int32 index) const {
-  return HasData(name, B_STRING_TYPE, index);
-}
-
-status_t BMessage::AddMessenger(const char* name, BMessenger messenger) {
-  MessengerBytes bytes{messenger.fPortToken, messenger.fHandlerToken};
-  return AddItem(name, B_MESSENGER_TYPE, &bytes, sizeof(bytes), true);
-}
-
-status_t BMessage::FindMessenger(const char* name, BMessenger* messenger) const {
-  return FindMessenger(name, 0, messenger);
-}
-
-status_t BMessage::FindMessenger(const char* name, int32 index, BMessenger* messenger) const {
-  MessengerBytes bytes{};
-  status_t status = FindValue(*this, name, B_MESSENGER_TYPE, index, &bytes);
-  if (status == B_OK)
-    *messenger = BMessenger(bytes.port, bytes.handler);
-  return status;
-}
-
-status_t BMessage::ReplaceMessenger(const char* name, BMessenger messenger) {
-  return ReplaceMessenger(name, 0, messenger);
-}
-
-status_t BMessage::ReplaceMessenger(const char* name, int32 index, BMessenger messenger) {
-  MessengerBytes bytes{messenger.fPortToken, messenger.fHandlerToken};
-  return ReplaceItem(name, B_MESSENGER_TYPE, index, &bytes, sizeof(bytes));
-}
-
-bool BMessage::HasMessenger(const char* name, int32 index) const {
-  return HasData(name, B_MESSENGER_TYPE, index);
-}
-
-status_t BMessage::AddPointer(const char* name, const void* pointer) {
-  return AddItem(name, B_POINTER_TYPE, &pointer, sizeof(pointer), true);
-}
-
-status_t BMessage::FindPointer(const char* name, void** pointer) const {
-  return FindValue(*this, name, B_POINTER_TYPE, 0, pointer);
-}
-
-status_t BMessage::FindPointer(const char* name, int32 index, void** pointer) const {
-  return FindValue(*this, name, B_POINTER_TYPE, index, pointer);
-}
-
-status_t BMessage::ReplacePointer(const char* name, const void* pointer) {
-  return ReplaceItem(name, B_POINTER_TYPE, 0, &pointer, sizeof(pointer));
-}
-
-status_t BMessage::ReplacePointer(const char* name, int32 index, const void* pointer) {
-  return ReplaceItem(name, B_POINTER_TYPE, index, &pointer, sizeof(pointer));
-}
-
-bool BMessage::HasPointer(const char* name, int32 index) const {
-  return HasData(name, B_POINTER_TYPE, index);
-}
-
-status_t BMessage::AddMessage(const char* name, const BMessage* message) {
-  if (message == nullptr)
-    return B_BAD_VALUE;
-  std::vector<char> flat(static_cast<size_t>(message->FlattenedSize()));
-  status_t status = message->Flatten(flat.data(), static_cast<ssize_t>(flat.size()));
-  if (status != B_OK)
-    return status;
-  return AddItem(name, B_MESSAGE_TYPE, flat.data(), static_cast<ssize_t>(flat.size()), false);
-}
-
-status_t BMessage::FindMessage(const char* name, BMessage* message) const {
-  return FindMessage(name, 0, message);
-}
-
-status_t BMessage::FindMessage(const char* name, int32 index, BMessage* message) const {
-  const void* data = nullptr;
-  ssize_t size = 0;
-  status_t status = FindItem(name, B_MESSAGE_TYPE, index, &data, &size);
-  if (status != B_OK)
-    return status;
-  if (message == nullptr)
-    return B_BAD_VALUE;
-  BMessage found;
-  status = found.Unflatten(static_cast<const char*>(data), size);
-  if (status == B_OK)
-    *message = found;
-  return status;
-}
-
-status_t BMessage::ReplaceMessage(const char* name, const BMessage* message) {
-  return ReplaceMessage(name, 0, message);
-}
-
-status_t BMessage::ReplaceMessage(const char* name, int32 index, const BMessage* message) {
-  if (message == nullptr)
-    return B_BAD_VALUE;
-  std::vector<char> flat(static_cast<size_t>(message->FlattenedSize()));
-  status_t status = message->Flatten(flat.data(), static_cast<ssize_t>(flat.size()));
-  if (status != B_OK)
-    return status;
-  return ReplaceItem(name, B_MESSAGE_TYPE, index, flat.data(), static_cast<ssize_t>(flat.size()));
-}
-
-bool BMessage::HasMessage(const char* name, int32 index) const {
-  return HasData(name, B_MESSAGE_TYPE, index);
-}
-
-bool BMessage::HasRef(const char* name, int32 index) const {
-  return HasData(name, B_REF_TYPE, index);
 }
 
 // ---- field information ---------------------------------------------------------------

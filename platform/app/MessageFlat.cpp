@@ -190,8 +190,7 @@ status_t BMessage::Unflatten(const char* flatBuffer, ssize_t size) {
       const char* item = in.Take(itemSize);
       if (item == nullptr)
         return B_BAD_DATA;
-      if (type == B_STRING_TYPE && (itemSize == 0 || item[itemSize - 1] != '\0'))
-        return B_BAD_DATA;
+      // AddItem also refuses a string item without its NUL.
       if (result.AddItem(name.c_str(), type, item, itemSize, flags == 1) != B_OK)
         return B_BAD_DATA;
     }

@@ -2,7 +2,23 @@
 
 #include "kernel/OS.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
+
+namespace {
+
+// `delta` after `base`, held at the end of the clock's range: an interval
+// may be as long as the caller likes without the sum overflowing.
+bigtime_t Later(bigtime_t base, bigtime_t delta) {
+  constexpr bigtime_t kEnd = std::numeric_limits<bigtime_t>::max();
+  return delta > kEnd - base ? kEnd : base + delta;
+}
+
+// The longest single wait; a later time is reached by waiting again.
+constexpr bigtime_t kLongestWait = bigtime_t(1) << 40;  // about 13 days
+
+}  // namespace
 
 BMessageRunner::BMessageRunner(BMessenger target, const BMessage* message, bigtime_t interval,
                                int32 count)
@@ -48,7 +64,7 @@ void BMessageRunner::Start(BMessenger target, const BMessage* message, bigtime_t
   fMessage = *message;
   fInterval = interval;
   fCount = count;
-  fNextTime = system_time() + interval;
+  fNextTime = Later(system_time(), interval);
   fEnded = false;
   fInitStatus = B_OK;
   fThread = std::thread(&BMessageRunner::Loop, this);
@@ -59,16 +75,16 @@ void BMessageRunner::Loop() {
   while (!fStop && !fEnded) {
     bigtime_t now = system_time();
     if (now < fNextTime) {
-      fWake.wait_for(lock, std::chrono::microseconds(fNextTime - now));
+      fWake.wait_for(lock, std::chrono::microseconds(std::min(fNextTime - now, kLongestWait)));
       continue;
     }
     // Counted before the send, so that once GetInfo() reports the end no
     // further message can follow.
     if (fCount > 0 && --fCount == 0)
       fEnded = true;
-    fNextTime += fInterval;
+    fNextTime = Later(fNextTime, fInterval);
     if (fNextTime <= now)
-      fNextTime = now + fInterval;  // fell behind: no burst to catch up
+      fNextTime = Later(now, fInterval);  // fell behind: no burst to catch up
     BMessage copy(fMessage);
     BMessenger target = fTarget;
     BMessenger replyTo = fReplyTo;
@@ -87,7 +103,7 @@ status_t BMessageRunner::SetInterval(bigtime_t interval) {
   if (fEnded || interval <= 0)
     return B_BAD_VALUE;
   fInterval = interval;
-  fNextTime = system_time() + interval;
+  fNextTime = Later(system_time(), interval);
   fWake.notify_all();
   return B_OK;
 }
@@ -97,7 +113,7 @@ status_t BMessageRunner::SetCount(int32 count) {
   if (fEnded || count == 0)
     return B_BAD_VALUE;
   fCount = count;
-  fNextTime = system_time() + fInterval;
+  fNextTime = Later(system_time(), fInterval);
   fWake.notify_all();
   return B_OK;
 }

@@ -4,10 +4,10 @@
 // unlocked, since the memory itself is fine.
 #include "kernel/OS.h"
 
+#include "kernel/IdTable.h"
+
 #include <atomic>
 #include <cstring>
-#include <mutex>
-#include <unordered_map>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -22,15 +22,9 @@ struct Area {
   uint32 protection;
 };
 
-struct AreaRegistry {
-  std::mutex lock;
-  std::unordered_map<area_id, Area> areas;
-  area_id nextId = 1;
-};
-
-AreaRegistry& registry() {
-  static AreaRegistry* r = new AreaRegistry;  // never destroyed: used until exit
-  return *r;
+IdTable<Area>& areas() {
+  static IdTable<Area>* table = new IdTable<Area>;  // never destroyed: used until exit
+  return *table;
 }
 
 std::atomic<int32> gFailNext{0};
@@ -106,39 +100,26 @@ area_id create_area(const char* name, void** startAddress, uint32 addressSpec, s
   area.lock = lock;
   area.protection = protection;
 
-  AreaRegistry& r = registry();
-  std::lock_guard<std::mutex> guard(r.lock);
-  if (r.nextId == INT32_MAX) {
+  const area_id id = areas().Add(area);
+  if (id < 0) {
     munmap(address, rounded);
     return B_NO_MEMORY;
   }
-  area_id id = r.nextId++;
-  r.areas.emplace(id, area);
   *startAddress = address;
   return id;
 }
 
 status_t delete_area(area_id id) {
   Area area;
-  {
-    AreaRegistry& r = registry();
-    std::lock_guard<std::mutex> guard(r.lock);
-    auto it = r.areas.find(id);
-    if (it == r.areas.end()) return B_BAD_VALUE;
-    area = it->second;
-    r.areas.erase(it);
-  }
+  if (!areas().Remove(id, &area)) return B_BAD_VALUE;
   munmap(area.address, area.size);
   return B_OK;
 }
 
 status_t get_area_info(area_id id, area_info* info) {
   if (info == nullptr) return B_BAD_VALUE;
-  AreaRegistry& r = registry();
-  std::lock_guard<std::mutex> guard(r.lock);
-  auto it = r.areas.find(id);
-  if (it == r.areas.end()) return B_BAD_VALUE;
-  const Area& area = it->second;
+  Area area;
+  if (!areas().With(id, [&](const Area& found) { area = found; })) return B_BAD_VALUE;
   *info = area_info{};
   info->area = id;
   std::memcpy(info->name, area.name, sizeof info->name);

@@ -4,13 +4,14 @@
 // has left. Ids are handed out in increasing order and never reused.
 #include "kernel/OS.h"
 
+#include "kernel/IdTable.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 
 namespace {
 
@@ -26,22 +27,15 @@ struct Semaphore {
 
 using SemPtr = std::shared_ptr<Semaphore>;
 
-struct SemRegistry {
-  std::mutex lock;
-  std::unordered_map<sem_id, SemPtr> sems;
-  sem_id nextId = 1;
-};
-
-SemRegistry& registry() {
-  static SemRegistry* r = new SemRegistry;  // never destroyed: used until exit
-  return *r;
+IdTable<SemPtr>& sems() {
+  static IdTable<SemPtr>* table = new IdTable<SemPtr>;  // never destroyed: used until exit
+  return *table;
 }
 
 SemPtr find_sem(sem_id id) {
-  SemRegistry& r = registry();
-  std::lock_guard<std::mutex> guard(r.lock);
-  auto it = r.sems.find(id);
-  return it == r.sems.end() ? nullptr : it->second;
+  SemPtr sem;
+  sems().With(id, [&](const SemPtr& found) { sem = found; });
+  return sem;
 }
 
 // Waits longer than this are treated as endless; it keeps the clock
@@ -56,24 +50,13 @@ sem_id create_sem(int32 count, const char* name) {
   sem->name = name != nullptr ? name : "";
   if (sem->name.size() >= B_OS_NAME_LENGTH) sem->name.resize(B_OS_NAME_LENGTH - 1);
   sem->count = count;
-  SemRegistry& r = registry();
-  std::lock_guard<std::mutex> guard(r.lock);
-  if (r.nextId == INT32_MAX) return B_NO_MORE_SEMS;
-  sem_id id = r.nextId++;
-  r.sems.emplace(id, std::move(sem));
-  return id;
+  const sem_id id = sems().Add(std::move(sem));
+  return id < 0 ? sem_id(B_NO_MORE_SEMS) : id;
 }
 
 status_t delete_sem(sem_id id) {
   SemPtr sem;
-  {
-    SemRegistry& r = registry();
-    std::lock_guard<std::mutex> guard(r.lock);
-    auto it = r.sems.find(id);
-    if (it == r.sems.end()) return B_BAD_SEM_ID;
-    sem = std::move(it->second);
-    r.sems.erase(it);
-  }
+  if (!sems().Remove(id, &sem)) return B_BAD_SEM_ID;
   std::lock_guard<std::mutex> guard(sem->lock);
   sem->deleted = true;
   sem->changed.notify_all();

@@ -16,196 +16,27 @@
 //
 // A finished thread stays in the registry until it is waited for, so that
 // wait_for_thread still returns its exit status; then the record is freed.
-// Finished threads nobody waits for are kept up to kMaxUnwaited, oldest
-// dropped first. Ids are handed out in increasing order and never reused.
+// Finished threads nobody waits for are kept up to a bound, oldest dropped
+// first (ThreadRegistry). Ids are handed out in increasing order and never
+// reused.
 #include "kernel/OS.h"
 
-#include <algorithm>
-#include <condition_variable>
-#include <cstring>
-#include <deque>
-#include <memory>
-#include <mutex>
-#include <unordered_map>
+#include "kernel/ThreadRegistry.h"
 
-#include <pthread.h>
-#include <sys/resource.h>
+#include <cstring>
+
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
+using namespace kernel_threads;
+
 namespace {
-
-constexpr size_t kMaxUnwaited = 1024;
-
-enum class Phase { Unstarted, Running, Suspended, Finished };
-
-struct ThreadRecord {
-  thread_id id = -1;
-  char name[B_OS_NAME_LENGTH] = {};
-  int32 priority = B_NORMAL_PRIORITY;
-  Phase phase = Phase::Unstarted;
-  bool spawned = false;
-  bool discarded = false;  // killed before it started
-  thread_func func = nullptr;
-  void* data = nullptr;
-  status_t exitStatus = B_OK;
-  pid_t tid = 0;
-  pthread_t handle{};
-  bool hasHandle = false;
-  void* stackBase = nullptr;
-  void* stackEnd = nullptr;
-  int32 waiters = 0;
-  bool waiting = false;  // blocked in wait_for_thread
-  std::condition_variable changed;  // gate, suspension and end
-};
-
-using RecordPtr = std::shared_ptr<ThreadRecord>;
-
-struct Registry {
-  std::mutex lock;
-  std::unordered_map<thread_id, RecordPtr> threads;
-  std::deque<thread_id> unwaited;  // finished, in order of their end
-  thread_id nextId = 1;
-  // The nice value normal priority stands for: that of the thread that first
-  // used the registry, so a program started with `nice` stays niced.
-  int baseNice = getpriority(PRIO_PROCESS, 0);
-};
-
-// Never destroyed: threads may still end while the program exits.
-Registry& registry() {
-  static Registry* r = new Registry;
-  return *r;
-}
-
-void finish_locked(Registry& r, const RecordPtr& record, status_t status);
-
-// Ends the record of the calling thread when the thread goes away by a path
-// that skipped the normal end (exit_thread, or a thread not spawned here).
-struct CurrentThread {
-  RecordPtr record;
-  ~CurrentThread() {
-    if (!record) return;
-    Registry& r = registry();
-    std::lock_guard<std::mutex> guard(r.lock);
-    if (record->phase != Phase::Finished) finish_locked(r, record, record->exitStatus);
-    record.reset();
-  }
-};
-
-thread_local CurrentThread tCurrent;
-thread_local thread_id tId = 0;  // kept after tCurrent is gone, so late calls agree
-
-void copy_name(char* into, const char* name) {
-  std::strncpy(into, name != nullptr ? name : "", B_OS_NAME_LENGTH - 1);
-  into[B_OS_NAME_LENGTH - 1] = '\0';
-}
-
-int32 clamp_priority(int32 priority) {
-  return std::clamp<int32>(priority, B_LOWEST_ACTIVE_PRIORITY, B_REAL_TIME_PRIORITY);
-}
-
-// Platform priorities onto Linux nice values, relative to the base: normal
-// is the base, lower priorities up to 18 above it, display priorities below
-// it, real-time ones 20 below.
-int nice_for(int base, int32 priority) {
-  int offset;
-  if (priority <= B_NORMAL_PRIORITY) offset = (B_NORMAL_PRIORITY - priority) * 2;
-  else if (priority >= B_REAL_TIME_DISPLAY_PRIORITY) offset = -20;
-  else offset = -(priority - B_NORMAL_PRIORITY);
-  return std::clamp(base + offset, -20, 19);
-}
-
-// Best effort: raising a priority needs rights the program may not have, and
-// then the request is only remembered. Linux nice values are per thread.
-void apply_priority_locked(const Registry& r, const ThreadRecord& record) {
-  if (record.tid != 0) {
-    setpriority(PRIO_PROCESS, static_cast<id_t>(record.tid), nice_for(r.baseNice, record.priority));
-  }
-}
-
-// Only for threads made here: renaming the main thread would rename the process.
-void set_os_name(const ThreadRecord& record) {
-  if (!record.hasHandle || !record.spawned) return;
-  char shortName[16];
-  std::strncpy(shortName, record.name, sizeof shortName - 1);
-  shortName[sizeof shortName - 1] = '\0';
-  pthread_setname_np(record.handle, shortName);
-}
-
-void note_stack(ThreadRecord& record) {
-  pthread_attr_t attr;
-  if (pthread_getattr_np(pthread_self(), &attr) != 0) return;
-  void* base = nullptr;
-  size_t size = 0;
-  if (pthread_attr_getstack(&attr, &base, &size) == 0) {
-    record.stackBase = base;
-    record.stackEnd = static_cast<char*>(base) + size;
-  }
-  pthread_attr_destroy(&attr);
-}
-
-void finish_locked(Registry& r, const RecordPtr& record, status_t status) {
-  record->phase = Phase::Finished;
-  record->exitStatus = status;
-  if (record->waiters > 0 || !record->spawned) {
-    r.threads.erase(record->id);
-  } else {
-    r.unwaited.push_back(record->id);
-    if (r.unwaited.size() > kMaxUnwaited) {
-      r.threads.erase(r.unwaited.front());
-      r.unwaited.pop_front();
-    }
-  }
-  record->changed.notify_all();
-}
-
-void forget_unwaited_locked(Registry& r, thread_id id) {
-  auto it = std::find(r.unwaited.begin(), r.unwaited.end(), id);
-  if (it != r.unwaited.end()) r.unwaited.erase(it);
-  r.threads.erase(id);
-}
-
-// The live record of `id`; null for unknown and finished threads.
-RecordPtr live_locked(Registry& r, thread_id id) {
-  auto it = r.threads.find(id);
-  if (it == r.threads.end() || it->second->phase == Phase::Finished) return nullptr;
-  return it->second;
-}
-
-// The record of the calling thread, made on first use for foreign threads.
-RecordPtr current_record() {
-  if (tCurrent.record) return tCurrent.record;
-  if (tId != 0) return nullptr;  // the thread is already ending
-  auto record = std::make_shared<ThreadRecord>();
-  record->phase = Phase::Running;
-  record->tid = static_cast<pid_t>(syscall(SYS_gettid));
-  record->handle = pthread_self();
-  record->hasHandle = true;
-  if (record->tid == getpid()) {
-    copy_name(record->name, "main thread");
-  } else {
-    char osName[16] = {};
-    pthread_getname_np(pthread_self(), osName, sizeof osName);
-    copy_name(record->name, osName);
-  }
-  note_stack(*record);
-  Registry& r = registry();
-  {
-    std::lock_guard<std::mutex> guard(r.lock);
-    record->id = r.nextId++;
-    r.threads.emplace(record->id, record);
-  }
-  tId = record->id;
-  tCurrent.record = record;
-  return record;
-}
 
 void* thread_entry(void* arg) {
   RecordPtr record = std::move(*static_cast<RecordPtr*>(arg));
   delete static_cast<RecordPtr*>(arg);
-  tId = record->id;
-  tCurrent.record = record;
+  adopt_current(record);
   Registry& r = registry();
   {
     std::unique_lock<std::mutex> guard(r.lock);
@@ -213,7 +44,7 @@ void* thread_entry(void* arg) {
     note_stack(*record);
     record->changed.wait(guard, [&] { return record->phase != Phase::Unstarted; });
     if (record->discarded) {
-      tCurrent.record.reset();
+      release_current();
       return nullptr;
     }
     apply_priority_locked(r, *record);  // it inherited the nice value of its spawner
@@ -223,7 +54,7 @@ void* thread_entry(void* arg) {
     std::lock_guard<std::mutex> guard(r.lock);
     finish_locked(r, record, status);
   }
-  tCurrent.record.reset();
+  release_current();
   return nullptr;
 }
 
@@ -336,7 +167,7 @@ void exit_thread(status_t status) {
     self->exitStatus = status;
   }
   self.reset();
-  // The record is finished by tCurrent's destructor as the thread unwinds.
+  // The record is finished as the thread unwinds (see adopt_current).
   pthread_exit(nullptr);
 }
 
@@ -363,11 +194,7 @@ status_t rename_thread(thread_id thread, const char* newName) {
 }
 
 thread_id find_thread(const char* name) {
-  if (name == nullptr) {
-    if (tId != 0) return tId;
-    RecordPtr self = current_record();
-    return self ? self->id : tId;
-  }
+  if (name == nullptr) return current_id();
   Registry& r = registry();
   std::lock_guard<std::mutex> guard(r.lock);
   thread_id found = B_NAME_NOT_FOUND;

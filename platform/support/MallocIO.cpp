@@ -1,19 +1,10 @@
 #include "support/DataIO.h"
 
+#include "support/MemoryStream.h"
+
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-off_t seek_target(off_t base, off_t offset) {
-  if (offset > 0 && base > LLONG_MAX - offset) return -1;
-  const off_t target = base + offset;
-  return target < 0 ? -1 : target;
-}
-
-}  // namespace
 
 BMallocIO::BMallocIO() : fData(nullptr), fLength(0), fCapacity(0), fBlockSize(256), fPosition(0) {}
 
@@ -37,11 +28,7 @@ status_t BMallocIO::Reserve(size_t size) {
 }
 
 ssize_t BMallocIO::ReadAt(off_t position, void* buffer, size_t size) {
-  if (position < 0 || (buffer == nullptr && size > 0)) return B_BAD_VALUE;
-  if (static_cast<uint64>(position) >= fLength) return 0;
-  const size_t count = std::min(size, fLength - static_cast<size_t>(position));
-  std::memcpy(buffer, fData + position, count);
-  return static_cast<ssize_t>(count);
+  return memory_stream::ReadAt(fData, fLength, position, buffer, size);
 }
 
 ssize_t BMallocIO::WriteAt(off_t position, const void* buffer, size_t size) {
@@ -52,9 +39,11 @@ ssize_t BMallocIO::WriteAt(off_t position, const void* buffer, size_t size) {
   }
   const size_t at = static_cast<size_t>(position);
   // `buffer` may point into our own bytes, which Reserve may move.
-  const bool inside = fData != nullptr && static_cast<const char*>(buffer) >= fData &&
-                      static_cast<const char*>(buffer) < fData + fCapacity;
-  const size_t insideOffset = inside ? static_cast<size_t>(static_cast<const char*>(buffer) - fData) : 0;
+  // Compared as addresses: `buffer` usually belongs to another object.
+  const uintptr_t from = reinterpret_cast<uintptr_t>(buffer);
+  const uintptr_t ours = reinterpret_cast<uintptr_t>(fData);
+  const bool inside = fData != nullptr && from >= ours && from - ours < fCapacity;
+  const size_t insideOffset = inside ? static_cast<size_t>(from - ours) : 0;
   status_t status = Reserve(at + size);
   if (status != B_OK) return status;
   const char* source = inside ? fData + insideOffset : static_cast<const char*>(buffer);
@@ -65,13 +54,7 @@ ssize_t BMallocIO::WriteAt(off_t position, const void* buffer, size_t size) {
 }
 
 off_t BMallocIO::Seek(off_t position, uint32 seekMode) {
-  off_t target;
-  switch (seekMode) {
-    case SEEK_FROM_START: target = position < 0 ? -1 : position; break;
-    case SEEK_FROM_CURRENT: target = seek_target(fPosition, position); break;
-    case SEEK_FROM_END: target = seek_target(static_cast<off_t>(fLength), position); break;
-    default: return B_BAD_VALUE;
-  }
+  const off_t target = memory_stream::SeekTarget(fPosition, fLength, position, seekMode);
   if (target < 0) return B_BAD_VALUE;
   fPosition = target;
   return fPosition;

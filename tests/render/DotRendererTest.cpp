@@ -117,7 +117,7 @@ TEST_F(DotRendererTest, MatchesTheNaivePainterPixelForPixel) {
   std::vector<Geometry> cases;
   for (int32 size : {1, 2, 4, 8}) {
     const DotSize d = dot_size(size);
-    for (int32 srcW : {1, 2, 3, 5, 6, 7, 8, 9, 13, 16, 17, 31})
+    for (int32 srcW : {1, 2, 3, 5, 6, 7, 8, 9, 13, 16, 17, 31, 32, 33, 63, 64, 65, 98})
       for (int32 srcH : {1, 2, 3, 4, 5}) {
         // Exactly the span; wider and taller than needed; clipped.
         cases.push_back({size, srcW, srcH, srcW * d.boxX, srcH * d.boxY});
@@ -286,6 +286,56 @@ TEST_F(DotRendererTest, ScalesAndUnpaintableMaps) {
     EXPECT_TRUE(std::all_of(image.pixels.begin(), image.pixels.end(),
                             [](uint8 p) { return p == UNTOUCHED; }));
   }
+}
+
+// A dot renderer of any scale that counts the rows it is asked to paint.
+class CountingDots : public HexRenderer {
+ public:
+  CountingDots(int32 sx, int32 sy) : HexRenderer(sx, sy) {}
+  void render_even(const void*, void*, int32, int32) override { rows++; }
+  void render_odd(const void*, void*, int32, int32) override { rows++; }
+  int rows = 0;
+};
+
+TEST_F(DotRendererTest, NoScaleNoRows) {
+  Source source({{1, 2, 3, 4}, {5, 6, 7, 8}});
+  Image image(40, 16);
+  for (auto [sx, sy] : std::vector<std::pair<int32, int32>>{{0, 1}, {1, 0}, {-1, 1}, {1, -1}}) {
+    CountingDots dots(sx, sy);
+    dots.Render(&source.map, &image.map);
+    EXPECT_EQ(dots.rows, 0) << sx << " x " << sy;
+  }
+  CountingDots dots(2, 2);
+  dots.Render(&source.map, &image.map);
+  EXPECT_EQ(dots.rows, 2);
+}
+
+TEST_F(DotRendererTest, RowsShorterThanTheWidthAreNotRunPast) {
+  // Maps that claim more pixels than their rows hold are painted only as
+  // far as the rows reach; the buffers end right after the last row.
+  struct Case {
+    int32 sourceWidth;       // claimed; the rows hold 16 cells
+    int32 destinationCells;  // cells the destination's rows hold
+    int32 painted;
+  };
+  for (int32 size : {1, 2, 4, 8})
+    for (const Case& c : std::vector<Case>{{1000, 16, 16}, {16, 8, 8}, {1000, 4, 4}}) {
+      SCOPED_TRACE("dot size " + std::to_string(size) + ", " + std::to_string(c.painted));
+      const DotSize d = dot_size(size);
+      std::vector<std::vector<uint8>> states = random_states(16, 3, 40 + uint32(size));
+      std::vector<uint8> in(3 * 8);
+      for (int32 i = 0; i < 3; i++)
+        for (int32 x = 0; x < 16; x++)
+          set_nibble(&in[size_t(i) * 8], x, states[i][x]);
+      PixelMap source(in.data(), 0, 64, c.sourceWidth, 3, 4);
+      const int32 stride = (c.destinationCells * d.boxX + 3) / 4 * 4;
+      std::vector<uint8> out(size_t(stride) * 3 * d.boxY, UNTOUCHED);
+      PixelMap destination(out.data(), 0, stride * 8, 100000, 3 * d.boxY, 8);
+      make_dots(size)->Render(&source, &destination);
+      std::vector<uint8> want(out.size(), UNTOUCHED);
+      paint_dots(size, states, c.painted, colors, want, stride);
+      EXPECT_EQ(out, want);
+    }
 }
 
 }  // namespace

@@ -146,6 +146,13 @@ TEST(LifeRendererTest, NothingIsRenderedWithoutAFunctionOrWithOtherPixelSizes) {
     renderer.Render(&source, &destination);
     EXPECT_TRUE(calls.empty());
   }
+  for (auto [sx, sy] : std::vector<std::pair<int32, int32>>{{0, 1}, {1, 0}, {-2, 1}}) {
+    // A function without a scale would divide by it.
+    std::vector<Call> calls;
+    LifeRenderer renderer(new Recorder(&calls, 1, sx, sy), nullptr);
+    renderer.Render(&source, &destination);
+    EXPECT_TRUE(calls.empty());
+  }
   {
     std::vector<Call> calls;
     LifeRenderer renderer(new Recorder(&calls, 1), nullptr);
@@ -161,6 +168,19 @@ TEST(LifeRendererTest, NothingIsRenderedWithoutAFunctionOrWithOtherPixelSizes) {
   }
   for (uint32 w : middle)
     ASSERT_EQ(w, 0x12345678u);
+}
+
+TEST(LifeRendererTest, RowsShorterThanTheWidthAreNotRunPast) {
+  // Both maps claim more pixels than their rows hold; 64 cells per row are
+  // all there is, and the buffers end with the last row.
+  std::vector<uint32> cells(2 * 4, 0xFFFFFFFF);
+  std::vector<uint32> middle(8 * 4, 0);
+  PixelMap source(cells.data(), 0, 64, 4096, 4, 1);
+  PixelMap destination(middle.data(), 0, 256, 4096, 4, 4);
+  LifeRenderer renderer(new RenderRow_1_4M, nullptr);
+  renderer.Render(&source, &destination);
+  for (uint32 w : middle)
+    EXPECT_EQ(w, 0xFFFFFFFFu);
 }
 
 TEST(LifeRendererTest, EachFunctionIsDeletedOnce) {

@@ -201,3 +201,55 @@ TEST(Application, QuitRequestedAsksTheWindowsAndDestructionClosesTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+class QuitAtOnce : public BApplication {
+ public:
+  QuitAtOnce() : BApplication("application/x-vnd.Combrix-Quick") {}
+  void ReadyToRun() override { Quit(); }
+};
+
+// A window that asks the application synchronously and notes the outcome
+// where the test can still read it after the window is gone.
+struct Outcome {
+  status_t status = 1;
+  uint32 answer = 0;
+};
+
+class AskingWindow : public FakeWindow {
+ public:
+  AskingWindow(Latch* destroyed, Outcome* outcome)
+      : FakeWindow("asking", true, destroyed), fOutcome(outcome) {}
+  void MessageReceived(BMessage* message) override {
+    if (message->what == 'ask ') {
+      BMessage reply;
+      fOutcome->status = be_app_messenger.SendMessage('q   ', &reply);
+      fOutcome->answer = reply.what;
+    }
+  }
+
+ private:
+  Outcome* fOutcome;
+};
+
+TEST(Application, DestructionWakesAWindowWaitingForTheApplication) {
+  auto* app = new QuitAtOnce;
+  Latch destroyed;
+  Outcome outcome;
+  auto* window = new AskingWindow(&destroyed, &outcome);
+  window->Run();
+  app->Run();  // over at once: nobody reads the application's port now
+  window->PostMessage('ask ');
+  ASSERT_TRUE(WaitForQueued(app, 1));
+  // Quitting the window needs its lock, which its thread holds while it
+  // waits for the application: the application must answer it first.
+  delete app;
+  EXPECT_EQ(destroyed.Count(), 1);
+  // The window thread has ended, so its notes are complete: it was told
+  // that no answer would come.
+  EXPECT_EQ(outcome.status, B_OK);
+  EXPECT_EQ(outcome.answer, static_cast<uint32>(B_NO_REPLY));
+}
+
+}  // namespace

@@ -146,6 +146,39 @@ TEST(Looper, AMessageForAHandlerRemovedMeanwhileIsDropped) {
   delete handler;
 }
 
+// The looper must not look at a handler that left it and may be deleted by
+// another thread while the message naming it is being resolved. Timing
+// decides which comes first, so this is run many times; the sanitizer
+// builds see a touch of the freed handler.
+TEST(Looper, AHandlerDeletedWhileItsMessageIsResolvedIsNeverTouched) {
+  Journal journal;
+  auto* looper = new RecordingLooper("resolving", &journal);
+  looper->Run();
+  std::shared_ptr<MessagePort> port = AppRegistry::Default().PortFor(looper);
+  ASSERT_NE(port, nullptr);
+  for (int i = 0; i < 300; i++) {
+    auto* handler = new RecordingHandler("doomed", &journal, {'doom'});
+    ASSERT_TRUE(looper->Lock());
+    looper->AddHandler(handler);
+    ASSERT_EQ(looper->PostMessage('doom', handler), B_OK);
+    looper->RemoveHandler(handler);
+    looper->Unlock();
+    // Delete it just as the looper takes the message out of its port: a
+    // tight spin, since a pause would let the looper finish first.
+    const bigtime_t limit = system_time() + 20000000;
+    while (port->CountMessages() != 0 && system_time() < limit)
+      std::this_thread::yield();
+    ASSERT_EQ(port->CountMessages(), 0);
+    delete handler;
+  }
+  BMessage reply;
+  ASSERT_EQ(BMessenger(looper).SendMessage('sync', &reply), B_OK);
+  std::vector<Record> records = journal.Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].what, 'sync');
+  QuitLooper(looper);
+}
+
 TEST(Looper, AFullPortMakesSendersWaitUntilItDrains) {
   Journal journal;
   auto* looper = new RecordingLooper("full", &journal, nullptr, 3);
@@ -437,6 +470,35 @@ TEST(Looper, ADetachedCurrentMessageBelongsToTheCaller) {
   EXPECT_EQ(value, 42);
   EXPECT_TRUE(kept->WasDelivered());
   delete kept;
+}
+
+}  // namespace
+
+#include "support/Autolock.h"
+
+namespace {
+
+TEST(Looper, AutolockHoldsTheLooperForItsScope) {
+  Journal journal;
+  auto* looper = new RecordingLooper("autolock", &journal);
+  looper->Run();
+  {
+    BAutolock lock(looper);
+    EXPECT_TRUE(lock.IsLocked());
+    EXPECT_TRUE(looper->IsLocked());
+    {
+      BAutolock again(looper);
+      EXPECT_EQ(looper->CountLocks(), 2);
+      again.Unlock();
+      EXPECT_FALSE(again.IsLocked());
+      EXPECT_EQ(looper->CountLocks(), 1);
+    }
+    EXPECT_EQ(looper->CountLocks(), 1);
+  }
+  EXPECT_FALSE(looper->IsLocked());
+  BAutolock none(static_cast<BLooper*>(nullptr));
+  EXPECT_FALSE(none.IsLocked());
+  QuitLooper(looper);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 TEST(MessageRunner, RefusesUnusableSettings) {
@@ -111,6 +114,35 @@ TEST(MessageRunner, DestroyingItStopsTheMessagesAndAnswersGoToReplyTo) {
   EXPECT_EQ(after.back().what, 'sync');
   QuitLooper(echo);
   QuitLooper(slider);
+}
+
+// Intervals near the end of the clock's range mean "not in this run".
+TEST(MessageRunner, AnEndlessIntervalSendsNothing) {
+  Journal journal;
+  auto* looper = new RecordingLooper("patient", &journal);
+  looper->Run();
+  const bigtime_t endless[] = {B_INFINITE_TIMEOUT, B_INFINITE_TIMEOUT - 1, B_INFINITE_TIMEOUT / 2 + 1};
+  std::vector<std::unique_ptr<BMessageRunner>> runners;
+  for (bigtime_t interval : endless) {
+    runners.push_back(std::make_unique<BMessageRunner>(BMessenger(looper), BMessage('tick'), interval));
+    ASSERT_EQ(runners.back()->InitCheck(), B_OK);
+    bigtime_t reported = 0;
+    ASSERT_EQ(runners.back()->GetInfo(&reported, nullptr), B_OK);
+    EXPECT_EQ(reported, interval);
+    // Restarting the timing with such an interval, too.
+    runners.push_back(std::make_unique<BMessageRunner>(BMessenger(looper), BMessage('tick'), 1000000000));
+    ASSERT_EQ(runners.back()->SetInterval(interval), B_OK);
+    ASSERT_EQ(runners.back()->SetCount(3), B_OK);
+  }
+  // Nothing may come; give a wrongly timed runner the chance to show.
+  snooze(50000);
+  BMessage reply;
+  ASSERT_EQ(BMessenger(looper).SendMessage('sync', &reply), B_OK);
+  std::vector<Record> records = journal.Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].what, 'sync');
+  runners.clear();
+  QuitLooper(looper);
 }
 
 TEST(MessageRunner, EndsWhenItsTargetIsGone) {

@@ -151,6 +151,44 @@ TEST(MessageFields, StringsKeepEveryItemAndTheirBytes) {
   EXPECT_EQ(std::memcmp(data, "first", 6), 0);
 }
 
+// A string item without its NUL would make every reader run past its end.
+TEST(MessageFields, StringItemsMustEndInANul) {
+  const char unterminated[] = {'a', 'b', 'c'};
+  BMessage message;
+  EXPECT_EQ(message.AddData("text", B_STRING_TYPE, unterminated, sizeof unterminated, false),
+            B_BAD_VALUE);
+  EXPECT_FALSE(message.HasString("text"));
+
+  ASSERT_EQ(message.AddData("text", B_STRING_TYPE, "abc", 4, false), B_OK);
+  EXPECT_EQ(message.AddData("text", B_STRING_TYPE, unterminated, sizeof unterminated, false),
+            B_BAD_VALUE);
+  for (type_code type : {B_STRING_TYPE, B_ANY_TYPE}) {
+    EXPECT_EQ(message.ReplaceData("text", type, unterminated, sizeof unterminated), B_BAD_VALUE);
+  }
+  const char* text = nullptr;
+  ASSERT_EQ(message.FindString("text", &text), B_OK);
+  EXPECT_STREQ(text, "abc");
+  int32 count = 0;
+  ASSERT_EQ(message.GetInfo("text", nullptr, &count), B_OK);
+  EXPECT_EQ(count, 1);
+
+  // An inner NUL is fine as long as the item ends in one.
+  ASSERT_EQ(message.ReplaceData("text", B_STRING_TYPE, "x\0yz", 5), B_OK);
+  ASSERT_EQ(message.FindString("text", &text), B_OK);
+  EXPECT_STREQ(text, "x");
+
+  // The byte form of a string whose NUL was lost is refused as well.
+  BMessage single;
+  ASSERT_EQ(single.AddString("s", "rule"), B_OK);
+  std::vector<char> flat(static_cast<size_t>(single.FlattenedSize()));
+  ASSERT_EQ(single.Flatten(flat.data(), static_cast<ssize_t>(flat.size())), B_OK);
+  ASSERT_EQ(flat.back(), '\0');
+  flat.back() = '!';
+  BMessage target;
+  EXPECT_EQ(target.Unflatten(flat.data(), static_cast<ssize_t>(flat.size())), B_BAD_DATA);
+  EXPECT_TRUE(target.IsEmpty());
+}
+
 TEST(MessageFields, FixedSizeDataSuchAsColours) {
   struct Colour {
     uint8 red, green, blue, alpha;

@@ -262,3 +262,52 @@ TEST(Messenger, ASenderWaitingOnALooperThatQuitsIsWoken) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every port and handler takes a token, synchronous sends included, so a
+// long run comes to the end of the range: tokens start again at 1 and pass
+// over those still in use, never turning 0 or negative (those mean "none").
+TEST(Messenger, TokensStartAgainAfterTheLargestOnePassingOverTokensInUse) {
+  AppRegistry& registry = AppRegistry::Default();
+  BHandler probe("probe");
+  registry.SetNextTokenForTesting(INT32_MAX - 1);
+  const int32 last = registry.AddHandler(&probe);
+  const int32 largest = registry.AddHandler(&probe);
+  const int32 wrapped = registry.AddHandler(&probe);
+  EXPECT_EQ(last, INT32_MAX - 1);
+  EXPECT_EQ(largest, INT32_MAX);
+  EXPECT_GT(wrapped, 0);
+  EXPECT_LT(wrapped, last);
+
+  // Starting over at tokens in use skips them.
+  registry.SetNextTokenForTesting(last);
+  const int32 again = registry.AddHandler(&probe);
+  EXPECT_GT(again, 0);
+  for (int32 taken : {last, largest, wrapped})
+    EXPECT_NE(again, taken);
+
+  // Loopers, handlers and answers keep working across the end of the range.
+  registry.SetNextTokenForTesting(INT32_MAX);
+  Journal journal;
+  auto* looper = new RecordingLooper("wrapping", &journal);
+  auto* handler = new RecordingHandler("wrapped handler", &journal, {'hit '});
+  looper->AddHandler(handler);
+  looper->Run();
+  BMessenger messenger(handler);
+  ASSERT_TRUE(messenger.IsValid());
+  for (int i = 0; i < 3; i++) {
+    BMessage reply;
+    ASSERT_EQ(messenger.SendMessage('hit ', &reply), B_OK);
+    EXPECT_EQ(reply.what, static_cast<uint32>(B_NO_REPLY)) << i;  // handled, not answered
+  }
+  ASSERT_TRUE(journal.WaitFor(3));
+  for (const Record& record : journal.Records())
+    EXPECT_EQ(record.who, "wrapped handler");
+  QuitLooper(looper);
+  delete handler;
+  for (int32 token : {last, largest, wrapped, again})
+    registry.RemoveHandler(token);
+}
+
+}  // namespace

@@ -114,32 +114,17 @@ inline void QuitLooper(BLooper* looper) {
 
 #include "app/AppRegistry.h"
 #include "app/MessagePort.h"
-
-#include <thread>
+#include "platform/kernel/TestSignal.h"
 
 // Waits until `looper`'s port holds `count` messages: how a test knows that
 // a sender blocked elsewhere has really queued its message.
 inline bool WaitForQueued(BLooper* looper, int32 count) {
   std::shared_ptr<MessagePort> port = AppRegistry::Default().PortFor(looper);
-  if (port == nullptr)
-    return false;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (port->CountMessages() < count) {
-    if (std::chrono::steady_clock::now() > deadline)
-      return false;
-    std::this_thread::yield();
-  }
-  return true;
+  return port != nullptr && eventually([&] { return port->CountMessages() >= count; });
 }
 
-// Waits until `condition` holds, yielding; the deadline is a safety net.
+// Waits until `condition` holds; the time limit is a safety net.
 template <typename Condition>
 bool WaitUntil(Condition condition) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline)
-      return false;
-    std::this_thread::yield();
-  }
-  return true;
+  return eventually(condition);
 }

@@ -85,7 +85,7 @@ TEST(ByteOrder, RefusesWhatItCannotSwapAndLeavesDataAlone) {
       {"partial int32", B_INT32_TYPE, 6, B_SWAP_ALWAYS},
       {"partial point", B_POINT_TYPE, 12, B_SWAP_ALWAYS},
       {"partial rect", B_RECT_TYPE, 12, B_SWAP_ALWAYS},
-      {"unknown action", B_INT32_TYPE, 4, 99},
+      {"unknown action", B_INT32_TYPE, 4, 7},  // the largest value a swap_action may hold
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

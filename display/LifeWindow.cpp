@@ -1,0 +1,96 @@
+#include "display/LifeWindow.h"
+
+#include "app/Handler.h"
+#include "app/Looper.h"
+#include "display/View.h"
+#include "display/Window.h"
+#include "interface/Alert.h"
+#include "interface/Bitmap.h"
+#include "render/Maps.h"
+#include "support/Locker.h"
+
+const BRect LifeWindow::FRAME(0, 0, 511, 511);
+
+namespace {
+
+// The window thread may be stuck sending to a full engine port, which only
+// drains once the daemon lets go of the daemon lock; waiting for the window
+// without bound would close that circle. A skipped copy is made good by the
+// next frame.
+const bigtime_t kSyncLockTimeout = 100000;
+
+}  // namespace
+
+LifeWindow::LifeWindow(const BMessenger& target)
+    : fView(nullptr),
+      fBitmap(nullptr),
+      fBufferLock(new BLocker("life window buffer")),
+      fWindowHandle(new BHandler("LifeWindow locker")),
+      fEnabled(true) {
+  fBitmap = new BBitmap(FRAME, B_CMAP8, false, true);
+  if (!fBitmap->IsValid()) {
+    fEnabled = false;
+    BAlert* alert = new BAlert("ERROR", "Can not allocate memory for bitmap", "OK", nullptr,
+                               nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT);
+    alert->Go();
+    return;
+  }
+  fView = new View(fBitmap, fBufferLock);
+  // The window shows bitmap columns 4 to 511: FRAME moved to (20, 100) and
+  // narrowed by 4.
+  BRect frame = FRAME.OffsetByCopy(20, 100);
+  frame.right -= 4;
+  Window* window = new Window(frame, target, this);
+  window->AddChild(fView);
+  window->AddHandler(fWindowHandle);
+}
+
+LifeWindow::~LifeWindow() {
+  // The window goes first, so that no Draw can touch the bitmap or the lock
+  // afterwards. Quit() from this thread waits until the window has gone.
+  if (fWindowHandle != nullptr && fWindowHandle->LockLooper())
+    fWindowHandle->Looper()->Quit();
+  delete fWindowHandle;
+  delete fBitmap;
+  delete fBufferLock;
+}
+
+void LifeWindow::SyncScreen() {
+  if (fView == nullptr || fWindowHandle->LockLooperWithTimeout(kSyncLockTimeout) != B_OK)
+    return;
+  fView->Draw(fView->Bounds());
+  fWindowHandle->UnlockLooper();
+}
+
+bool LifeWindow::InitCheck() { return fView != nullptr && fBitmap->IsValid(); }
+
+void LifeWindow::Show() {
+  if (fView != nullptr && fView->Window() != nullptr)
+    fView->Window()->Show();
+}
+
+void LifeWindow::Hide() {}
+
+bool LifeWindow::LockBuffer() {
+  if (!fBufferLock->Lock())
+    return false;
+  if (!fEnabled) {
+    fBufferLock->Unlock();
+    return false;
+  }
+  // The flag was read under a first hold; the caller keeps a second one.
+  const bool held = fBufferLock->Lock();
+  fBufferLock->Unlock();
+  return held;
+}
+
+void LifeWindow::UnlockBuffer() { fBufferLock->Unlock(); }
+
+PixelMap LifeWindow::GetBufferInfo() { return GetPixelMap(fBitmap); }
+
+void LifeWindow::EnableBuffer(bool enable) {
+  if (!fBufferLock->Lock())
+    return;
+  fEnabled = enable;
+  fBufferLock->Unlock();
+}

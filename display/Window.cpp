@@ -1,0 +1,68 @@
+#include "display/Window.h"
+
+#include "display/LifeWindow.h"
+#include "interface/InterfaceDefs.h"
+
+namespace {
+
+const uint32 kVisible = 'CbS5';
+const uint32 kHidden = 'CbS6';
+const uint32 kActivated = 'CbC0';
+
+}  // namespace
+
+Window::Window(BRect frame, const BMessenger& target, LifeWindow* owner)
+    : BWindow(frame, "life display", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0,
+              B_CURRENT_WORKSPACE),
+      fOnWorkspace(true),
+      fMinimized(false),
+      fVisible(true),
+      fTarget(target),
+      fOwner(owner) {
+  // The window may shrink but never show more than the bitmap.
+  SetSizeLimits(100, frame.right - frame.left, 100, frame.bottom - frame.top);
+  // Content left edge and width on 4-byte boundaries of the frame buffer.
+  SetWindowAlignment(B_BYTE_ALIGNMENT, 4, 0, 4, 0, 0, 0, 0, 0);
+}
+
+bool Window::QuitRequested() {
+  fOwner->EnableBuffer(false);
+  fTarget.SendMessage(kHidden);
+  // The display lives as long as the engine wants it: closing only hides it.
+  Minimize(true);
+  return false;
+}
+
+void Window::WorkspacesChanged(uint32 /*oldWorkspaces*/, uint32 newWorkspaces) {
+  const int32 current = current_workspace();
+  fOnWorkspace = current >= 0 && current < 32 && (newWorkspaces >> current & 1) != 0;
+  UpdateVisible();
+}
+
+void Window::WorkspaceActivated(int32 workspace, bool active) {
+  fOnWorkspace = active && workspace == current_workspace();
+  UpdateVisible();
+}
+
+void Window::Minimize(bool minimize) {
+  BWindow::Minimize(minimize);
+  fMinimized = minimize;
+  UpdateVisible();
+}
+
+void Window::WindowActivated(bool active) {
+  BWindow::WindowActivated(active);
+  // Activation is how a minimized window comes back.
+  fMinimized = IsMinimized();
+  UpdateVisible();
+  fTarget.SendMessage(kActivated);
+}
+
+void Window::UpdateVisible() {
+  const bool visible = !fMinimized && fOnWorkspace;
+  if (visible == fVisible)
+    return;
+  fVisible = visible;
+  fOwner->EnableBuffer(visible);
+  fTarget.SendMessage(visible ? kVisible : kHidden);
+}

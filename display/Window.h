@@ -1,0 +1,34 @@
+// The display's window. It tracks whether it can be seen (not minimized and
+// on the current workspace), switches the display's buffer on and off to
+// match, and reports each change. Its close box minimizes it.
+#pragma once
+
+#include "app/Messenger.h"
+#include "interface/Window.h"
+
+class LifeWindow;
+
+class Window : public BWindow {
+ public:
+  // Created hidden; `target` receives 'CbS5', 'CbS6' and 'CbC0'.
+  Window(BRect frame, const BMessenger& target, LifeWindow* owner);
+
+  bool QuitRequested() override;
+  void WorkspacesChanged(uint32 oldWorkspaces, uint32 newWorkspaces) override;
+  void WorkspaceActivated(int32 workspace, bool active) override;
+  void Minimize(bool minimize) override;
+  void WindowActivated(bool active) override;
+
+  // Publishes a change of visibility: the buffer follows it and the target
+  // hears of it.
+  void UpdateVisible();
+
+ private:
+  // Window thread only.
+  bool fOnWorkspace;
+  bool fMinimized;
+  bool fVisible;  // the visibility last published
+
+  BMessenger fTarget;
+  LifeWindow* fOwner;
+};

@@ -1,0 +1,69 @@
+#include "engine/GenerationHandler.h"
+
+#include "app/Message.h"
+#include "core/Combrix.h"
+#include "engine/LifeDaemon.h"
+
+namespace {
+constexpr int32 kInitialSize = 512;
+constexpr int32 kSeedPatch = 31;
+}  // namespace
+
+GenerationHandler::GenerationHandler(LifeDaemon* daemon)
+    : BHandler("GenerationHandler"), fField(new Combrix), fDaemon(daemon) {
+  fField->SetSize(kInitialSize, kInitialSize);
+  // A field that could not be sized is attached all the same: it generates
+  // nothing and describes itself as empty.
+  AttachField(fField);
+}
+
+GenerationHandler::~GenerationHandler() {
+  AttachField(nullptr);
+  delete fField;
+}
+
+// Outside a dispatch (construction, destruction) the lock is taken here; it
+// is recursive, so a caller that holds it already is fine. A closed lock
+// means the daemon's thread has ended and nobody else looks at the field.
+void GenerationHandler::AttachField(Combrix* field) {
+  if (fDaemon == nullptr) return;
+  const bool locked = fDaemon->Lock();
+  fDaemon->SetField(field);
+  if (locked) fDaemon->Unlock();
+}
+
+void GenerationHandler::MessageReceived(BMessage* message) {
+  switch (message->what) {
+    case 'CbG1':
+      fField->Randomize();
+      break;
+    case 'CbG2': {
+      int32 rule;
+      if (message->FindInt32("rule", &rule) != B_OK) break;
+      fField->SetRule(static_cast<uint32>(rule));
+      fField->RandomizeLocal(kSeedPatch);  // something for the new rule to work on
+      break;
+    }
+    case 'CbG3': {
+      BMessage reply('CbG3');
+      reply.AddInt32("rule", static_cast<int32>(fField->Rule()));
+      message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
+      break;
+    }
+    case 'CbG4':
+      Resize(message);
+      break;
+    default:
+      BHandler::MessageReceived(message);
+      break;
+  }
+}
+
+// The daemon keeps the field only while it is ready, so a refused resize
+// leaves the daemon idle until a later one succeeds.
+void GenerationHandler::Resize(BMessage* message) {
+  int16 width, height;
+  if (message->FindInt16("width", &width) == B_OK && message->FindInt16("height", &height) == B_OK)
+    fField->SetSize(width, height);
+  if (fDaemon != nullptr) fDaemon->SetField(fField->InitCheck() ? fField : nullptr);
+}

@@ -1,0 +1,30 @@
+// The engine handler that owns the cell field: it fills the field at random,
+// sets and reports the rule, and resizes the field. It alone attaches the
+// field to the daemon or takes it away.
+#pragma once
+
+#include "app/Handler.h"
+
+class BMessage;
+class Combrix;
+class LifeDaemon;
+
+class GenerationHandler : public BHandler {
+ public:
+  // Creates a 512 x 512 field and attaches it to the daemon, ready or not.
+  explicit GenerationHandler(LifeDaemon* daemon);
+  // Detaches the field from the daemon, then destroys it.
+  ~GenerationHandler() override;
+
+  // Handles 'CbG1' to 'CbG4'; everything else goes down the chain. Runs on
+  // the engine looper's thread, which holds the daemon lock for the whole
+  // dispatch.
+  void MessageReceived(BMessage* message) override;
+
+ private:
+  void Resize(BMessage* message);
+  void AttachField(Combrix* field);
+
+  Combrix* fField;
+  LifeDaemon* fDaemon;
+};

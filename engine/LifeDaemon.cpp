@@ -1,0 +1,167 @@
+#include "engine/LifeDaemon.h"
+
+#include "core/Combrix.h"
+#include "core/HexRule.h"
+#include "display/LifeScreen.h"
+#include "engine/FramePacing.h"
+#include "render/PixelMap.h"
+#include "render/Renderer.h"
+#include "support/Locker.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int64 kInitialSample = 1000;
+constexpr int64 kInitialSum = 10000;
+constexpr bigtime_t kIdlePoll = 1000;
+}  // namespace
+
+LifeDaemon::LifeDaemon()
+    : Thread("daemon", 10),
+      fField(nullptr),
+      fScreen(nullptr),
+      fRenderer(nullptr),
+      fLock(new BLocker("life daemon")),
+      fPeriod(1),
+      fQuit(false),
+      fSpeed(50),
+      fStepMode(false),
+      fAvoidFlash(true),
+      fStepSem(-1),
+      fStopped(false),
+      fWorkSum(kInitialSum),
+      fFrameSum(kInitialSum) {
+  fStepSem.store(create_sem(1, "life daemon step"));
+  std::fill(std::begin(fWorkRing), std::end(fWorkRing), kInitialSample);
+  std::fill(std::begin(fFrameRing), std::end(fFrameRing), kInitialSample);
+}
+
+LifeDaemon::~LifeDaemon() {
+  Stop();
+  delete fLock;
+}
+
+bool LifeDaemon::Stop(status_t* exitStatus) {
+  if (fStopped.exchange(true)) return false;
+  fQuit.store(true);
+  const sem_id sem = fStepSem.exchange(-1);
+  if (sem >= 0) delete_sem(sem);
+  fLock->Close();
+  // A thread that was never resumed starts now, sees the quit flag and ends.
+  Resume();
+  status_t status = B_OK;
+  // Called from the frame loop itself, the wait would never end.
+  if (!IsCurrent()) WaitForExit(&status);
+  if (exitStatus != nullptr) *exitStatus = status;
+  return true;
+}
+
+int32 LifeDaemon::Run() {
+  int index = 0;
+  bool flash = false;
+  while (!fQuit.load()) {
+    const bigtime_t start = system_time();
+
+    // The field reference is only ever read under the lock.
+    if (!Lock()) return -1;
+    const bool idle = fField == nullptr;
+    Unlock();
+    if (idle) {
+      snooze(kIdlePoll);
+      continue;
+    }
+
+    int32 count = Period();
+    if (flash && AvoidFlash()) count = (count + 1) & ~1;
+    if (!RunGenerations(count)) return -1;
+    if (!Draw(&flash)) return -1;
+
+    if (fStepMode.load()) {
+      const sem_id sem = fStepSem.load();
+      if (sem >= 0) acquire_sem(sem);  // fails once the daemon is stopping
+      continue;
+    }
+
+    Measure(&fWorkSum, fWorkRing, index, system_time() - start);
+    snooze(PlanSleep(fWorkSum.load(), Speed()));
+    Measure(&fFrameSum, fFrameRing, index, system_time() - start);
+    index = (index + 1) % kRingSize;
+  }
+  return 0;
+}
+
+// The lock is released after every generation, so a control message waits
+// at most one generation.
+bool LifeDaemon::RunGenerations(int32 count) {
+  for (int32 i = 0; i < count; i++) {
+    if (!Lock()) return false;
+    Combrix* field = fField;
+    if (field != nullptr) field->Generate();
+    Unlock();
+    if (field == nullptr) break;
+  }
+  return true;
+}
+
+bool LifeDaemon::Draw(bool* flash) {
+  if (!Lock()) return false;
+  if (fField != nullptr && fRenderer != nullptr && fScreen != nullptr) {
+    *flash = CanFlash(fField->Rule());
+    if (fScreen->LockBuffer()) {
+      PixelMap destination = fScreen->GetBufferInfo();
+      const PixelMap source = fField->GetBufferInfo();
+      fRenderer->Render(&source, &destination);
+      fScreen->UnlockBuffer();
+    }
+    fScreen->SyncScreen();
+  }
+  Unlock();
+  return true;
+}
+
+// Only the frame loop writes a sum, so a load and a store keep it exact;
+// readers on other threads see either the old or the new value.
+void LifeDaemon::Measure(std::atomic<int64>* sum, int64* ring, int index, bigtime_t sample) {
+  sum->store(sum->load(std::memory_order_relaxed) + sample - ring[index]);
+  ring[index] = sample;
+}
+
+void LifeDaemon::GetFrameRates(float* minRate, float* currentRate, float* maxRate) const {
+  const int64 frameSum = fFrameSum.load();
+  const int64 workSum = fWorkSum.load();
+  *minRate = 1.0f;
+  *currentRate = frameSum > kInitialSum ? static_cast<float>(1000000.0 / (frameSum / 10.0)) : 1000.0f;
+  *maxRate = workSum > kInitialSum ? static_cast<float>(1000000.0 / (workSum / 10.0)) : 1000.0f;
+}
+
+void LifeDaemon::Step() {
+  const sem_id sem = fStepSem.load();
+  if (sem < 0) return;
+  if (fStepMode.load())
+    release_sem(sem);
+  else
+    fStepMode.store(true);
+}
+
+// Step mode ends before the release, so the woken loop cannot find it still
+// on and wait again.
+void LifeDaemon::Go() {
+  const sem_id sem = fStepSem.load();
+  if (fStepMode.exchange(false) && sem >= 0) release_sem(sem);
+}
+
+void LifeDaemon::SetPeriod(int32 period) {
+  fPeriod.store(std::clamp<int32>(period, 1, 30), std::memory_order_relaxed);
+}
+
+void LifeDaemon::SetSpeed(int32 speed) {
+  fSpeed.store(std::clamp<int32>(speed, 0, 100), std::memory_order_relaxed);
+}
+
+bool LifeDaemon::Lock() { return fLock->Lock(); }
+
+void LifeDaemon::Unlock() { fLock->Unlock(); }
+
+bool LifeDaemon::IsLocked() const { return fLock->IsLocked(); }
+
+int32 LifeDaemon::CountLockRequests() const { return fLock->CountLockRequests(); }

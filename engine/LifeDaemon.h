@@ -1,0 +1,94 @@
+// The simulation thread: advances the cell field by the period, has the
+// renderer paint it into the screen's buffer, and sleeps as long as the speed
+// asks for. It measures its work and frame times over the last ten frames.
+#pragma once
+
+#include "engine/Thread.h"
+#include "kernel/OS.h"
+#include "support/SupportDefs.h"
+
+#include <atomic>
+
+class BLocker;
+class Combrix;
+class LifeScreen;
+class Renderer;
+
+class LifeDaemon : public Thread {
+ public:
+  // The thread is spawned suspended; Resume() starts the frame loop.
+  LifeDaemon();
+  // Stops the thread if Stop() has not been called, then frees the lock.
+  ~LifeDaemon() override;
+
+  // The frame loop: 0 when the quit flag ends it, -1 when the daemon lock
+  // fails (only while the daemon is being stopped).
+  int32 Run() override;
+
+  // Ends the frame loop for good: sets the quit flag, deletes the step
+  // semaphore, closes the daemon lock and waits for the thread. Meant to be
+  // called by the engine looper while it holds the daemon lock; the holder
+  // may still Unlock() afterwards, while every other Lock() fails. Only the
+  // first call does anything; it returns true and stores the thread's exit
+  // status through `exitStatus` when that is not null.
+  bool Stop(status_t* exitStatus = nullptr);
+
+  // Frames per second; the measured ones are capped at 1000.
+  void GetFrameRates(float* minRate, float* currentRate, float* maxRate) const;
+
+  void Step();
+  void Go();
+
+  int32 Period() const { return fPeriod.load(std::memory_order_relaxed); }
+  void SetPeriod(int32 period);  // clamped to 1..30
+  int32 Speed() const { return fSpeed.load(std::memory_order_relaxed); }
+  void SetSpeed(int32 speed);  // clamped to 0..100
+  bool AvoidFlash() const { return fAvoidFlash.load(std::memory_order_relaxed); }
+  void SetAvoidFlash(bool avoid) { fAvoidFlash.store(avoid, std::memory_order_relaxed); }
+
+  // The daemon lock, "life daemon"; recursive. Lock() is false once closed.
+  bool Lock();
+  void Unlock();
+  bool IsLocked() const;
+
+  // Diagnostics: the step semaphore (-1 once stopped or when its creation
+  // failed) and the number of threads holding or waiting for the lock.
+  sem_id StepSemaphore() const { return fStepSem.load(); }
+  int32 CountLockRequests() const;
+
+  // The attached objects, owned by the engine's handlers. Read and written
+  // only while holding the daemon lock: the frame loop uses them under it.
+  Combrix* Field() const { return fField; }
+  void SetField(Combrix* field) { fField = field; }
+  LifeScreen* Screen() const { return fScreen; }
+  void SetScreen(LifeScreen* screen) { fScreen = screen; }
+  Renderer* CurrentRenderer() const { return fRenderer; }
+  void SetRenderer(Renderer* renderer) { fRenderer = renderer; }
+
+ private:
+  static constexpr int kRingSize = 10;
+
+  bool RunGenerations(int32 count);
+  bool Draw(bool* flash);
+  void Measure(std::atomic<int64>* sum, int64* ring, int index, bigtime_t sample);
+
+  // Guarded by fLock.
+  Combrix* fField;
+  LifeScreen* fScreen;
+  Renderer* fRenderer;
+
+  BLocker* fLock;
+  std::atomic<int32> fPeriod;
+  std::atomic<bool> fQuit;
+  std::atomic<int32> fSpeed;
+  std::atomic<bool> fStepMode;
+  std::atomic<bool> fAvoidFlash;
+  std::atomic<sem_id> fStepSem;
+  std::atomic<bool> fStopped;
+
+  // The sums are read by other threads; the rings only by the frame loop.
+  std::atomic<int64> fWorkSum;
+  int64 fWorkRing[kRingSize];
+  std::atomic<int64> fFrameSum;
+  int64 fFrameRing[kRingSize];
+};

@@ -1,0 +1,35 @@
+// The engine's message loop. It owns the simulation daemon and the three
+// engine handlers, chained screen -> generation -> render -> looper, and
+// answers the daemon's control codes 'CbP0' to 'CbP:'. Every message is
+// dispatched with the daemon lock held, so no handler races the frame loop.
+#pragma once
+
+#include "app/Looper.h"
+
+class GenerationHandler;
+class LifeDaemon;
+class RenderHandler;
+class ScreenHandler;
+
+class LifeLooper : public BLooper {
+ public:
+  // Starts the daemon on an empty field and queues 'CbG1' (fill the field)
+  // and 'CbS2' (open the display); both are handled once Run() is called.
+  LifeLooper();
+  // Stops the daemon, then destroys the handlers and with them the display,
+  // the renderer and the cell field, and last the daemon.
+  ~LifeLooper() override;
+
+  void MessageReceived(BMessage* message) override;
+  void DispatchMessage(BMessage* message, BHandler* handler) override;
+
+  // The simulation daemon, for inspection; what it has attached is read
+  // under its lock.
+  LifeDaemon* Daemon() const { return fDaemon; }
+
+ private:
+  LifeDaemon* fDaemon;
+  RenderHandler* fRenderHandler;
+  GenerationHandler* fGenerationHandler;
+  ScreenHandler* fScreenHandler;
+};

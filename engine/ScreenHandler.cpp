@@ -1,0 +1,40 @@
+#include "engine/ScreenHandler.h"
+
+#include "app/Message.h"
+#include "app/Messenger.h"
+#include "display/LifeWindow.h"
+#include "engine/LifeDaemon.h"
+
+ScreenHandler::ScreenHandler(LifeDaemon* daemon) : BHandler("ScreenHandler"), fDaemon(daemon) {}
+
+ScreenHandler::~ScreenHandler() { SetScreen(nullptr); }
+
+void ScreenHandler::MessageReceived(BMessage* message) {
+  switch (message->what) {
+    case 'CbS1':
+      break;
+    case 'CbS2':
+      // The old display goes before the new one is made, so that there is
+      // never more than one, nor two bitmaps at a time.
+      SetScreen(nullptr);
+      SetScreen(new LifeWindow(BMessenger(this)));
+      break;
+    default:
+      BHandler::MessageReceived(message);
+      break;
+  }
+}
+
+void ScreenHandler::SetScreen(LifeScreen* screen) {
+  LifeScreen* old = fDaemon->Screen();
+  fDaemon->SetScreen(nullptr);
+  delete old;
+  if (screen == nullptr)
+    return;
+  if (!screen->InitCheck()) {
+    delete screen;
+    return;
+  }
+  screen->Show();
+  fDaemon->SetScreen(screen);
+}

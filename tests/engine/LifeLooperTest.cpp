@@ -1,0 +1,353 @@
+#include "engine/LifeLooper.h"
+
+#include "display/DisplayTestSupport.h"
+#include "display/LifeWindow.h"
+#include "engine/LifeDaemon.h"
+#include "kernel/OS.h"
+#include "support/TypeConstants.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dtest::Recorder;
+
+const uint32 kDefaultRule = 0x001C1920;
+
+// Notes the code of every message it dispatches, and whether the looper's
+// own handling runs under the daemon lock.
+class RecordingEngine : public LifeLooper {
+ public:
+  void DispatchMessage(BMessage* message, BHandler* handler) override {
+    {
+      std::lock_guard<std::mutex> lock(fMutex);
+      fCodes.push_back(message->what);
+    }
+    LifeLooper::DispatchMessage(message, handler);
+  }
+  void MessageReceived(BMessage* message) override {
+    if (message->what == 'Lck?') {
+      fLockedInside = Daemon()->IsLocked();
+      return;
+    }
+    LifeLooper::MessageReceived(message);
+  }
+  std::vector<uint32> Codes() {
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fCodes;
+  }
+  std::atomic<bool> fLockedInside{false};
+
+ private:
+  std::mutex fMutex;
+  std::vector<uint32> fCodes;
+};
+
+class LifeLooperTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dtest::EnsureHeadless(); }
+
+  void TearDown() override {
+    if (engine != nullptr && engine->Lock())
+      engine->Quit();
+    engine = nullptr;
+    EXPECT_EQ(dtest::DisplayWindow(), nullptr);
+  }
+
+  void Start(LifeLooper* looper = nullptr) {
+    engine = looper != nullptr ? looper : new LifeLooper;
+    engine->Run();
+  }
+
+  // The controls' way in: the looper, and no particular handler.
+  BMessenger Engine() const { return BMessenger(nullptr, engine); }
+
+  // Sends and waits until the message has been handled; the answer, or
+  // B_NO_REPLY when there is none.
+  BMessage Request(BMessage message) {
+    BMessage reply;
+    EXPECT_EQ(Engine().SendMessage(&message, &reply), B_OK);
+    return reply;
+  }
+  BMessage Request(uint32 what) { return Request(BMessage(what)); }
+  BMessage WithInt32(uint32 what, const char* name, std::optional<int32> value) {
+    BMessage message(what);
+    if (value)
+      message.AddInt32(name, *value);
+    return message;
+  }
+
+  int32 ReplyInt32(uint32 what, const char* name) {
+    BMessage reply = Request(what);
+    EXPECT_EQ(reply.what, what);
+    int32 value = -12345;
+    EXPECT_EQ(reply.FindInt32(name, &value), B_OK);
+    return value;
+  }
+
+  LifeDaemon* Daemon() const { return engine->Daemon(); }
+
+  bool DaemonWaitsForAStep() const {
+    int32 count = 0;
+    return get_sem_count(Daemon()->StepSemaphore(), &count) == B_OK && count < 0;
+  }
+
+  LifeLooper* engine = nullptr;
+};
+
+TEST_F(LifeLooperTest, MessagesFindTheirHandlerAlongTheChain) {
+  Start();
+  // The order in which a message is offered to the handlers.
+  ASSERT_TRUE(engine->Lock());
+  std::vector<std::string> chain;
+  for (BHandler* h = engine->PreferredHandler(); h != nullptr && h != engine; h = h->NextHandler())
+    chain.push_back(h->Name() != nullptr ? h->Name() : "?");
+  EXPECT_EQ(chain, (std::vector<std::string>{"ScreenHandler", "GenerationHandler", "RenderHandler"}));
+  EXPECT_EQ(engine->PreferredHandler()->NextHandler()->NextHandler()->NextHandler(), engine);
+  engine->Unlock();
+
+  struct Case {
+    const char* what;
+    BMessage request;
+    uint32 replyCode;
+  };
+  BMessage scale('CbR0');
+  scale.AddInt32("scale", 1);
+  const Case cases[] = {
+      {"rule from the generation handler", BMessage('CbG3'), 'CbG3'},
+      {"colours from the render handler", BMessage('CbC3'), 'CbC3'},
+      {"speed from the looper", BMessage('CbP5'), 'CbP5'},
+      {"period from the looper", BMessage('CbP3'), 'CbP3'},
+      {"the end of the queue from the looper", BMessage('CbP9'), 'CbP9'},
+      {"a command the screen handler consumes", BMessage('CbS1'), B_NO_REPLY},
+      {"a command the render handler consumes", scale, B_NO_REPLY},
+      {"display notifications change nothing", BMessage('CbS6'), B_MESSAGE_NOT_UNDERSTOOD},
+      {"an unknown code reaches the end", BMessage('CbZ9'), B_MESSAGE_NOT_UNDERSTOOD},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Request(c.request).what, c.replyCode) << c.what;
+
+  EXPECT_EQ(static_cast<uint32>(ReplyInt32('CbG3', "rule")), kDefaultRule);
+  EXPECT_EQ(ReplyInt32('CbP5', "speed"), 50);
+  EXPECT_EQ(ReplyInt32('CbP3', "period"), 1);
+  const void* colors = nullptr;
+  ssize_t size = 0;
+  BMessage reply = Request('CbC3');
+  EXPECT_EQ(reply.FindData("colors", B_RGB_COLOR_TYPE, &colors, &size), B_OK);
+  EXPECT_EQ(size, 1024);
+  EXPECT_TRUE(Request('CbP9').IsEmpty());
+
+  // 'CbR0' was handled by the render handler: the daemon has a renderer,
+  // and the first 'CbS2' gave it a display.
+  Daemon()->Lock();
+  EXPECT_NE(Daemon()->CurrentRenderer(), nullptr);
+  EXPECT_NE(dynamic_cast<LifeWindow*>(Daemon()->Screen()), nullptr);
+  EXPECT_NE(Daemon()->Field(), nullptr);
+  Daemon()->Unlock();
+}
+
+TEST_F(LifeLooperTest, FieldAndDisplayComeFirstAndEveryDispatchHoldsTheDaemonLock) {
+  RecordingEngine* recording = new RecordingEngine;
+  engine = recording;
+  // What the control windows queue before the engine runs.
+  const uint32 early[] = {'CbR0', 'CbC2', 'CbP5', 'CbG3', 'Lck?'};
+  for (uint32 code : early)
+    ASSERT_EQ(Engine().SendMessage(code), B_OK);
+  Daemon()->Lock();
+  EXPECT_EQ(Daemon()->Screen(), nullptr);
+  Daemon()->Unlock();
+  engine->Run();
+  EXPECT_EQ(Request('CbP9').what, 'CbP9');
+
+  const std::vector<uint32> expected = {'CbG1', 'CbS2', 'CbR0', 'CbC2', 'CbP5', 'CbG3', 'Lck?', 'CbP9'};
+  std::vector<uint32> codes = recording->Codes();
+  // The display window's own notifications may come in between.
+  std::vector<uint32> engineCodes;
+  for (uint32 code : codes) {
+    if (code != 'CbC0' && code != 'CbS5' && code != 'CbS6')
+      engineCodes.push_back(code);
+  }
+  EXPECT_EQ(engineCodes, expected);
+  ASSERT_GE(codes.size(), 2u);
+  EXPECT_EQ(codes[0], 'CbG1');
+  EXPECT_EQ(codes[1], 'CbS2');
+  EXPECT_TRUE(recording->fLockedInside.load());
+}
+
+TEST_F(LifeLooperTest, PeriodSpeedAndFlashAvoidanceTakeTheirFields) {
+  Start();
+  struct Case {
+    uint32 what;
+    const char* field;
+    std::optional<int32> value;
+    int32 before;  // set through the message first
+    int32 after;
+  };
+  const Case cases[] = {
+      {'CbP2', "period", std::nullopt, 5, 5},
+      {'CbP2', "period", 0, 5, 1},
+      {'CbP2', "period", -7, 5, 1},
+      {'CbP2', "period", 99, 5, 30},
+      {'CbP2', "period", 30, 5, 30},
+      {'CbP2', "period", 7, 5, 7},
+      {'CbP4', "speed", std::nullopt, 20, 20},
+      {'CbP4', "speed", -5, 20, 0},
+      {'CbP4', "speed", 101, 20, 100},
+      {'CbP4', "speed", 73, 20, 73},
+      {'CbP:', "value", std::nullopt, 0, 1},
+      {'CbP:', "value", 1, 0, 1},
+      {'CbP:', "value", 0, 1, 0},
+      {'CbP:', "value", 2, 1, 0},
+      {'CbP:', "value", -1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    Request(WithInt32(c.what, c.field, c.before));
+    Request(WithInt32(c.what, c.field, c.value));
+    int32 now = 0;
+    switch (c.what) {
+      case 'CbP2':
+        now = ReplyInt32('CbP3', "period");
+        EXPECT_EQ(now, Daemon()->Period());
+        break;
+      case 'CbP4':
+        now = ReplyInt32('CbP5', "speed");
+        EXPECT_EQ(now, Daemon()->Speed());
+        break;
+      default:
+        now = Daemon()->AvoidFlash() ? 1 : 0;
+        break;
+    }
+    EXPECT_EQ(now, c.after) << c.field << " " << (c.value ? std::to_string(*c.value) : "missing");
+  }
+}
+
+TEST_F(LifeLooperTest, PriorityGoesToTheDaemonThread) {
+  Start();
+  thread_info info;
+  struct Case {
+    std::optional<int32> priority;
+    int32 expected;
+  };
+  const Case cases[] = {{15, 15}, {std::nullopt, 15}, {5, 5}, {10, 10}};
+  for (const Case& c : cases) {
+    Request(WithInt32('CbP8', "priority", c.priority));
+    ASSERT_EQ(get_thread_info(Daemon()->ThreadID(), &info), B_OK);
+    EXPECT_EQ(info.priority, c.expected);
+  }
+  // Out of range values are the kernel's to clamp; the engine carries on.
+  Request(WithInt32('CbP8', "priority", 100000));
+  Request(WithInt32('CbP8', "priority", -100000));
+  EXPECT_EQ(Request('CbP9').what, 'CbP9');
+}
+
+TEST_F(LifeLooperTest, StepAndGo) {
+  Start();
+  Request('CbP0');
+  ASSERT_TRUE(dtest::WaitUntil([&] { return DaemonWaitsForAStep(); }));
+  Request('CbP1');
+  ASSERT_TRUE(dtest::WaitUntil([&] { return !DaemonWaitsForAStep(); }));
+}
+
+TEST_F(LifeLooperTest, FrameRatesAreTheDaemonsInOrder) {
+  Start();
+  // At speed 1 a frame lasts about a tenth of a second, far below the
+  // machine's maximum rate, so the current and maximum rates differ.
+  Request(WithInt32('CbP4', "speed", 1));
+  ASSERT_TRUE(dtest::WaitUntil([&] {
+    float minRate = 0;
+    float currentRate = 0;
+    float maxRate = 0;
+    Daemon()->GetFrameRates(&minRate, &currentRate, &maxRate);
+    return currentRate < maxRate / 2;
+  }));
+  // In step mode the daemon stops measuring.
+  Request('CbP0');
+  ASSERT_TRUE(dtest::WaitUntil([&] { return DaemonWaitsForAStep(); }));
+
+  float minRate = 0;
+  float currentRate = 0;
+  float maxRate = 0;
+  Daemon()->GetFrameRates(&minRate, &currentRate, &maxRate);
+  BMessage reply = Request('CbP7');
+  ASSERT_EQ(reply.what, 'CbP7');
+  const char* names[] = {"max rate", "min rate", "current rate"};
+  const float values[] = {maxRate, minRate, currentRate};
+  for (int32 i = 0; i < 3; i++) {
+    const char* name = nullptr;
+    type_code type = 0;
+    ASSERT_EQ(reply.GetInfo(B_FLOAT_TYPE, i, &name, &type), B_OK);
+    EXPECT_STREQ(name, names[i]);
+    float value = -1;
+    EXPECT_EQ(reply.FindFloat(names[i], &value), B_OK);
+    EXPECT_EQ(value, values[i]) << names[i];
+  }
+  EXPECT_EQ(reply.CountNames(B_ANY_TYPE), 3);
+}
+
+TEST_F(LifeLooperTest, EndOfQueueIsAnsweredAfterWhatCameBefore) {
+  Start();
+  Recorder* recorder = new Recorder;
+  // Hold the looper so that everything below is queued before any of it
+  // is handled.
+  ASSERT_TRUE(engine->Lock());
+  BMessage period('CbP2');
+  period.AddInt32("period", 9);
+  Engine().SendMessage(&period);
+  BMessage speed('CbP4');
+  speed.AddInt32("speed", 70);
+  Engine().SendMessage(&speed);
+  Engine().SendMessage('CbP5', recorder);
+  Engine().SendMessage('CbP9', recorder);
+  Engine().SendMessage('CbP3', recorder);
+  engine->Unlock();
+
+  ASSERT_TRUE(recorder->WaitFor('CbP3'));
+  const std::vector<uint32> order = {'CbP5', 'CbP9', 'CbP3'};
+  EXPECT_EQ(recorder->Codes(), order);
+  std::vector<BMessage> replies = recorder->Messages();
+  int32 value = 0;
+  EXPECT_EQ(replies[0].FindInt32("speed", &value), B_OK);
+  EXPECT_EQ(value, 70);
+  EXPECT_EQ(replies[2].FindInt32("period", &value), B_OK);
+  EXPECT_EQ(value, 9);
+  recorder->Stop();
+}
+
+TEST_F(LifeLooperTest, QuitsWhileTheDaemonDraws) {
+  for (int round = 0; round < 3; round++) {
+    Start();
+    BMessage scale('CbR0');
+    scale.AddInt32("scale", 1 << round);
+    Request(scale);
+    Request(WithInt32('CbP4', "speed", 100));
+    BWindow* window = dtest::DisplayWindow();
+    ASSERT_NE(window, nullptr);
+    const int64 presents = DisplayDriver::PresentCount(window);
+    ASSERT_TRUE(dtest::WaitUntil([&] { return DisplayDriver::PresentCount(window) > presents + 2; }));
+    const thread_id daemon = Daemon()->ThreadID();
+    ASSERT_TRUE(engine->Lock());
+    engine->Quit();
+    engine = nullptr;
+    thread_info info;
+    EXPECT_NE(get_thread_info(daemon, &info), B_OK) << "round " << round;
+    EXPECT_EQ(dtest::DisplayWindow(), nullptr) << "round " << round;
+  }
+}
+
+TEST_F(LifeLooperTest, QuitsBeforeItEverRan) {
+  engine = new LifeLooper;
+  const thread_id daemon = Daemon()->ThreadID();
+  // The constructing thread still holds the looper.
+  engine->Quit();
+  engine = nullptr;
+  thread_info info;
+  EXPECT_NE(get_thread_info(daemon, &info), B_OK);
+}
+
+}  // namespace
