@@ -91,7 +91,8 @@ class DisplayServer {
   void Loop();
   void RunCommands();
   void RunPresents();
-  void PresentLocked(ServerWindow& w);
+  IntRect PresentLocked(ServerWindow& w);
+  void Present(ServerWindow& w);
   bigtime_t RunPulses();
   void FlushOutboxes(bool* pending);
   void CreateNative(ServerWindow& w);

@@ -346,7 +346,12 @@ void SDLBackend::Present(int32 id, const Framebuffer& fb, const IntRect& dirty) 
                       format, dst, surface->pitch);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_Rect r{area.x0, area.y0, area.Width(), area.Height()};
+}
+
+void SDLBackend::FinishPresent(int32 id, const IntRect& dirty) {
+  SDL_Window* w = Find(id);
+  if (w == nullptr || dirty.IsEmpty()) return;
+  SDL_Rect r{dirty.x0, dirty.y0, dirty.Width(), dirty.Height()};
   SDL_UpdateWindowSurfaceRects(w, &r, 1);
 }
 

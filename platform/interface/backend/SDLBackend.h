@@ -34,6 +34,7 @@ class SDLBackend : public DisplayBackend {
   void MinimizeWindow(int32 id, bool minimize) override;
   void ActivateWindow(int32 id) override;
   void Present(int32 id, const Framebuffer& fb, const IntRect& dirty) override;
+  void FinishPresent(int32 id, const IntRect& dirty) override;
 
   bool WaitEvent(BackendEvent* event, bigtime_t timeout) override;
   void Wake() override;
