@@ -377,7 +377,8 @@ void SDLBackend::TranslateKey(const SDL_Event& sdl, BackendEvent* e, bool* produ
     return;
   }
   e->type = BackendEvent::kKeyDown;
-  bool shortcut = (mods & (B_COMMAND_KEY | B_CONTROL_KEY)) != 0;
+  // Ctrl and the left Alt make chords; AltGr (right Alt) makes text.
+  bool shortcut = (ks.mod & (KMOD_CTRL | KMOD_LALT)) != 0;
   if (special != 0) {
     e->bytes[0] = special;
     *produced = true;
@@ -438,7 +439,14 @@ bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
       TranslateKey(sdl, e, &produced);
       return produced && e->window >= 0;
     }
-    case SDL_TEXTINPUT:
+    case SDL_TEXTINPUT: {
+      // A chord was already reported with its key; control characters are
+      // never text.
+      auto first = static_cast<unsigned char>(sdl.text.text[0]);
+      if (first < 0x20 || first == 0x7f || (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) != 0) {
+        fPendingKey = -1;
+        return false;
+      }
       e->type = BackendEvent::kKeyDown;
       e->window = IdFor(sdl.text.windowID);
       static_assert(sizeof(e->bytes) >= sizeof(sdl.text.text));
@@ -448,6 +456,7 @@ bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
       e->modifiers = fPendingKey >= 0 ? fPendingModifiers : ModifiersFrom(SDL_GetModState());
       fPendingKey = -1;
       return e->window >= 0 && e->bytes[0] != 0;
+    }
     case SDL_WINDOWEVENT: {
       e->window = IdFor(sdl.window.windowID);
       if (e->window < 0) return false;
