@@ -337,9 +337,12 @@ TEST(LifeWindowAllocationTest, RefusedBitmapShowsOneAlert) {
   EXPECT_STREQ(asAlert->Text(), "Can not allocate memory for bitmap");
   ASSERT_EQ(asAlert->CountButtons(), 1);
   EXPECT_STREQ(asAlert->ButtonAt(0)->Label(), "OK");
+  const BMessenger alertMessenger(alert);
   DisplayDriver::TypeKey(alert, "\n");
   engine.join();
   debug_fail_next_areas(0);
+  // The alert deletes itself once answered.
+  ASSERT_TRUE(dtest::WaitUntil([&] { return !alertMessenger.IsValid(); }));
 
   ASSERT_NE(screen, nullptr);
   EXPECT_FALSE(screen->InitCheck());
