@@ -318,6 +318,15 @@ TEST_F(LifeWindowTest, ResizingStaysWithinTheBitmap) {
     EXPECT_TRUE(ShowsPattern(seed)) << c.width << " x " << c.height;
     seed++;
   }
+
+  // The zoom box grows the window only as far as the bitmap reaches.
+  DisplayDriver::Resize(window, 200, 200);
+  Settle();
+  window->PostMessage(B_ZOOM);
+  Settle();
+  ASSERT_TRUE(window->Lock());
+  EXPECT_EQ(window->Bounds(), BRect(0, 0, 507, 511));
+  window->Unlock();
 }
 
 // The bitmap cannot be had: one alert, answered by the user, and a screen
