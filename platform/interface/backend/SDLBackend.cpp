@@ -152,6 +152,18 @@ status_t SDLBackend::Open(std::string* error) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // A desktop or nothing: without one SDL would quietly fall back to an
+  // off-screen driver, and the program would run where nobody sees it.
+  bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!chosen) {
+    bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    bool x11 = std::getenv("DISPLAY") != nullptr;
+    if (!wayland && !x11) {
+      if (error != nullptr) *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+      return B_ERROR;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && x11 ? "x11,wayland" : (wayland ? "wayland" : "x11"));
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error != nullptr) *error = SDL_GetError();
     return B_ERROR;

@@ -1,0 +1,72 @@
+// A real window through SDL2 on an X server: it draws into its own
+// framebuffer, is presented, and handles events that come through SDL's
+// own queue.
+#include "InterfaceTestSupport.h"
+
+#include "interface/Display.h"
+#include "support/Autolock.h"
+#include "support/String.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace itest;
+
+namespace {
+
+class ClickView : public ColorView {
+ public:
+  ClickView() : ColorView(BRect(0, 0, 59, 39), "click", kRed) {}
+  void MouseDown(BPoint where) override { fLog.Add("down " + std::to_string(int(where.x)) + "," + std::to_string(int(where.y))); }
+  void KeyDown(const char* bytes, int32) override { fLog.Add(std::string("key ") + bytes); }
+  Log fLog;
+};
+
+class SdlWindow : public BWindow {
+ public:
+  SdlWindow() : BWindow(BRect(100, 100, 179, 159), "SDL test", B_TITLED_WINDOW, 0) {}
+  bool QuitRequested() override {
+    fLog.Add("quit requested");
+    return false;
+  }
+  Log fLog;
+};
+
+TEST(SdlDisplay, ARealWindowDrawsIsPresentedAndHandlesSdlEvents) {
+  BString why;
+  status_t status = start_display(B_DISPLAY_SDL, &why);
+  if (status != B_OK && status != B_ALREADY_RUNNING) {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+      GTEST_SKIP() << "no X server to open windows on";
+    }
+    FAIL() << "a display is named but cannot be opened: " << why.String();
+  }
+  ASSERT_FALSE(display_is_headless());
+  auto* view = new ClickView();
+  auto* w = new SdlWindow();
+  w->AddChild(view);
+  {
+    BAutolock lock(w);
+    view->MakeFocus(true);
+  }
+  w->Show();
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
+  EXPECT_TRUE(Same(DisplayDriver::PixelAt(w, BPoint(10, 10)), kRed));
+  EXPECT_TRUE(Same(DisplayDriver::PixelAt(w, BPoint(70, 50)), ui_color(B_PANEL_BACKGROUND_COLOR)));
+  DisplayDriver::WaitForPresent(w);
+  EXPECT_GE(DisplayDriver::PresentCount(w), 1);
+
+  DisplayDriver::MouseDown(w, BPoint(12, 34));
+  DisplayDriver::MouseUp(w, BPoint(12, 34));
+  DisplayDriver::TypeKey(w, "a");
+  DisplayDriver::TypeKey(w, "\x1b");
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
+  EXPECT_EQ(view->fLog.Lines(), (std::vector<std::string>{"down 12,34", "key a", "key \x1b"}));
+  DisplayDriver::CloseBox(w);
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
+  EXPECT_EQ(w->fLog.Lines(), std::vector<std::string>{"quit requested"});
+  Close(w);
+}
+
+}  // namespace
