@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -151,17 +152,96 @@ uint32 BBitmap::Flags() const {
   return fFlags;
 }
 
+namespace {
+
+bool Convertible(color_space space) {
+  return space == B_RGB32 || space == B_RGBA32 || space == B_CMAP8 || space == B_GRAY8;
+}
+
+// One pixel of the spaces SetBits converts between, as a colour.
+bool ReadPixel(color_space space, const uint8* p, rgb_color* c) {
+  switch (space) {
+    case B_RGB32:
+    case B_RGBA32:
+      *c = rgb_color{p[2], p[1], p[0], space == B_RGBA32 ? p[3] : uint8(255)};
+      return true;
+    case B_CMAP8:
+      *c = BScreen().ColorForIndex(p[0]);
+      return true;
+    case B_GRAY8:
+      *c = rgb_color{p[0], p[0], p[0], 255};
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool WritePixel(color_space space, uint8* p, rgb_color c) {
+  switch (space) {
+    case B_RGB32:
+    case B_RGBA32:
+      p[0] = c.blue;
+      p[1] = c.green;
+      p[2] = c.red;
+      p[3] = space == B_RGBA32 ? c.alpha : 255;
+      return true;
+    case B_CMAP8:
+      p[0] = BScreen().IndexForColor(c);
+      return true;
+    case B_GRAY8:
+      p[0] = static_cast<uint8>((c.red * 77 + c.green * 151 + c.blue * 28) >> 8);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void BBitmap::SetBits(const void* data, int32 length, int32 offset, color_space space) {
   if (!IsValid() || data == nullptr || length <= 0 || offset < 0 ||
       static_cast<size_t>(offset) >= fLength) {
     return;
   }
-  if (space != fSpace) return;  // only the bitmap's own space is copied
-  size_t n = std::min(static_cast<size_t>(length), fLength - static_cast<size_t>(offset));
-  std::memcpy(static_cast<uint8*>(fBits) + offset, data, n);
+  if (space == fSpace) {
+    size_t n = std::min(static_cast<size_t>(length), fLength - static_cast<size_t>(offset));
+    std::memcpy(static_cast<uint8*>(fBits) + offset, data, n);
+    return;
+  }
+  // Another space: rows of the bitmap's width, each padded to whole words,
+  // converted pixel by pixel from the pixel at `offset` on.
+  int32 srcBits = BitsPerPixel(space);
+  int32 dstBits = BitsPerPixel(fSpace);
+  if (srcBits < 8 || dstBits < 8) return;
+  if (!Convertible(space) || !Convertible(fSpace)) return;
+  int32 width = fBounds.IntegerWidth() + 1;
+  int32 srcRow = ((width * srcBits + 31) / 32) * 4;
+  int32 srcPixel = srcBits / 8;
+  int32 dstPixel = dstBits / 8;
+  int64 first = offset / dstPixel;
+  int64 x = first % width;
+  int64 y = first / width;
+  const auto* src = static_cast<const uint8*>(data);
+  int64 srcOffset = 0;
+  int64 rows = fBounds.IntegerHeight() + 1;
+  while (y < rows) {
+    if (srcOffset + srcPixel > length) break;
+    rgb_color c{0, 0, 0, 255};
+    ReadPixel(space, src + srcOffset, &c);
+    WritePixel(fSpace, static_cast<uint8*>(fBits) + y * fBytesPerRow + x * dstPixel, c);
+    srcOffset += srcPixel;
+    if (++x == width) {
+      x = 0;
+      y++;
+      srcOffset = ((srcOffset + srcRow - 1) / srcRow) * srcRow;
+    }
+  }
 }
 
-void BBitmap::AddChild(BView* /*view*/) {}
+void BBitmap::AddChild(BView* /*view*/) {
+  // Drawing into bitmaps through views is not supported by this kit.
+  std::fprintf(stderr, "BBitmap::AddChild: bitmaps do not accept views here\n");
+}
 
 bool BBitmap::RemoveChild(BView* /*view*/) {
   return false;

@@ -194,6 +194,14 @@ int64 DisplayDriver::PresentCount(BWindow* window) {
   return window->_ServerWindow()->presents.load();
 }
 
+int64 DisplayDriver::BeepCount() {
+  DisplayServer* server = Server();
+  if (server == nullptr) return 0;
+  server->RunAndWait([] {});  // bells asked for before now have rung
+  auto* headless = dynamic_cast<HeadlessBackend*>(&server->Backend());
+  return headless != nullptr ? headless->BeepCount() : 0;
+}
+
 bool DisplayDriver::ScreenPixelAt(BWindow* window, BPoint where, rgb_color* color) {
   DisplayServer* server = Server();
   if (server == nullptr) return false;

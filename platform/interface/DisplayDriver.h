@@ -47,6 +47,8 @@ class DisplayDriver {
   static bool CopyPixels(BWindow* window, std::vector<uint32>* pixels, int32* width, int32* height);
   static status_t WritePNG(BWindow* window, const char* path);
   static int64 PresentCount(BWindow* window);
+  // Headless: how often the bell rang (after the server handled it).
+  static int64 BeepCount();
   // Headless: the pixel as last presented; false without one.
   static bool ScreenPixelAt(BWindow* window, BPoint where, rgb_color* color);
 };

@@ -883,6 +883,9 @@ status_t BView::SetMouseEventMask(uint32 mask, uint32 /*options*/) {
   if ((mask & B_POINTER_EVENTS) != 0) {
     fWindow->fCapture = this;
     fWindow->fCaptureInside = true;
+    // A pop-up opened while the button is held takes the mouse from the
+    // window the button went down in.
+    if (DisplayServer* server = DisplayServer::Running()) server->TakeMouse(fWindow->_ServerWindow()->Id());
   }
   return B_OK;
 }

@@ -34,9 +34,11 @@ class DisplayBackend {
   virtual void ShowWindow(int32 id, bool show) = 0;
   virtual void MinimizeWindow(int32 id, bool minimize) = 0;
   virtual void ActivateWindow(int32 id) = 0;
-  // Puts the framebuffer's `dirty` part on the screen. The caller holds the
-  // framebuffer's mutex.
+  // Copies the framebuffer's `dirty` part towards the screen; the caller
+  // holds the framebuffer's mutex, so this should only copy. FinishPresent
+  // then shows it, with the mutex released, so that drawing goes on.
   virtual void Present(int32 id, const Framebuffer& fb, const IntRect& dirty) = 0;
+  virtual void FinishPresent(int32 /*id*/, const IntRect& /*dirty*/) {}
 
   // Waits up to `timeout` microseconds (B_INFINITE_TIMEOUT allowed) for the
   // next event; false when none came or Wake was called.

@@ -198,17 +198,30 @@ void DisplayServer::QueuePresent(ServerWindow& window) {
   fBackend->Wake();
 }
 
-void DisplayServer::PresentLocked(ServerWindow& w) {
+IntRect DisplayServer::PresentLocked(ServerWindow& w) {
   // Called with the framebuffer's mutex held.
   IntRect dirty = w.fBuffer.TakeDirty();
   const ServerWindow::State& st = w.fState;
-  if (dirty.IsEmpty() || !st.created || !st.shown) return;
+  if (dirty.IsEmpty() || !st.created || !st.shown) return IntRect();
   fBackend->Present(w.Id(), w.fBuffer, dirty);
+  return dirty.Intersect(w.fBuffer.Bounds());
+}
+
+void DisplayServer::Present(ServerWindow& w) {
+  IntRect shown;
+  {
+    std::lock_guard<std::mutex> lock(w.fBuffer.Mutex());
+    shown = PresentLocked(w);
+  }
+  if (shown.IsEmpty()) return;
+  fBackend->FinishPresent(w.Id(), shown);
   w.presents.fetch_add(1);
 }
 
 void DisplayServer::RunPresents() {
-  std::vector<int32> queue;
+  // Two lists trade places, so that neither allocates once it has grown.
+  std::vector<int32>& queue = fPresentWork;
+  queue.clear();
   {
     std::lock_guard<std::mutex> lock(fQueueLock);
     queue.swap(fPresentQueue);
@@ -219,17 +232,13 @@ void DisplayServer::RunPresents() {
     // Cleared before reading the dirty area, so that anything drawn after
     // this point queues the window again.
     w->presentQueued.store(false);
-    std::lock_guard<std::mutex> lock(w->fBuffer.Mutex());
-    PresentLocked(*w);
+    Present(*w);
   }
 }
 
 void DisplayServer::PresentNow(int32 id) {
   RunAndWait([this, id] {
-    if (auto w = Find(id)) {
-      std::lock_guard<std::mutex> lock(w->fBuffer.Mutex());
-      PresentLocked(*w);
-    }
+    if (auto w = Find(id)) Present(*w);
   });
 }
 
@@ -503,6 +512,10 @@ void DisplayServer::StartDrag(int32 id, const BMessage& message, BPoint offset,
                               const BMessenger& replyTo) {
   auto copy = std::make_shared<BMessage>(message);
   Run([this, id, copy, offset, replyTo] { fRouter->StartDrag(id, *copy, offset, replyTo); });
+}
+
+void DisplayServer::TakeMouse(int32 id) {
+  Run([this, id] { fRouter->TakeMouse(id); });
 }
 
 void DisplayServer::Beep() {

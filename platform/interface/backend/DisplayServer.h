@@ -69,6 +69,7 @@ class DisplayServer {
   void SetSubset(int32 id, int32 other, bool add);
   // A drag from the window: the message goes to where the mouse is released.
   void StartDrag(int32 id, const BMessage& message, BPoint offset, const BMessenger& replyTo);
+  void TakeMouse(int32 id);
 
   // ---- server thread only -----------------------------------------------------
   std::shared_ptr<ServerWindow> Find(int32 id) const;
@@ -90,7 +91,8 @@ class DisplayServer {
   void Loop();
   void RunCommands();
   void RunPresents();
-  void PresentLocked(ServerWindow& w);
+  IntRect PresentLocked(ServerWindow& w);
+  void Present(ServerWindow& w);
   bigtime_t RunPulses();
   void FlushOutboxes(bool* pending);
   void CreateNative(ServerWindow& w);
@@ -113,6 +115,7 @@ class DisplayServer {
   std::atomic<int32> fNextId{1};
 
   // Server thread only.
+  std::vector<int32> fPresentWork;
   std::map<int32, std::shared_ptr<ServerWindow>> fWindows;
   std::vector<int32> fZOrder;  // front first
   int64 fShowSerial = 0;

@@ -228,7 +228,10 @@ void EventRouter::Mouse(const BackendEvent& e) {
   fServer.SetModifiers(e.modifiers);
   fButtons = e.buttons;
   fLastScreen = screen;
-  target->SetMouse(local, e.buttons);
+  // Every window knows where the mouse is, inside it or not (GetMouse).
+  for (const auto& entry : fServer.Windows()) {
+    entry.second->SetMouse(screen - entry.second->ServerState().frame.LeftTop(), e.buttons);
+  }
 
   if (e.type == BackendEvent::kMouseDown && fMouseOwner < 0) fMouseOwner = target->Id();
   bool released = e.type == BackendEvent::kMouseUp && e.buttons == 0;
@@ -312,6 +315,11 @@ void EventRouter::Drop(BPoint screen) {
   fDrag.message.MakeEmpty();
   fDrag.message.what = 0;
   fDrag.over = -1;
+}
+
+void EventRouter::TakeMouse(int32 id) {
+  // Only while a button is held: the grab ends with the last release.
+  if (fButtons != 0 && fServer.Find(id)) fMouseOwner = id;
 }
 
 void EventRouter::WindowRemoved(int32 id) {

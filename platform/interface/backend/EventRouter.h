@@ -20,6 +20,9 @@ class EventRouter {
   void Handle(const BackendEvent& event);
   void StartDrag(int32 source, const BMessage& message, BPoint offset, const BMessenger& replyTo);
   void WindowRemoved(int32 id);
+  // The window gets the mouse until every button is up (a view of it
+  // captured the mouse while another window had it).
+  void TakeMouse(int32 id);
 
   // The modal window that keeps input from `w`, or -1.
   int32 Blocker(const ServerWindow& w) const;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 FontEngine& FontEngine::Get() {
   static FontEngine* engine = new FontEngine();
@@ -20,10 +21,21 @@ FontEngine::FontEngine() {
 }
 
 bool FontEngine::Init() {
-  if (fInitTried) return fLibrary != nullptr;
+  if (fInitTried) return fLibrary != nullptr && !fFontconfigReleased;
   fInitTried = true;
   if (FT_Init_FreeType(&fLibrary) != 0) fLibrary = nullptr;
+  // Fontconfig keeps caches that only FcFini gives back; the faces found
+  // stay loaded through FreeType.
+  std::atexit(ReleaseFontconfig);
   return fLibrary != nullptr;
+}
+
+void FontEngine::ReleaseFontconfig() {
+  FontEngine& engine = Get();
+  std::lock_guard<std::mutex> lock(engine.fMutex);
+  if (engine.fFontconfigReleased) return;
+  engine.fFontconfigReleased = true;
+  FcFini();
 }
 
 int32 FontEngine::FindFace(const std::string& family, const std::string& style) {

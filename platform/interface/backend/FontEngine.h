@@ -68,11 +68,13 @@ class FontEngine {
   };
 
   bool Init();
+  static void ReleaseFontconfig();
   bool SetSize(Face& face, int32 pixelSize);
   const GlyphBitmap* GlyphLocked(int32 face, int32 pixelSize, uint32 code);
 
   std::mutex fMutex;
   bool fInitTried = false;
+  bool fFontconfigReleased = false;
   FT_LibraryRec_* fLibrary = nullptr;
   std::vector<Face> fFaces;
   std::unordered_map<std::string, int32> fByRequest;

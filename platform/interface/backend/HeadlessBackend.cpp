@@ -270,7 +270,8 @@ void HeadlessBackend::Wake() {
 }
 
 void HeadlessBackend::Beep() {
-  // No speaker: a bell without a desktop is silent.
+  // No speaker: the bell is only counted, for tests to hear.
+  fBeeps.fetch_add(1);
 }
 
 void HeadlessBackend::InjectForTest(const BackendEvent& event) {

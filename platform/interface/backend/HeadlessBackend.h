@@ -7,6 +7,7 @@
 
 #include "interface/backend/DisplayBackend.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -43,6 +44,8 @@ class HeadlessBackend : public DisplayBackend {
   void Beep() override;
 
   void InjectForTest(const BackendEvent& event) override;
+
+  int64 BeepCount() const { return fBeeps.load(); }
 
   // What the last presents put on the "screen" of a window: false outside it.
   bool ScreenPixel(int32 id, int32 x, int32 y, uint32* pixel);
@@ -84,6 +87,7 @@ class HeadlessBackend : public DisplayBackend {
   int32 fWorkspace = 0;
   int32 fWorkspaceCount = 4;
   std::map<int32, Screen> fScreens;
+  std::atomic<int64> fBeeps{0};
 
   // Server thread only.
   std::deque<BackendEvent> fReady;

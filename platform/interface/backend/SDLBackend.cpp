@@ -152,6 +152,8 @@ status_t SDLBackend::Open(std::string* error) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // A desktop program leaves the screen saver alone.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // A desktop or nothing: without one SDL would quietly fall back to an
   // off-screen driver, and the program would run where nobody sees it.
   bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
@@ -177,11 +179,26 @@ status_t SDLBackend::Open(std::string* error) {
   fScale = DetectScale();
   SDL_StartTextInput();
   fOpen = true;
+  std::lock_guard<std::mutex> lock(fPushLock);
+  fAcceptPushes = true;
   return B_OK;
+}
+
+void SDLBackend::Push(SDL_Event* event) {
+  std::lock_guard<std::mutex> lock(fPushLock);
+  if (fAcceptPushes) {
+    SDL_PushEvent(event);
+  } else if (event->type == fWakeEvent && event->user.code == 1) {
+    delete static_cast<BackendEvent*>(event->user.data1);
+  }
 }
 
 void SDLBackend::Close() {
   if (!fOpen) return;
+  {
+    std::lock_guard<std::mutex> lock(fPushLock);
+    fAcceptPushes = false;
+  }
   {
     std::lock_guard<std::mutex> lock(fMapLock);
     for (auto& entry : fWindows) SDL_DestroyWindow(entry.second);
@@ -189,7 +206,8 @@ void SDLBackend::Close() {
     fIds.clear();
   }
   if (fAudioDevice != 0) SDL_CloseAudioDevice(fAudioDevice);
-  SDL_Quit();
+  // No SDL_Quit: the server closes as the process ends, and SDL would
+  // unload the desktop's libraries under whatever still holds their memory.
   fOpen = false;
 }
 
@@ -328,7 +346,12 @@ void SDLBackend::Present(int32 id, const Framebuffer& fb, const IntRect& dirty) 
                       format, dst, surface->pitch);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_Rect r{area.x0, area.y0, area.Width(), area.Height()};
+}
+
+void SDLBackend::FinishPresent(int32 id, const IntRect& dirty) {
+  SDL_Window* w = Find(id);
+  if (w == nullptr || dirty.IsEmpty()) return;
+  SDL_Rect r{dirty.x0, dirty.y0, dirty.Width(), dirty.Height()};
   SDL_UpdateWindowSurfaceRects(w, &r, 1);
 }
 
@@ -354,7 +377,8 @@ void SDLBackend::TranslateKey(const SDL_Event& sdl, BackendEvent* e, bool* produ
     return;
   }
   e->type = BackendEvent::kKeyDown;
-  bool shortcut = (mods & (B_COMMAND_KEY | B_CONTROL_KEY)) != 0;
+  // Ctrl and the left Alt make chords; AltGr (right Alt) makes text.
+  bool shortcut = (ks.mod & (KMOD_CTRL | KMOD_LALT)) != 0;
   if (special != 0) {
     e->bytes[0] = special;
     *produced = true;
@@ -415,7 +439,14 @@ bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
       TranslateKey(sdl, e, &produced);
       return produced && e->window >= 0;
     }
-    case SDL_TEXTINPUT:
+    case SDL_TEXTINPUT: {
+      // A chord was already reported with its key; control characters are
+      // never text.
+      auto first = static_cast<unsigned char>(sdl.text.text[0]);
+      if (first < 0x20 || first == 0x7f || (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) != 0) {
+        fPendingKey = -1;
+        return false;
+      }
       e->type = BackendEvent::kKeyDown;
       e->window = IdFor(sdl.text.windowID);
       static_assert(sizeof(e->bytes) >= sizeof(sdl.text.text));
@@ -425,6 +456,7 @@ bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
       e->modifiers = fPendingKey >= 0 ? fPendingModifiers : ModifiersFrom(SDL_GetModState());
       fPendingKey = -1;
       return e->window >= 0 && e->bytes[0] != 0;
+    }
     case SDL_WINDOWEVENT: {
       e->window = IdFor(sdl.window.windowID);
       if (e->window < 0) return false;
@@ -508,7 +540,7 @@ void SDLBackend::Wake() {
   SDL_Event e;
   std::memset(&e, 0, sizeof(e));
   e.type = fWakeEvent;
-  SDL_PushEvent(&e);
+  Push(&e);
 }
 
 void SDLBackend::Beep() {
@@ -559,14 +591,14 @@ void SDLBackend::InjectForTest(const BackendEvent& event) {
       e.button.clicks = static_cast<Uint8>(std::max(1, event.clicks));
       e.button.x = static_cast<Sint32>(event.x);
       e.button.y = static_cast<Sint32>(event.y);
-      SDL_PushEvent(&e);
+      Push(&e);
       break;
     case BackendEvent::kMouseMoved:
       e.type = SDL_MOUSEMOTION;
       e.motion.windowID = windowID;
       e.motion.x = static_cast<Sint32>(event.x);
       e.motion.y = static_cast<Sint32>(event.y);
-      SDL_PushEvent(&e);
+      Push(&e);
       break;
     case BackendEvent::kKeyDown:
     case BackendEvent::kKeyUp: {
@@ -577,7 +609,7 @@ void SDLBackend::InjectForTest(const BackendEvent& event) {
       e.key.keysym.sym = KeycodeForByte(event.bytes[0]);
       e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
       e.key.keysym.mod = static_cast<Uint16>(KeymodFrom(event.modifiers));
-      SDL_PushEvent(&e);
+      Push(&e);
       if (event.type == BackendEvent::kKeyDown && !special &&
           (event.modifiers & (B_COMMAND_KEY | B_CONTROL_KEY)) == 0) {
         SDL_Event text;
@@ -585,7 +617,7 @@ void SDLBackend::InjectForTest(const BackendEvent& event) {
         text.type = SDL_TEXTINPUT;
         text.text.windowID = windowID;
         std::memcpy(text.text.text, event.bytes, sizeof(text.text.text) - 1);
-        SDL_PushEvent(&text);
+        Push(&text);
       }
       break;
     }
@@ -593,7 +625,7 @@ void SDLBackend::InjectForTest(const BackendEvent& event) {
       e.type = SDL_WINDOWEVENT;
       e.window.windowID = windowID;
       e.window.event = SDL_WINDOWEVENT_CLOSE;
-      SDL_PushEvent(&e);
+      Push(&e);
       break;
     default: {
       // Everything else needs no desktop: straight to the server, in order.
@@ -602,7 +634,7 @@ void SDLBackend::InjectForTest(const BackendEvent& event) {
       user.type = fWakeEvent;
       user.user.code = 1;
       user.user.data1 = new BackendEvent(event);
-      SDL_PushEvent(&user);
+      Push(&user);
       break;
     }
   }

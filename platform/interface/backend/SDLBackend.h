@@ -34,6 +34,7 @@ class SDLBackend : public DisplayBackend {
   void MinimizeWindow(int32 id, bool minimize) override;
   void ActivateWindow(int32 id) override;
   void Present(int32 id, const Framebuffer& fb, const IntRect& dirty) override;
+  void FinishPresent(int32 id, const IntRect& dirty) override;
 
   bool WaitEvent(BackendEvent* event, bigtime_t timeout) override;
   void Wake() override;
@@ -53,8 +54,13 @@ class SDLBackend : public DisplayBackend {
   void TranslateKey(const SDL_Event& sdl, BackendEvent* event, bool* produced);
   static int32 DetectScale();
 
+  // Pushes into SDL's queue (any thread) against SDL_Quit.
+  void Push(SDL_Event* event);
+
   int32 fScale = 1;
   bool fOpen = false;
+  std::mutex fPushLock;
+  bool fAcceptPushes = false;  // guarded by fPushLock
   uint32 fWakeEvent = 0;
   uint32 fButtons = 0;
   int32 fPendingKey = -1;  // a key whose text is still to come

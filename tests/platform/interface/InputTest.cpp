@@ -293,6 +293,7 @@ TEST_F(InputTest, AModalWindowBlocksTheOthersItAppliesTo) {
     m->Show();
     Idle(m);
     fLog.Clear();
+    int64 bells = DisplayDriver::BeepCount();
     for (BWindow* w : {static_cast<BWindow*>(w1), static_cast<BWindow*>(w2), static_cast<BWindow*>(m)}) {
       DisplayDriver::MouseDown(w, BPoint(5, 5));
       DisplayDriver::MouseUp(w, BPoint(5, 5));
@@ -308,6 +309,8 @@ TEST_F(InputTest, AModalWindowBlocksTheOthersItAppliesTo) {
     EXPECT_EQ(got("v1"), !c.w1Blocked) << "feel " << c.feel;
     EXPECT_EQ(got("v2"), !c.w2Blocked) << "feel " << c.feel;
     EXPECT_TRUE(got("vm"));
+    // A click that a modal window keeps away rings the bell.
+    EXPECT_EQ(DisplayDriver::BeepCount() - bells, (c.w1Blocked ? 1 : 0) + (c.w2Blocked ? 1 : 0));
     Close(m);
     // With the modal window gone, input flows again.
     fLog.Clear();

@@ -1,0 +1,1 @@
+combrix_bench(interface_bench SOURCES interface_bench.cpp LIBS combrix_interface)
