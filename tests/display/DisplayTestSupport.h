@@ -105,7 +105,8 @@ class Recorder : public BLooper {
   std::vector<BMessage> fMessages;
 };
 
-// The windows of the process whose title is `title`.
+// The windows of the process whose title is `title`. Only for moments when
+// no window is being deleted: a window found may not go while it is read.
 inline std::vector<BWindow*> WindowsTitled(const char* title) {
   std::vector<BWindow*> found;
   AppRegistry& registry = AppRegistry::Default();

@@ -318,6 +318,15 @@ TEST_F(LifeWindowTest, ResizingStaysWithinTheBitmap) {
     EXPECT_TRUE(ShowsPattern(seed)) << c.width << " x " << c.height;
     seed++;
   }
+
+  // The zoom box grows the window only as far as the bitmap reaches.
+  DisplayDriver::Resize(window, 200, 200);
+  Settle();
+  window->PostMessage(B_ZOOM);
+  Settle();
+  ASSERT_TRUE(window->Lock());
+  EXPECT_EQ(window->Bounds(), BRect(0, 0, 507, 511));
+  window->Unlock();
 }
 
 // The bitmap cannot be had: one alert, answered by the user, and a screen
@@ -337,9 +346,12 @@ TEST(LifeWindowAllocationTest, RefusedBitmapShowsOneAlert) {
   EXPECT_STREQ(asAlert->Text(), "Can not allocate memory for bitmap");
   ASSERT_EQ(asAlert->CountButtons(), 1);
   EXPECT_STREQ(asAlert->ButtonAt(0)->Label(), "OK");
+  const BMessenger alertMessenger(alert);
   DisplayDriver::TypeKey(alert, "\n");
   engine.join();
   debug_fail_next_areas(0);
+  // The alert deletes itself once answered.
+  ASSERT_TRUE(dtest::WaitUntil([&] { return !alertMessenger.IsValid(); }));
 
   ASSERT_NE(screen, nullptr);
   EXPECT_FALSE(screen->InitCheck());

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -226,9 +227,12 @@ TEST_F(ScreenHandlerTest, DisplayWithoutBitmapLeavesNoScreen) {
   BWindow* alert = nullptr;
   ASSERT_TRUE(dtest::WaitUntil([&] { return (alert = dtest::WindowTitled("ERROR")) != nullptr; }));
   ASSERT_TRUE(DisplayDriver::WaitForIdle(alert));
+  const BMessenger alertMessenger(alert);
   DisplayDriver::TypeKey(alert, "\n");
   sender.join();
   debug_fail_next_areas(0);
+  // The alert deletes itself once answered.
+  ASSERT_TRUE(dtest::WaitUntil([&] { return !alertMessenger.IsValid(); }));
 
   EXPECT_EQ(Screen(), nullptr);
   EXPECT_EQ(dtest::DisplayWindow(), nullptr);
