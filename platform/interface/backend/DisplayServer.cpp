@@ -103,6 +103,9 @@ void DisplayServer::Stop() {
   set_beep_hook(nullptr);
   BScreen::SetFrameProvider(nullptr);
   s->fQuit.store(true);
+  // The server thread itself may be the one ending the process (a desktop
+  // library that exits when its connection breaks): it cannot wait for itself.
+  if (std::this_thread::get_id() == s->fThread.get_id()) return;
   s->fBackend->Wake();
   if (s->fThread.joinable()) s->fThread.join();
 }

@@ -154,6 +154,9 @@ status_t SDLBackend::Open(std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // A desktop program leaves the screen saver alone.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Window pictures go straight to the desktop (X11 shared memory), not
+  // through an OpenGL renderer that software-only desktops emulate slowly.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A desktop or nothing: without one SDL would quietly fall back to an
   // off-screen driver, and the program would run where nobody sees it.
   bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
