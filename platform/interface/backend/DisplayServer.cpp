@@ -443,12 +443,22 @@ void DisplayServer::SetSizeLimits(int32 id, float minW, float maxW, float minH, 
 
 void DisplayServer::SetLook(int32 id, window_look look, window_feel feel, uint32 flags) {
   Run([this, id, look, feel, flags] {
-    if (auto w = Find(id)) {
-      w->fState.look = look;
-      w->fState.feel = feel;
-      w->fState.flags = flags;
-      if (w->fState.created) ApplyLimits(*w);
+    auto w = Find(id);
+    if (!w) return;
+    ServerWindow::State& st = w->fState;
+    bool changed = st.look != look || st.feel != feel || st.flags != flags;
+    st.look = look;
+    st.feel = feel;
+    st.flags = flags;
+    if (!st.created) return;
+    // Desktops fix a window's kind when it is made: one not yet shown is
+    // simply made again (a pop-up is set up this way before it opens).
+    if (changed && !st.shown) {
+      fBackend->DestroyWindow(id);
+      CreateNative(*w);
+      return;
     }
+    ApplyLimits(*w);
   });
 }
 

@@ -427,6 +427,53 @@ TEST_F(InputTest, ShowingAndActivatingMoveTheActiveWindow) {
   Close(w1);
 }
 
+// A menu-like pop-up: opened while the button is held in its owner, it
+// takes the mouse, gets the release, and never takes the focus.
+TEST_F(InputTest, APopUpOpenedUnderTheMouseTakesItUntilTheRelease) {
+  class Opener : public LogView {
+   public:
+    Opener(Log* log) : LogView(Rect(0, 0, 49, 49), "opener", log) {}
+    void MouseDown(BPoint where) override {
+      LogView::MouseDown(where);
+      BPoint screen = ConvertToScreen(where);
+      fPopUp = new LogWindow(BRect(screen.x + 5, screen.y + 5, screen.x + 54, screen.y + 44), "popup", fLog,
+                             B_FLOATING_ALL_WINDOW_FEEL);
+      fPopUp->SetLook(B_NO_BORDER_WINDOW_LOOK);
+      fPopUp->SetFlags(B_AVOID_FOCUS | B_NOT_MOVABLE);
+      fItems = new LogView(BRect(0, 0, 49, 39), "items", fLog);
+      fItems->fCapture = true;
+      fPopUp->AddChild(fItems);
+      fPopUp->Show();
+      // The menu takes the mouse as soon as it is up.
+      BAutolock lock(fPopUp);
+      fItems->SetMouseEventMask(B_POINTER_EVENTS);
+    }
+    LogWindow* fPopUp = nullptr;
+    LogView* fItems = nullptr;
+  };
+  auto* opener = new Opener(&fLog);
+  LogWindow* owner = Open(Rect(100, 100, 199, 199), "owner", {opener});
+  fLog.Clear();
+  DisplayDriver::MouseDown(owner, BPoint(10, 10));
+  Idle(owner);
+  LogWindow* popUp = opener->fPopUp;
+  ASSERT_NE(popUp, nullptr);
+  Idle(popUp);
+  // The pop-up's top-left is at owner (15, 15); the events still come from
+  // the owner's side of the desktop.
+  DisplayDriver::MouseMoved(owner, BPoint(30, 25), B_PRIMARY_MOUSE_BUTTON);
+  Idle(popUp);
+  DisplayDriver::MouseUp(owner, BPoint(35, 30));
+  Idle(popUp);
+  Idle(owner);
+  EXPECT_EQ(Only("items"), (Lines{"items: moved 15,10 inside", "items: up 20,15"}));
+  EXPECT_TRUE(Only("opener: up").empty());
+  EXPECT_TRUE(Only("popup: activated").empty()) << "a pop-up never takes the focus";
+  EXPECT_TRUE(owner->IsActive());
+  Close(popUp);
+  Close(owner);
+}
+
 TEST_F(InputTest, DraggedMessagesAreDroppedOnTheViewUnderTheRelease) {
   auto* source = new LogView(Rect(0, 0, 49, 49), "source", &fLog);
   auto* target = new LogView(Rect(10, 10, 59, 59), "target", &fLog);
