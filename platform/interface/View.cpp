@@ -19,7 +19,7 @@
 namespace {
 
 int32 Round(float v) {
-  return static_cast<int32>(std::lround(v));
+  return IntRect::Coordinate(v);
 }
 
 }  // namespace

@@ -16,10 +16,18 @@ struct IntRect {
   constexpr IntRect() = default;
   constexpr IntRect(int32 X0, int32 Y0, int32 X1, int32 Y1) : x0(X0), y0(Y0), x1(X1), y1(Y1) {}
 
+  // Coordinates far outside any framebuffer are held at a distance that
+  // keeps every product with a scale within 32 bits.
+  static int32 Coordinate(float v) {
+    if (!(v == v)) return 0;  // NaN
+    return static_cast<int32>(std::lround(std::clamp(v, -kFar, kFar)));
+  }
+  static constexpr float kFar = 1 << 24;
+
   // The pixels whose centres an inclusive rectangle covers, at a scale.
   static IntRect FromRect(BRect r, int32 scale) {
     if (!r.IsValid()) return IntRect();
-    auto lo = [](float v) { return static_cast<int32>(std::lround(v)); };
+    auto lo = [](float v) { return Coordinate(v); };
     return IntRect(lo(r.left) * scale, lo(r.top) * scale, (lo(r.right) + 1) * scale,
                    (lo(r.bottom) + 1) * scale);
   }

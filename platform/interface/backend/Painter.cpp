@@ -105,6 +105,42 @@ void Painter::StrokeLine(int32 ax, int32 ay, int32 bx, int32 by, const PaintStat
              s);
     return;
   }
+  // A line reaching far outside is first cut to what can be seen, so that
+  // its length costs nothing.
+  IntRect reach;
+  for (int32 i = 0; i < fClipCount; i++) reach = reach.Union(fClips[i]);
+  reach = reach.Intersect(fFb.Bounds());
+  if (reach.IsEmpty()) return;
+  reach = IntRect(reach.x0 - p - 1, reach.y0 - p - 1, reach.x1 + 1, reach.y1 + 1);
+  if (!reach.Contains(ax, ay) || !reach.Contains(bx, by)) {
+    double t0 = 0;
+    double t1 = 1;
+    double fx = bx - ax;
+    double fy = by - ay;
+    const double edges[4][2] = {{-fx, static_cast<double>(ax) - reach.x0},
+                                {fx, static_cast<double>(reach.x1 - 1) - ax},
+                                {-fy, static_cast<double>(ay) - reach.y0},
+                                {fy, static_cast<double>(reach.y1 - 1) - ay}};
+    for (const auto& e : edges) {
+      if (e[0] == 0) {
+        if (e[1] < 0) return;
+        continue;
+      }
+      double t = e[1] / e[0];
+      if (e[0] < 0) {
+        t0 = std::max(t0, t);
+      } else {
+        t1 = std::min(t1, t);
+      }
+      if (t0 > t1) return;
+    }
+    int32 nax = static_cast<int32>(std::lround(ax + t0 * fx));
+    int32 nay = static_cast<int32>(std::lround(ay + t0 * fy));
+    bx = static_cast<int32>(std::lround(ax + t1 * fx));
+    by = static_cast<int32>(std::lround(ay + t1 * fy));
+    ax = nax;
+    ay = nay;
+  }
   // Bresenham, stamping the pen; each pixel is stamped once so that
   // inverting lines stay exact.
   int32 dx = std::abs(bx - ax);

@@ -208,6 +208,19 @@ TEST(Painter, LinesReachBothEndsAndStayConnected) {
   }
 }
 
+TEST(Painter, LinesFarOutsideAreCutToTheVisiblePart) {
+  Canvas canvas(32, 32);
+  // From far left to far right through the middle of the canvas, at a slope.
+  canvas.painter().StrokeLine(-16000000, -16000000 + 16, 16000000, 16000000 + 16, State(B_OP_COPY));
+  for (int32 x = 0; x < 16; x++) {
+    EXPECT_EQ(canvas.at(x, x + 16), kHigh) << x;
+  }
+  EXPECT_EQ(canvas.count(kHigh), 16);
+  Canvas missed(32, 32);
+  missed.painter().StrokeLine(-100, 50, 100, 60, State(B_OP_COPY));
+  EXPECT_EQ(missed.count(kHigh), 0);
+}
+
 TEST(Painter, EllipsesAreSymmetricFilledAndRingedWithoutGaps) {
   for (IntRect r : {IntRect(2, 2, 30, 22), IntRect(0, 0, 7, 7), IntRect(5, 1, 26, 31)}) {
     Canvas fill(32, 32);

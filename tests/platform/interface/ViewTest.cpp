@@ -72,6 +72,32 @@ TEST_F(ViewTest, ChildrenAreClippedToTheirParentsAndParentsLeaveChildrenAlone) {
   Close(w);
 }
 
+TEST_F(ViewTest, AbsurdCoordinatesAreDrawnSafely) {
+  class Wild : public BView {
+   public:
+    Wild() : BView(BRect(0, 0, 29, 29), "wild", B_FOLLOW_NONE, B_WILL_DRAW) { SetViewColor(kWhite); }
+    void Draw(BRect) override {
+      SetHighColor(kBlue);
+      FillRect(BRect(-1e30F, -1e30F, 1e30F, 1e30F));
+      SetHighColor(kRed);
+      FillRect(BRect(NAN, 0, 5, 5));
+      FillEllipse(BRect(-1e20F, 10, 1e20F, 12));
+      StrokeLine(BPoint(-1e25F, 15), BPoint(1e25F, 15));
+      StrokeLine(BPoint(-1e25F, -1e25F), BPoint(1e25F, 1e25F));
+      DrawString("\xff\xfe broken \xc3", BPoint(2, 20));
+      FillPolygon(nullptr, 3);
+      DrawBitmap(nullptr, BRect(0, 0, 9, 9));
+    }
+  };
+  BWindow* w = Open(29, 29, {new Wild()});
+  ExpectPixel(w, 29, 0, kBlue);
+  ExpectPixel(w, 0, 29, kBlue);
+  ExpectPixel(w, 0, 15, kRed);
+  ExpectPixel(w, 29, 15, kRed);
+  ExpectPixel(w, 3, 3, kRed);  // the diagonal through the corner
+  Close(w);
+}
+
 class RecordingView : public BView {
  public:
   RecordingView(BRect frame, rgb_color color) : BView(frame, "recording", B_FOLLOW_NONE, B_WILL_DRAW), fColor(color) {}

@@ -93,8 +93,8 @@ TEST_F(WindowTest, ZoomGoesToTheZoomLimitsAndBack) {
 }
 
 TEST_F(WindowTest, AlignmentIsKeptWhenItMakesSense) {
+  // Never shown: the constructing thread holds the lock until Quit().
   auto* w = new BWindow(BRect(0, 0, 99, 99), "aligned", B_TITLED_WINDOW, 0);
-  BAutolock lock(w);
   EXPECT_EQ(w->SetWindowAlignment(B_BYTE_ALIGNMENT, 4, 0, 4, 0, 0, 0, 0, 0), B_OK);
   window_alignment mode = B_PIXEL_ALIGNMENT;
   int32 h = 0, hOffset = -1, width = 0, v = -1;
@@ -113,7 +113,6 @@ TEST_F(WindowTest, AlignmentIsKeptWhenItMakesSense) {
   w->GetWindowAlignment(nullptr, &h);
   EXPECT_EQ(h, 4) << "a refused alignment changes nothing";
   w->Quit();
-  lock.Unlock();
 }
 
 TEST_F(WindowTest, ShowAndHideNestAndTheThreadStartsAtTheFirstShow) {
