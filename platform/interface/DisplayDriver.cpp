@@ -84,8 +84,13 @@ void DisplayDriver::MouseMoved(BWindow* window, BPoint where, uint32 buttons, ui
 }
 
 void DisplayDriver::Click(BWindow* window, BPoint where, uint32 modifiers) {
-  MouseDown(window, where, B_PRIMARY_MOUSE_BUTTON, 1, modifiers);
-  MouseUp(window, where, 0, modifiers);
+  // Made before either goes in, as the click may close the window.
+  BackendEvent down = MouseEvent(BackendEvent::kMouseDown, window, where, B_PRIMARY_MOUSE_BUTTON,
+                                 modifiers);
+  down.clicks = 1;
+  const BackendEvent up = MouseEvent(BackendEvent::kMouseUp, window, where, 0, modifiers);
+  Inject(down);
+  Inject(up);
 }
 
 void DisplayDriver::Wheel(BWindow* window, float dx, float dy) {
@@ -104,8 +109,12 @@ void DisplayDriver::KeyUp(BWindow* window, const char* bytes, uint32 modifiers, 
 }
 
 void DisplayDriver::TypeKey(BWindow* window, const char* bytes, uint32 modifiers) {
-  KeyDown(window, bytes, modifiers);
-  KeyUp(window, bytes, modifiers);
+  // Both events are made before either goes in: the key press may close
+  // the window (an alert answered with Enter) before the release is sent.
+  const BackendEvent down = KeyEvent(BackendEvent::kKeyDown, window, bytes, modifiers, 0);
+  const BackendEvent up = KeyEvent(BackendEvent::kKeyUp, window, bytes, modifiers, 0);
+  Inject(down);
+  Inject(up);
 }
 
 void DisplayDriver::CloseBox(BWindow* window) {
