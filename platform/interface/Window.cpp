@@ -306,16 +306,23 @@ void BWindow::HandleMouse(BMessage* message) {
   if (message->FindPoint("where", &where) != B_OK) {
     fServerWindow->GetMouse(&where, nullptr);
   }
+  // The view that gets the event finds "where" in its own coordinates in
+  // the current message too.
+  auto local = [message, where](BView* view) {
+    BPoint p = where - view->OffsetInWindow();
+    message->ReplacePoint("where", p);
+    return p;
+  };
   switch (message->what) {
     case B_MOUSE_DOWN: {
       BView* view = FindView(where);
-      if (view != nullptr) view->MouseDown(where - view->OffsetInWindow());
+      if (view != nullptr) view->MouseDown(local(view));
       return;
     }
     case B_MOUSE_UP: {
       BView* view = fCapture != nullptr ? fCapture : FindView(where);
       if (buttons == 0) fCapture = nullptr;
-      if (view != nullptr) view->MouseUp(where - view->OffsetInWindow());
+      if (view != nullptr) view->MouseUp(local(view));
       return;
     }
     case B_MOUSE_WHEEL_CHANGED: {
@@ -338,7 +345,7 @@ void BWindow::HandleMouse(BMessage* message) {
     uint32 transit = inside ? (fCaptureInside ? B_INSIDE_VIEW : B_ENTERED_VIEW)
                             : (fCaptureInside ? B_EXITED_VIEW : B_OUTSIDE_VIEW);
     fCaptureInside = inside;
-    view->MouseMoved(where - view->OffsetInWindow(), transit, dragMessage);
+    view->MouseMoved(local(view), transit, dragMessage);
     return;
   }
   BView* over = FindView(where);
@@ -351,7 +358,7 @@ void BWindow::HandleMouse(BMessage* message) {
     }
     return;
   }
-  if (over != nullptr) over->MouseMoved(where - over->OffsetInWindow(), B_INSIDE_VIEW, dragMessage);
+  if (over != nullptr) over->MouseMoved(local(over), B_INSIDE_VIEW, dragMessage);
 }
 
 void BWindow::HandleKey(BMessage* message) {

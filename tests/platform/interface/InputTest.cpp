@@ -31,6 +31,9 @@ class LogView : public BView {
   void MouseDown(BPoint where) override {
     int32 clicks = 0;
     Window()->CurrentMessage()->FindInt32("clicks", &clicks);
+    BPoint inMessage;
+    Window()->CurrentMessage()->FindPoint("where", &inMessage);
+    if (inMessage != where) Add("the message says " + Point(inMessage));
     Add("down " + Point(where) + " clicks=" + std::to_string(clicks));
     if (fCapture) SetMouseEventMask(B_POINTER_EVENTS);
     if (fDrag != nullptr) DragMessage(fDrag, BRect(0, 0, 9, 9));
