@@ -46,6 +46,10 @@ class EngineApplication : public BApplication {
 
   void ReadyToRun() override { fEngine->Run(); }
 
+  // The only window is the engine's display, whose close box minimises it
+  // and which the engine closes itself as it quits.
+  bool QuitRequested() override { return true; }
+
  private:
   LifeLooper* fEngine;
 };
