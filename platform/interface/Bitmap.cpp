@@ -46,7 +46,7 @@ int32 BitsPerPixel(color_space space) {
 BBitmap::BBitmap(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow,
                  screen_id /*screen*/)
     : fBounds(), fSpace(B_NO_COLOR_SPACE), fFlags(0), fBytesPerRow(0), fArea(-1), fBits(nullptr),
-      fLength(0), fStatus(B_NO_INIT), fWindow(nullptr) {
+      fLength(0), fStatus(B_NO_INIT) {
   Init(bounds, flags, space, bytesPerRow);
 }
 

@@ -68,5 +68,4 @@ class BBitmap {
   void* fBits;
   size_t fLength;
   status_t fStatus;
-  BWindow* fWindow;  // offscreen window for views, when they are accepted
 };
