@@ -1,6 +1,7 @@
 // Frames per second of the render pipeline: a 512 x 512 field into a
 // 512 x 512 8-bit picture, for every dot size and colouring method, and of
 // each stage alone. Items are frames.
+#include "render/MakeRenderers.h"
 #include "render/BufferedRenderer.h"
 #include "render/HexRendererF8_1.h"
 #include "render/HexRendererF8_2.h"
@@ -22,32 +23,6 @@
 namespace {
 
 constexpr int32 SIZE = 512;
-
-RenderRowFunction* make_function(int method) {
-  switch (method) {
-    case 1:
-      return new RenderRow_1_4G;
-    case 2:
-      return new RenderRow_1_4R;
-    case 3:
-      return new RenderRow_1_4M;
-    default:
-      return new RenderRow_1_4GR;
-  }
-}
-
-HexRenderer* make_dots(int size) {
-  switch (size) {
-    case 2:
-      return new HexRendererF8_2;
-    case 4:
-      return new HexRendererF8_4;
-    case 8:
-      return new HexRendererF8_8;
-    default:
-      return new HexRendererF8_1;
-  }
-}
 
 // A random field in the cell-buffer layout, ghost rows included.
 struct Field {
@@ -80,7 +55,7 @@ void BM_Pipeline(benchmark::State& state) {
   state.SetLabel(names[method]);
   Field a(1), b(2);
   Picture picture;
-  BufferedRenderer renderer(new LifeRenderer(make_function(method), nullptr), make_dots(size), 4);
+  BufferedRenderer renderer(new LifeRenderer(make_row_function(method), nullptr), make_dots(size), 4);
   bool flip = false;
   for (auto _ : state) {
     renderer.Render(flip ? &a.map : &b.map, &picture.map);
@@ -96,7 +71,7 @@ void BM_ColourStates(benchmark::State& state) {
   Field a(1), b(2);
   std::vector<uint32> middle(size_t(SIZE / 8) * SIZE);
   PixelMap buffer(middle.data(), 0, SIZE * 4, SIZE, SIZE, 4);
-  LifeRenderer renderer(make_function(int(state.range(0))), nullptr);
+  LifeRenderer renderer(make_row_function(int(state.range(0))), nullptr);
   bool flip = false;
   for (auto _ : state) {
     renderer.Render(flip ? &a.map : &b.map, &buffer);

@@ -1,5 +1,6 @@
 // BufferedRenderer: the middle buffer's geometry, its life, and the failure
 // of its area.
+#include "render/MakeRenderers.h"
 #include "render/BufferedRenderer.h"
 #include "render/HexRendererF8_1.h"
 #include "render/HexRendererF8_2.h"
@@ -48,19 +49,6 @@ class BufferedRendererTest : public ::testing::Test {
  protected:
   void TearDown() override { debug_fail_next_areas(0); }
 };
-
-HexRenderer* make_dots(int32 size) {
-  switch (size) {
-    case 2:
-      return new HexRendererF8_2;
-    case 4:
-      return new HexRendererF8_4;
-    case 8:
-      return new HexRendererF8_8;
-    default:
-      return new HexRendererF8_1;
-  }
-}
 
 TEST_F(BufferedRendererTest, ScaleIsTheProductOfTheStages) {
   Log a, b;

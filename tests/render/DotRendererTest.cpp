@@ -4,6 +4,7 @@
 // and destinations are pre-filled so that untouched pixels can be checked.
 #include "RenderModel.h"
 
+#include "render/MakeRenderers.h"
 #include "render/ColorDataF8.h"
 #include "render/HexRendererF8_1.h"
 #include "render/HexRendererF8_2.h"
@@ -26,17 +27,8 @@ namespace {
 
 constexpr uint8 UNTOUCHED = 0xEE;
 
-std::unique_ptr<HexRenderer> make_dots(int32 size) {
-  switch (size) {
-    case 2:
-      return std::make_unique<HexRendererF8_2>();
-    case 4:
-      return std::make_unique<HexRendererF8_4>();
-    case 8:
-      return std::make_unique<HexRendererF8_8>();
-    default:
-      return std::make_unique<HexRendererF8_1>();
-  }
+std::unique_ptr<HexRenderer> owned_dots(int32 size) {
+  return std::unique_ptr<HexRenderer>(make_dots(size));
 }
 
 // A 4-bit source of colour states, the last row cut right after its last
@@ -134,7 +126,7 @@ TEST_F(DotRendererTest, MatchesTheNaivePainterPixelForPixel) {
     const auto states = random_states(g.srcW, g.srcH, seed++);
     Source source(states);
     Image image(g.dstW, g.dstH);
-    make_dots(g.size)->Render(&source.map, &image.map);
+    owned_dots(g.size)->Render(&source.map, &image.map);
 
     const DotSize d = dot_size(g.size);
     const int32 count = std::min(g.dstW / d.boxX, g.srcW);
@@ -184,7 +176,7 @@ TEST_F(DotRendererTest, HandWrittenRows) {
     SCOPED_TRACE("dot size " + std::to_string(t.size));
     Source source(t.states);
     Image image(t.dstW, t.dstH);
-    make_dots(t.size)->Render(&source.map, &image.map);
+    owned_dots(t.size)->Render(&source.map, &image.map);
     for (int32 y = 0; y < t.dstH; y++)
       for (int32 x = 0; x < t.dstW; x++)
         EXPECT_EQ(image.at(x, y), t.pixels[y][x]) << "pixel (" << x << ", " << y << ")";
@@ -235,7 +227,7 @@ TEST_F(DotRendererTest, ColoursChangeOnlyWithColorModelChanged) {
     SCOPED_TRACE(size);
     for (int s = 0; s < 16; s++)
       color_dataF8[s] = uint8(0x40 + 3 * s);
-    auto dots = make_dots(size);
+    auto dots = owned_dots(size);
     Source source({{9, 9}});
     Image image(16, 8);
     color_dataF8[9] = 0x99;
@@ -246,7 +238,7 @@ TEST_F(DotRendererTest, ColoursChangeOnlyWithColorModelChanged) {
     EXPECT_EQ(image.at(size / 2, size / 2), 0x99);
     // A renderer made now starts from the current indexes.
     Image fresh(16, 8);
-    make_dots(size)->Render(&source.map, &fresh.map);
+    owned_dots(size)->Render(&source.map, &fresh.map);
     EXPECT_EQ(fresh.at(size / 2, size / 2), 0x99);
   }
 }
@@ -268,7 +260,7 @@ TEST_F(DotRendererTest, ScalesAndUnpaintableMaps) {
     int32 size, x, y;
   };
   for (const Scale& s : std::vector<Scale>{{1, 1, 1}, {2, 2, 2}, {4, 4, 4}, {8, 8, 7}}) {
-    auto dots = make_dots(s.size);
+    auto dots = owned_dots(s.size);
     EXPECT_EQ(dots->ScaleX(), s.x);
     EXPECT_EQ(dots->ScaleY(), s.y);
     // Only 4-bit sources into 8-bit destinations are painted.
@@ -331,7 +323,7 @@ TEST_F(DotRendererTest, RowsShorterThanTheWidthAreNotRunPast) {
       const int32 stride = (c.destinationCells * d.boxX + 3) / 4 * 4;
       std::vector<uint8> out(size_t(stride) * 3 * d.boxY, UNTOUCHED);
       PixelMap destination(out.data(), 0, stride * 8, 100000, 3 * d.boxY, 8);
-      make_dots(size)->Render(&source, &destination);
+      owned_dots(size)->Render(&source, &destination);
       std::vector<uint8> want(out.size(), UNTOUCHED);
       paint_dots(size, states, c.painted, colors, want, stride);
       EXPECT_EQ(out, want);

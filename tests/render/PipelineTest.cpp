@@ -4,6 +4,7 @@
 // pixels worked out here cell by cell.
 #include "RenderModel.h"
 
+#include "render/MakeRenderers.h"
 #include "render/BufferedRenderer.h"
 #include "render/ColorDataF8.h"
 #include "render/HexRendererF8_1.h"
@@ -73,19 +74,6 @@ bool shown_alive(const char* const rows[H], int32 x, int32 i) {
   const int32 column = linear % W;
   const char* text = storedRow == 0 ? rows[H - 1] : rows[storedRow - 1];
   return text[column] == 'o';
-}
-
-HexRenderer* make_dots(int32 size) {
-  switch (size) {
-    case 2:
-      return new HexRendererF8_2;
-    case 4:
-      return new HexRendererF8_4;
-    case 8:
-      return new HexRendererF8_8;
-    default:
-      return new HexRendererF8_1;
-  }
 }
 
 class PipelineTest : public ::testing::TestWithParam<int32> {
