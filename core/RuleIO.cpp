@@ -87,23 +87,23 @@ int32 ReadString(BDataIO* source, BString* text, uint32 limit)
 {
   if (source == nullptr || text == nullptr)
     return B_BAD_VALUE;
-  // The count is returned as an int32, so no more than that is read.
-  const int64 wanted = limit < static_cast<uint32>(INT32_MAX) ? limit : INT32_MAX;
+  // The limit is checked between whole pieces, so the total may pass it by
+  // less than a piece; holding it below that keeps the count an int32.
+  const int64 wanted = limit < static_cast<uint32>(INT32_MAX - kPieceSize)
+                           ? limit
+                           : INT32_MAX - kPieceSize;
   char buffer[kPieceSize];
   int64 total = 0;
-  while (total < wanted) {
-    const int64 room = wanted - total;
-    const size_t request = static_cast<size_t>(room < kPieceSize ? room : kPieceSize);
-    ssize_t got = source->Read(buffer, request);
+  ssize_t got;
+  do {
+    got = source->Read(buffer, kPieceSize);
     if (got < 0)
       return static_cast<int32>(got);
-    if (static_cast<size_t>(got) > request)
-      got = static_cast<ssize_t>(request);  // a stream that overreports
+    if (got > kPieceSize)
+      got = kPieceSize;  // a stream that overreports
     text->Append(buffer, static_cast<int32>(got));
     total += got;
-    if (static_cast<size_t>(got) < request)
-      break;
-  }
+  } while (got == kPieceSize && total < wanted);
   return static_cast<int32>(total);
 }
 

@@ -22,8 +22,9 @@ BString Rule2String(uint32 rule);
 // alone says which half its digits go to.
 uint32 String2Rule(const BString& text);
 
-// Appends what `source` yields, read in pieces of up to 1024 bytes, until a
-// piece comes back short or `limit` bytes are in. Returns the number of
+// Appends what `source` yields, read in pieces of 1024 bytes, until a piece
+// comes back short or the total has reached `limit` (the piece that reaches
+// it is kept whole; the first piece is always read). Returns the number of
 // bytes appended or the first negative status of a read.
 int32 ReadString(BDataIO* source, BString* text, uint32 limit);
 

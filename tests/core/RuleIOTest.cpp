@@ -129,6 +129,7 @@ class ScriptedIO : public BDataIO {
   ssize_t Read(void* buffer, size_t size) override
   {
     fReads++;
+    fRequests.push_back(size);
     if (fFailAt >= 0 && fReads > fFailAt)
       return fError;
     size_t n = std::min({size, fPiece, fData.size() - fPosition});
@@ -152,6 +153,7 @@ class ScriptedIO : public BDataIO {
   size_t fPosition = 0;
   int fReads = 0;
   int fWrites = 0;
+  std::vector<size_t> fRequests;
 };
 
 std::string Pattern(size_t length)
@@ -172,7 +174,12 @@ TEST(RuleIO, ReadStringReadsUpToTheLimit)
       {0, 65536, 0},          {1, 65536, 1},          {1023, 65536, 1023},
       {1024, 65536, 1024},    {1025, 65536, 1025},    {5000, 65536, 5000},
       {65536, 65536, 65536},  {65537, 65536, 65536},  {70000, 65536, 65536},
-      {5000, 2048, 2048},     {5000, 1500, 1500},     {5000, 0, 0},
+      {5000, 2048, 2048},
+      // The limit is checked between whole pieces of 1024 bytes: the piece
+      // in which the total reaches it is kept whole, and the first piece is
+      // always read.
+      {5000, 1500, 2048},     {5000, 1025, 2048},     {5000, 1024, 1024},
+      {5000, 1, 1024},        {5000, 0, 1024},        {500, 100, 500},
   };
   for (const auto& c : cases) {
     const std::string data = Pattern(c.length);
@@ -191,6 +198,23 @@ TEST(RuleIO, ReadStringStopsAtTheFirstShortPiece)
   EXPECT_EQ(ReadString(&source, &text, 65536), 700);
   EXPECT_EQ(Std(text), Pattern(700));
   EXPECT_EQ(source.fReads, 1);
+}
+
+TEST(RuleIO, ReadStringAsksForWholePieces)
+{
+  const struct {
+    size_t length;
+    uint32 limit;
+    int reads;
+  } cases[] = {{3000, 65536, 3}, {3000, 1500, 2}, {3000, 100, 1}, {2048, 65536, 3}};
+  for (const auto& c : cases) {
+    ScriptedIO source(Pattern(c.length));
+    BString text;
+    ReadString(&source, &text, c.limit);
+    EXPECT_EQ(source.fReads, c.reads) << c.length << " / " << c.limit;
+    for (size_t size : source.fRequests)
+      EXPECT_EQ(size, 1024u) << c.length << " / " << c.limit;
+  }
 }
 
 TEST(RuleIO, ReadStringReturnsTheFirstReadError)
