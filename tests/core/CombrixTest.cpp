@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -358,6 +359,50 @@ TEST(Combrix, RandomizeLocalSeedsAHexagonalPatch)
                                    << " seed " << seed;
       }
     }
+  }
+}
+
+// Where the patch lies and what it holds follow from the random numbers:
+// a column and a first row drawn from two 32-bit numbers (four random()
+// calls each, low byte first), then one number per row, top row first.
+TEST(Combrix, RandomizeLocalDrawsItsPlaceAndCellsInOrder)
+{
+  const struct {
+    int32 width, height, size;
+    unsigned seed;
+  } cases[] = {{96, 64, 31, 3}, {96, 64, 6, 11}, {64, 32, 2, 5}, {512, 96, 100, 8},
+               {32, 32, 31, 21}, {160, 64, 9, 1}};
+  for (const auto& c : cases) {
+    Combrix field;
+    field.SetSize(c.width, c.height);
+    uint32* p = field.GetBuffer();
+    const int32 words = BufferWords(field);
+    for (int32 i = 0; i < words; i++)
+      p[i] = 0x9E3779B9u * static_cast<uint32>(i + 1);
+    std::vector<uint32> expected = Snapshot(field);
+
+    auto draw = [] {
+      uint32 value = 0;
+      for (int k = 0; k < 4; k++)
+        value |= (static_cast<uint32>(random()) & 0xFF) << (8 * k);
+      return value;
+    };
+    srandom(c.seed);
+    const int32 r = std::min(std::max(c.size / 2, 1), 15);
+    const uint32 cx = draw() % static_cast<uint32>(c.width);
+    const uint32 cy = draw() % static_cast<uint32>(c.height);
+    const int32 w = c.width / 32;
+    for (int32 i = -r; i <= r; i++) {
+      const int32 row = static_cast<int32>((cy + static_cast<uint32>(r + i)) % c.height);
+      uint32& word = expected[row * w + cx / 32];
+      const uint32 mask = i < 0 ? 0xFFFFFFFFu >> -i : 0xFFFFFFFFu << i;
+      word = (draw() & mask) | (word & ~mask);
+    }
+
+    srandom(c.seed);
+    field.RandomizeLocal(c.size);
+    EXPECT_EQ(Snapshot(field), expected)
+        << c.width << " x " << c.height << " size " << c.size << " seed " << c.seed;
   }
 }
 
