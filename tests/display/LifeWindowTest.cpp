@@ -347,6 +347,7 @@ TEST(LifeWindowAllocationTest, RefusedBitmapShowsOneAlert) {
   EXPECT_STREQ(asAlert->Text(), "Can not allocate memory for bitmap");
   ASSERT_EQ(asAlert->CountButtons(), 1);
   EXPECT_STREQ(asAlert->ButtonAt(0)->Label(), "OK");
+  EXPECT_EQ(asAlert->Type(), B_INFO_ALERT);
   const BMessenger alertMessenger(alert);
   DisplayDriver::TypeKey(alert, "\n");
   engine.join();
