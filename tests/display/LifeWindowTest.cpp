@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -115,6 +116,15 @@ TEST_F(LifeWindowTest, WindowAndViewGeometry) {
   const int32 expected[8] = {4, 0, 4, 0, 0, 0, 0, 0};
   for (int i = 0; i < 8; i++)
     EXPECT_EQ(a[i], expected[i]) << "alignment value " << i;
+
+  // Other threads reach and lock the window through a handler of its own.
+  int32 lockers = 0;
+  for (int32 i = 0; i < window->CountHandlers(); i++) {
+    const char* name = window->HandlerAt(i)->Name();
+    if (name != nullptr && std::string(name) == "LifeWindow locker")
+      lockers++;
+  }
+  EXPECT_EQ(lockers, 1);
 
   BView* view = window->FindView("life view");
   ASSERT_NE(view, nullptr);
