@@ -26,7 +26,8 @@ LifeWindow::LifeWindow(const BMessenger& target)
       fBitmap(nullptr),
       fBufferLock(new BLocker("life window buffer")),
       fWindowHandle(new BHandler("LifeWindow locker")),
-      fEnabled(true) {
+      fEnabled(true),
+      fClosing(false) {
   fBitmap = new BBitmap(FRAME, B_CMAP8, false, true);
   if (!fBitmap->IsValid()) {
     fEnabled = false;
@@ -48,6 +49,9 @@ LifeWindow::LifeWindow(const BMessenger& target)
 LifeWindow::~LifeWindow() {
   // The window goes first, so that no Draw can touch the bitmap or the lock
   // afterwards. Quit() from this thread waits until the window has gone.
+  // The window may be waiting to send to the engine, whose port drains only
+  // on this thread: it gives up once it sees the flag.
+  fClosing.store(true);
   if (fWindowHandle != nullptr && fWindowHandle->LockLooper())
     fWindowHandle->Looper()->Quit();
   delete fWindowHandle;

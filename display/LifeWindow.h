@@ -7,6 +7,8 @@
 #include "display/LifeScreen.h"
 #include "interface/Rect.h"
 
+#include <atomic>
+
 class BBitmap;
 class BHandler;
 class BLocker;
@@ -39,10 +41,15 @@ class LifeWindow : public LifeScreen {
   // cannot be taken.
   void EnableBuffer(bool enable);
 
+  // True once destruction has begun; the window then stops waiting for room
+  // in its target's port.
+  bool Closing() const { return fClosing.load(); }
+
  private:
   View* fView;             // owned by the window once added; null without a bitmap
   BBitmap* fBitmap;
   BLocker* fBufferLock;    // guards the bitmap's pixels and fEnabled
   BHandler* fWindowHandle; // lets other threads lock and reach the window
   bool fEnabled;
+  std::atomic<bool> fClosing;
 };

@@ -1,6 +1,7 @@
 #include "display/Window.h"
 
 #include "display/LifeWindow.h"
+#include "app/Message.h"
 #include "interface/InterfaceDefs.h"
 
 namespace {
@@ -8,6 +9,10 @@ namespace {
 const uint32 kVisible = 'CbS5';
 const uint32 kHidden = 'CbS6';
 const uint32 kActivated = 'CbC0';
+
+// How long one attempt to send waits before the window looks again whether
+// the display is being destroyed.
+const bigtime_t kSendRetry = 50000;
 
 }  // namespace
 
@@ -27,7 +32,7 @@ Window::Window(BRect frame, const BMessenger& target, LifeWindow* owner)
 
 bool Window::QuitRequested() {
   fOwner->EnableBuffer(false);
-  fTarget.SendMessage(kHidden);
+  Notify(kHidden);
   // The display lives as long as the engine wants it: closing only hides it.
   Minimize(true);
   return false;
@@ -55,7 +60,7 @@ void Window::WindowActivated(bool active) {
   // Activation is how a minimized window comes back.
   fMinimized = IsMinimized();
   UpdateVisible();
-  fTarget.SendMessage(kActivated);
+  Notify(kActivated);
 }
 
 void Window::UpdateVisible() {
@@ -64,5 +69,16 @@ void Window::UpdateVisible() {
     return;
   fVisible = visible;
   fOwner->EnableBuffer(visible);
-  fTarget.SendMessage(visible ? kVisible : kHidden);
+  Notify(visible ? kVisible : kHidden);
+}
+
+// The destructor of the display holds up the engine's thread, which is the
+// one that drains the engine's port, until it has this window's lock; an
+// unbounded send here would wait for it for ever.
+void Window::Notify(uint32 code) {
+  BMessage message(code);
+  while (fTarget.SendMessage(&message, static_cast<BHandler*>(nullptr), kSendRetry) == B_TIMED_OUT) {
+    if (fOwner->Closing())
+      return;
+  }
 }

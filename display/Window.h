@@ -24,6 +24,10 @@ class Window : public BWindow {
   void UpdateVisible();
 
  private:
+  // Sends a notification, waiting for room in the target's port as long as
+  // the display is not being destroyed.
+  void Notify(uint32 code);
+
   // Window thread only.
   bool fOnWorkspace;
   bool fMinimized;

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -114,6 +116,15 @@ TEST_F(LifeWindowTest, WindowAndViewGeometry) {
   const int32 expected[8] = {4, 0, 4, 0, 0, 0, 0, 0};
   for (int i = 0; i < 8; i++)
     EXPECT_EQ(a[i], expected[i]) << "alignment value " << i;
+
+  // Other threads reach and lock the window through a handler of its own.
+  int32 lockers = 0;
+  for (int32 i = 0; i < window->CountHandlers(); i++) {
+    const char* name = window->HandlerAt(i)->Name();
+    if (name != nullptr && std::string(name) == "LifeWindow locker")
+      lockers++;
+  }
+  EXPECT_EQ(lockers, 1);
 
   BView* view = window->FindView("life view");
   ASSERT_NE(view, nullptr);
@@ -346,6 +357,7 @@ TEST(LifeWindowAllocationTest, RefusedBitmapShowsOneAlert) {
   EXPECT_STREQ(asAlert->Text(), "Can not allocate memory for bitmap");
   ASSERT_EQ(asAlert->CountButtons(), 1);
   EXPECT_STREQ(asAlert->ButtonAt(0)->Label(), "OK");
+  EXPECT_EQ(asAlert->Type(), B_INFO_ALERT);
   const BMessenger alertMessenger(alert);
   DisplayDriver::TypeKey(alert, "\n");
   engine.join();
@@ -365,6 +377,48 @@ TEST(LifeWindowAllocationTest, RefusedBitmapShowsOneAlert) {
   recorder->Drain();
   EXPECT_TRUE(recorder->Codes().empty());
   recorder->Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// The engine drains its port on the same thread that destroys the display.
+// A window blocked sending a notification to that full port, while holding
+// its own lock, must not keep the destructor waiting for that lock forever.
+TEST(LifeWindowTeardownTest, DestroyedWhileTheWindowWaitsOnAFullTarget) {
+  dtest::EnsureHeadless();
+  // Never run, so nothing drains it; one message fills it.
+  BLooper* engine = new BLooper("full engine", B_NORMAL_PRIORITY, 1);
+  const BMessenger engineMessenger(engine);
+  ASSERT_EQ(engineMessenger.SendMessage('fill'), B_OK);
+
+  LifeWindow* screen = new LifeWindow(engineMessenger);
+  ASSERT_TRUE(screen->InitCheck());
+  BWindow* window = dtest::DisplayWindow();
+  ASSERT_NE(window, nullptr);
+  screen->Show();
+  DisplayDriver::Activate(window);
+  // The window thread is stuck in its 'CbC0' send, holding its lock.
+  ASSERT_TRUE(dtest::WaitUntil([&] {
+    const status_t status = window->LockWithTimeout(1000);
+    if (status == B_OK)
+      window->Unlock();
+    return status == B_TIMED_OUT;
+  }));
+
+  std::atomic<bool> destroyed(false);
+  std::thread engineThread([&] {
+    delete screen;
+    destroyed = true;
+  });
+  const bool inTime = dtest::WaitUntil([&] { return destroyed.load(); }, 10000000);
+  // Closing the port frees a window that is still stuck, so the test ends
+  // either way.
+  engine->Quit();
+  engineThread.join();
+  EXPECT_TRUE(inTime) << "the destructor waited for the window's send";
+  EXPECT_EQ(dtest::DisplayWindow(), nullptr);
 }
 
 }  // namespace

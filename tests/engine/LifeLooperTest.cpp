@@ -340,6 +340,41 @@ TEST_F(LifeLooperTest, QuitsWhileTheDaemonDraws) {
   }
 }
 
+// The looper's port holds 100 messages, the two it queues for itself
+// included; nothing drains it before Run().
+TEST_F(LifeLooperTest, PortHoldsAHundredMessages) {
+  engine = new LifeLooper;
+  const BMessenger target(nullptr, engine);
+  for (int i = 2; i < 100; i++) {
+    BMessage message('CbS1');
+    ASSERT_EQ(target.SendMessage(&message, static_cast<BHandler*>(nullptr), 0), B_OK) << i;
+  }
+  BMessage message('CbS1');
+  EXPECT_EQ(target.SendMessage(&message, static_cast<BHandler*>(nullptr), 0), B_WOULD_BLOCK);
+  engine->Quit();
+  engine = nullptr;
+}
+
+TEST_F(LifeLooperTest, ThreadsCarryTheirNamesAndPriorities) {
+  Start();
+  EXPECT_STREQ(engine->Name(), "life looper");
+  struct Case {
+    const char* what;
+    thread_id thread;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"engine looper", engine->Thread(), "life looper"},
+      {"simulation", Daemon()->ThreadID(), "daemon"},
+  };
+  for (const Case& c : cases) {
+    thread_info info;
+    ASSERT_EQ(get_thread_info(c.thread, &info), B_OK) << c.what;
+    EXPECT_STREQ(info.name, c.name) << c.what;
+    EXPECT_EQ(info.priority, 10) << c.what;
+  }
+}
+
 TEST_F(LifeLooperTest, QuitsBeforeItEverRan) {
   engine = new LifeLooper;
   const thread_id daemon = Daemon()->ThreadID();
