@@ -1,0 +1,80 @@
+// BWindow's updates: invalidation, drawing the view tree and presenting.
+#include "interface/Window.h"
+
+#include "app/Message.h"
+#include "interface/View.h"
+#include "interface/backend/DisplayServer.h"
+#include "interface/backend/ServerProtocol.h"
+#include "interface/backend/ServerWindow.h"
+#include "support/Autolock.h"
+
+// ---- updates --------------------------------------------------------------------------------
+
+void BWindow::InvalidateWindowRect(BRect rect) {
+  rect = rect & Bounds();
+  if (!rect.IsValid()) return;
+  fUpdateRect = fUpdateRect.IsValid() ? (fUpdateRect | rect) : rect;
+  if (fUpdatePosted) return;
+  fUpdatePosted = true;
+  BMessage update(kMsgWindowUpdate);
+  // Never waits: a full port leaves the update to the end of the message
+  // the window is handling.
+  if (fMessenger.SendMessage(&update, static_cast<BHandler*>(nullptr), 0) != B_OK) fUpdateMissed = true;
+}
+
+void BWindow::DoUpdate() {
+  fUpdatePosted = false;
+  fUpdateMissed = false;
+  if (!fUpdateRect.IsValid()) return;
+  BRect rect = fUpdateRect;
+  fUpdateRect = BRect();
+  fInUpdate = true;
+  fUpdateArea = rect;
+  BumpClipStamp();
+  DrawTree(fTopView, rect);
+  fInUpdate = false;
+  BumpClipStamp();
+}
+
+void BWindow::DrawTree(BView* view, BRect windowRect) {
+  if (view->fHideCount > 0) return;
+  BRect area = view->VisibleInWindow() & windowRect;
+  if (!area.IsValid()) return;
+  BPoint off = view->OffsetInWindow();
+  BRect local = area.OffsetByCopy(-off.x, -off.y);
+  if (view->fViewColor != B_TRANSPARENT_COLOR) {
+    view->PushState();
+    view->SetDrawingMode(B_OP_COPY);
+    view->SetHighColor(view->fViewColor);
+    view->FillRect(local);
+    view->PopState();
+  }
+  if ((view->fFlags & B_WILL_DRAW) != 0) view->Draw(local);
+  for (size_t i = 0; i < view->fChildren.size(); i++) DrawTree(view->fChildren[i], windowRect);
+  if ((view->fFlags & B_DRAW_ON_CHILDREN) != 0) view->DrawAfterChildren(local);
+}
+
+void BWindow::UpdateIfNeeded() {
+  if (find_thread(nullptr) != Thread()) return;
+  BAutolock lock(this);
+  DoUpdate();
+}
+
+bool BWindow::NeedsUpdate() const {
+  return fUpdateRect.IsValid();
+}
+
+void BWindow::Flush() const {
+  if (!fDrew) return;
+  const_cast<BWindow*>(this)->fDrew = false;
+  if (DisplayServer* server = DisplayServer::Running()) server->QueuePresent(*fServerWindow);
+}
+
+void BWindow::Sync() const {
+  Flush();
+  if (DisplayServer* server = DisplayServer::Running()) server->PresentNow(fServerWindow->Id());
+}
+
+void BWindow::WillUnlock() {
+  Flush();
+}
