@@ -3,26 +3,13 @@
 #include "app/Looper.h"
 #include "app/Message.h"
 #include "app/Messenger.h"
+#include "DaemonLooper.h"
 #include "core/Combrix.h"
 #include "engine/LifeDaemon.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Dispatches with the daemon lock held, as the engine looper does.
-class DaemonLooper : public BLooper {
- public:
-  explicit DaemonLooper(LifeDaemon* daemon) : BLooper("generation test looper"), fDaemon(daemon) {}
-  void DispatchMessage(BMessage* message, BHandler* handler) override {
-    fDaemon->Lock();
-    BLooper::DispatchMessage(message, handler);
-    fDaemon->Unlock();
-  }
-
- private:
-  LifeDaemon* fDaemon;
-};
 
 int32 LiveCells(const Combrix* field) {
   const PixelMap map = field->GetBufferInfo();
@@ -39,7 +26,7 @@ class GenerationHandlerTest : public ::testing::Test {
   void SetUp() override {
     daemon.SetSpeed(100);
     handler = new GenerationHandler(&daemon);
-    looper = new DaemonLooper(&daemon);  // locked by this thread until Run()
+    looper = new DaemonLooper(&daemon, "generation test looper");  // locked by this thread until Run()
     looper->AddHandler(handler);
     looper->Run();
     ASSERT_EQ(daemon.Resume(), B_OK);

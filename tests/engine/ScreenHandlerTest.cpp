@@ -7,6 +7,8 @@
 #include "interface/Alert.h"
 #include "kernel/OS.h"
 
+#include "DaemonLooper.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,20 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Dispatches as the engine looper does: under the daemon lock.
-class Host : public BLooper {
- public:
-  explicit Host(LifeDaemon* daemon) : BLooper("host"), fDaemon(daemon) {}
-  void DispatchMessage(BMessage* message, BHandler* handler) override {
-    fDaemon->Lock();
-    BLooper::DispatchMessage(message, handler);
-    fDaemon->Unlock();
-  }
-
- private:
-  LifeDaemon* fDaemon;
-};
 
 // Stands behind the screen handler and notes what reaches it.
 class Tail : public BHandler {
@@ -77,7 +65,7 @@ class ScreenHandlerTest : public ::testing::Test {
   void SetUp() override {
     dtest::EnsureHeadless();
     daemon = new LifeDaemon;
-    host = new Host(daemon);
+    host = new DaemonLooper(daemon, "host");
     handler = new ScreenHandler(daemon);
     tail = new Tail;
     host->AddHandler(handler);
@@ -122,7 +110,7 @@ class ScreenHandlerTest : public ::testing::Test {
   }
 
   LifeDaemon* daemon = nullptr;
-  Host* host = nullptr;
+  DaemonLooper* host = nullptr;
   ScreenHandler* handler = nullptr;
   Tail* tail = nullptr;
 };
