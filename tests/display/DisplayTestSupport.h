@@ -3,6 +3,8 @@
 // title, and the picture read back from a window's framebuffer.
 #pragma once
 
+#include "Eventually.h"
+
 #include "app/AppRegistry.h"
 #include "app/Looper.h"
 #include "app/Message.h"
@@ -29,16 +31,6 @@ inline void EnsureHeadless() {
 // Safety net for waits that should end at once.
 inline constexpr bigtime_t kDeadline = 20000000;
 
-// Polls `done` until it holds or the deadline passes.
-inline bool WaitUntil(const std::function<bool()>& done, bigtime_t deadline = kDeadline) {
-  const bigtime_t end = system_time() + deadline;
-  while (!done()) {
-    if (system_time() > end)
-      return false;
-    snooze(500);
-  }
-  return true;
-}
 
 // A looper that keeps every message it is sent, in order of arrival.
 class Recorder : public BLooper {

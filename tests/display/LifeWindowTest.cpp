@@ -350,7 +350,7 @@ TEST(LifeWindowAllocationTest, RefusedBitmapShowsOneAlert) {
   std::thread engine([&] { screen = new LifeWindow(BMessenger(recorder)); });
 
   BWindow* alert = nullptr;
-  ASSERT_TRUE(dtest::WaitUntil([&] { return (alert = dtest::WindowTitled("ERROR")) != nullptr; }));
+  ASSERT_TRUE(eventually([&] { return (alert = dtest::WindowTitled("ERROR")) != nullptr; }));
   ASSERT_TRUE(DisplayDriver::WaitForIdle(alert));
   BAlert* asAlert = dynamic_cast<BAlert*>(alert);
   ASSERT_NE(asAlert, nullptr);
@@ -363,7 +363,7 @@ TEST(LifeWindowAllocationTest, RefusedBitmapShowsOneAlert) {
   engine.join();
   debug_fail_next_areas(0);
   // The alert deletes itself once answered.
-  ASSERT_TRUE(dtest::WaitUntil([&] { return !alertMessenger.IsValid(); }));
+  ASSERT_TRUE(eventually([&] { return !alertMessenger.IsValid(); }));
 
   ASSERT_NE(screen, nullptr);
   EXPECT_FALSE(screen->InitCheck());
@@ -400,7 +400,7 @@ TEST(LifeWindowTeardownTest, DestroyedWhileTheWindowWaitsOnAFullTarget) {
   screen->Show();
   DisplayDriver::Activate(window);
   // The window thread is stuck in its 'CbC0' send, holding its lock.
-  ASSERT_TRUE(dtest::WaitUntil([&] {
+  ASSERT_TRUE(eventually([&] {
     const status_t status = window->LockWithTimeout(1000);
     if (status == B_OK)
       window->Unlock();
@@ -412,7 +412,7 @@ TEST(LifeWindowTeardownTest, DestroyedWhileTheWindowWaitsOnAFullTarget) {
     delete screen;
     destroyed = true;
   });
-  const bool inTime = dtest::WaitUntil([&] { return destroyed.load(); }, 10000000);
+  const bool inTime = eventually([&] { return destroyed.load(); }, 10000000);
   // Closing the port frees a window that is still stuck, so the test ends
   // either way.
   engine->Quit();

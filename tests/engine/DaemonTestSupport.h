@@ -1,22 +1,13 @@
 // Helpers for driving a live daemon from a test.
 #pragma once
 
+#include "Eventually.h"
 #include "FrameLog.h"
 #include "engine/LifeDaemon.h"
 #include "kernel/OS.h"
 
 #include <functional>
 
-// Polls a condition that no event reports (a thread blocked on a semaphore
-// or a lock); false after a generous safety timeout.
-inline bool WaitUntil(const std::function<bool()>& condition) {
-  const bigtime_t deadline = system_time() + 20000000;
-  while (!condition()) {
-    if (system_time() > deadline) return false;
-    snooze(100);
-  }
-  return true;
-}
 
 // The frame loop is waiting in its step-mode check.
 inline bool BlockedOnStep(const LifeDaemon& daemon) {

@@ -113,7 +113,7 @@ TEST_F(EngineEndToEndTest, DisplayShowsTheLivingField) {
   };
   // Until the colours arrive everything is drawn black.
   Picture first;
-  ASSERT_TRUE(dtest::WaitUntil([&] {
+  ASSERT_TRUE(eventually([&] {
     first = dtest::ReadPicture(window);
     return isField(first) && liveCells(first) > 0;
   })) << "the display never showed the field in its colours";
@@ -133,7 +133,7 @@ TEST_F(EngineEndToEndTest, DisplayShowsTheLivingField) {
   Picture previous = first;
   for (int frame = 0; frame < 3; frame++) {
     Picture next;
-    ASSERT_TRUE(dtest::WaitUntil([&] {
+    ASSERT_TRUE(eventually([&] {
       next = dtest::ReadPicture(window);
       return !(next == previous);
     })) << "frame " << frame;
@@ -143,7 +143,7 @@ TEST_F(EngineEndToEndTest, DisplayShowsTheLivingField) {
 
   // What was drawn also reaches the screen.
   const int64 presents = DisplayDriver::PresentCount(window);
-  EXPECT_TRUE(dtest::WaitUntil([&] { return DisplayDriver::PresentCount(window) > presents; }));
+  EXPECT_TRUE(eventually([&] { return DisplayDriver::PresentCount(window) > presents; }));
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(LifeDaemonStop, DestructorStopsARunningDaemon) {
     Attach(&daemon, &field, nullptr, nullptr);
     ASSERT_EQ(daemon.Resume(), B_OK);
     daemon.Lock();
-    ASSERT_TRUE(WaitUntil([&] { return WaitingForLock(daemon); }));
+    ASSERT_TRUE(eventually([&] { return WaitingForLock(daemon); }));
     daemon.Unlock();
   }
   SUCCEED();  // reaching here means the destructor's stop did not hang
@@ -106,10 +106,10 @@ TEST_F(DaemonTest, IdlePollLeavesRatesAlone) {
   ASSERT_EQ(daemon.Resume(), B_OK);
   for (int pass = 0; pass < 3; pass++) {
     daemon.Lock();
-    ASSERT_TRUE(WaitUntil([&] { return WaitingForLock(daemon); }));
+    ASSERT_TRUE(eventually([&] { return WaitingForLock(daemon); }));
     daemon.Unlock();
     // Not waiting and not holding: the loop took the lock and went on.
-    ASSERT_TRUE(WaitUntil([&] { return daemon.CountLockRequests() == 0; }));
+    ASSERT_TRUE(eventually([&] { return daemon.CountLockRequests() == 0; }));
   }
   EXPECT_EQ(RatesOf(daemon), kNewRates);
   EXPECT_EQ(log.Frames(), 0);
@@ -159,7 +159,7 @@ TEST_F(DaemonTest, RunningFramesAreMeasuredStepFramesAreNot) {
   ASSERT_TRUE(log.WaitForFrames(3));
   snooze(20000);
   log.HoldAfter(-1);
-  ASSERT_TRUE(WaitUntil([&] { return BlockedOnStep(daemon); }));
+  ASSERT_TRUE(eventually([&] { return BlockedOnStep(daemon); }));
   EXPECT_EQ(RatesOf(daemon), measured);
 }
 
@@ -172,13 +172,13 @@ TEST_F(DaemonTest, StepModeCounting) {
   log.HoldAfter(-1);
   // The first check passes on the semaphore's initial count, so one more
   // frame is drawn than a plain pause would give.
-  ASSERT_TRUE(WaitUntil([&] { return BlockedOnStep(daemon); }));
+  ASSERT_TRUE(eventually([&] { return BlockedOnStep(daemon); }));
   EXPECT_EQ(log.Frames(), 2);
 
   for (int32 expected = 3; expected <= 5; expected++) {
     daemon.Step();
     ASSERT_TRUE(log.WaitForFrames(expected));
-    ASSERT_TRUE(WaitUntil([&] { return BlockedOnStep(daemon); }));
+    ASSERT_TRUE(eventually([&] { return BlockedOnStep(daemon); }));
     EXPECT_EQ(log.Frames(), expected);
   }
 
@@ -199,7 +199,7 @@ TEST_F(DaemonTest, EarlyReleasesLetThatManyFramesRun) {
   daemon.Step();  // count 2
   daemon.Step();  // count 3
   log.HoldAfter(-1);
-  ASSERT_TRUE(WaitUntil([&] { return BlockedOnStep(daemon); }));
+  ASSERT_TRUE(eventually([&] { return BlockedOnStep(daemon); }));
   EXPECT_EQ(log.Frames(), 4);
 }
 
@@ -210,7 +210,7 @@ TEST_F(DaemonTest, StopWhileWaitingOnTheStepSemaphore) {
   ASSERT_TRUE(log.WaitForFrames(1));
   daemon.Step();
   log.HoldAfter(-1);
-  ASSERT_TRUE(WaitUntil([&] { return BlockedOnStep(daemon); }));
+  ASSERT_TRUE(eventually([&] { return BlockedOnStep(daemon); }));
 
   ASSERT_TRUE(daemon.Lock());
   status_t status = 12345;
@@ -234,7 +234,7 @@ TEST(LifeDaemonStop, StopWhileWaitingForTheLock) {
     if (withField) Attach(&daemon, &field, nullptr, nullptr);
     ASSERT_EQ(daemon.Resume(), B_OK);
     ASSERT_TRUE(daemon.Lock());
-    ASSERT_TRUE(WaitUntil([&] { return WaitingForLock(daemon); }));
+    ASSERT_TRUE(eventually([&] { return WaitingForLock(daemon); }));
     status_t status = 12345;
     EXPECT_TRUE(daemon.Stop(&status));
     daemon.Unlock();

@@ -249,9 +249,9 @@ TEST_F(LifeLooperTest, PriorityGoesToTheDaemonThread) {
 TEST_F(LifeLooperTest, StepAndGo) {
   Start();
   Request('CbP0');
-  ASSERT_TRUE(dtest::WaitUntil([&] { return DaemonWaitsForAStep(); }));
+  ASSERT_TRUE(eventually([&] { return DaemonWaitsForAStep(); }));
   Request('CbP1');
-  ASSERT_TRUE(dtest::WaitUntil([&] { return !DaemonWaitsForAStep(); }));
+  ASSERT_TRUE(eventually([&] { return !DaemonWaitsForAStep(); }));
 }
 
 TEST_F(LifeLooperTest, FrameRatesAreTheDaemonsInOrder) {
@@ -259,7 +259,7 @@ TEST_F(LifeLooperTest, FrameRatesAreTheDaemonsInOrder) {
   // At speed 1 a frame lasts about a tenth of a second, far below the
   // machine's maximum rate, so the current and maximum rates differ.
   Request(WithInt32('CbP4', "speed", 1));
-  ASSERT_TRUE(dtest::WaitUntil([&] {
+  ASSERT_TRUE(eventually([&] {
     float minRate = 0;
     float currentRate = 0;
     float maxRate = 0;
@@ -268,7 +268,7 @@ TEST_F(LifeLooperTest, FrameRatesAreTheDaemonsInOrder) {
   }));
   // In step mode the daemon stops measuring.
   Request('CbP0');
-  ASSERT_TRUE(dtest::WaitUntil([&] { return DaemonWaitsForAStep(); }));
+  ASSERT_TRUE(eventually([&] { return DaemonWaitsForAStep(); }));
 
   float minRate = 0;
   float currentRate = 0;
@@ -329,7 +329,7 @@ TEST_F(LifeLooperTest, QuitsWhileTheDaemonDraws) {
     BWindow* window = dtest::DisplayWindow();
     ASSERT_NE(window, nullptr);
     const int64 presents = DisplayDriver::PresentCount(window);
-    ASSERT_TRUE(dtest::WaitUntil([&] { return DisplayDriver::PresentCount(window) > presents + 2; }));
+    ASSERT_TRUE(eventually([&] { return DisplayDriver::PresentCount(window) > presents + 2; }));
     const thread_id daemon = Daemon()->ThreadID();
     ASSERT_TRUE(engine->Lock());
     engine->Quit();

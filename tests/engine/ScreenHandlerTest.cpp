@@ -138,12 +138,12 @@ TEST_F(ScreenHandlerTest, CreatesShowsAndReplacesTheDisplay) {
   // The display's notifications come back to the handler and go on down
   // the chain.
   DisplayDriver::Minimize(window, true);
-  ASSERT_TRUE(dtest::WaitUntil([&] {
+  ASSERT_TRUE(eventually([&] {
     std::vector<uint32> seen = tail->Codes();
     return std::find(seen.begin(), seen.end(), 'CbS6') != seen.end();
   }));
   DisplayDriver::Minimize(window, false);
-  ASSERT_TRUE(dtest::WaitUntil([&] {
+  ASSERT_TRUE(eventually([&] {
     std::vector<uint32> seen = tail->Codes();
     return std::find(seen.begin(), seen.end(), 'CbS5') != seen.end();
   }));
@@ -213,14 +213,14 @@ TEST_F(ScreenHandlerTest, DisplayWithoutBitmapLeavesNoScreen) {
   debug_fail_next_areas(1);
   std::thread sender([&] { Send('CbS2'); });
   BWindow* alert = nullptr;
-  ASSERT_TRUE(dtest::WaitUntil([&] { return (alert = dtest::WindowTitled("ERROR")) != nullptr; }));
+  ASSERT_TRUE(eventually([&] { return (alert = dtest::WindowTitled("ERROR")) != nullptr; }));
   ASSERT_TRUE(DisplayDriver::WaitForIdle(alert));
   const BMessenger alertMessenger(alert);
   DisplayDriver::TypeKey(alert, "\n");
   sender.join();
   debug_fail_next_areas(0);
   // The alert deletes itself once answered.
-  ASSERT_TRUE(dtest::WaitUntil([&] { return !alertMessenger.IsValid(); }));
+  ASSERT_TRUE(eventually([&] { return !alertMessenger.IsValid(); }));
 
   EXPECT_EQ(Screen(), nullptr);
   EXPECT_EQ(dtest::DisplayWindow(), nullptr);

@@ -163,7 +163,7 @@ TEST(Handler, AThreadWaitingInLockLooperIsReleasedWhenTheLooperGoes) {
   bool locked = true;
   std::thread waiter([&] { locked = handler.LockLooper(); });
   // Once the waiter is queued on the lock, the looper is deleted.
-  ASSERT_TRUE(WaitUntil([&] { return looper->CountLockRequests() == 2; }));
+  ASSERT_TRUE(eventually([&] { return looper->CountLockRequests() == 2; }));
   looper->Quit();
   waiter.join();
   EXPECT_FALSE(locked);

@@ -316,7 +316,7 @@ TEST(Looper, CallsTheUnlockHookOnlyForTheOutermostUnlock) {
   looper->PostMessage('draw');
   ASSERT_TRUE(handled.WaitFor(1));
   // After the dispatch the looper thread unlocks, running the hook there.
-  ASSERT_TRUE(WaitUntil([&] { return looper->Hooks() == 3; }));
+  ASSERT_TRUE(eventually([&] { return looper->Hooks() == 3; }));
   EXPECT_EQ(looper->lastThread.load(), thread);
   EXPECT_EQ(looper->HooksSeenInHandler(), 2);
   QuitLooper(looper);

@@ -152,7 +152,7 @@ TEST(MessageRunner, EndsWhenItsTargetIsGone) {
   BMessageRunner runner(BMessenger(looper), BMessage('tick'), 1000);
   ASSERT_TRUE(journal.WaitFor(1));
   QuitLooper(looper);
-  EXPECT_TRUE(WaitUntil([&] { return runner.GetInfo(nullptr, nullptr) != B_OK; }));
+  EXPECT_TRUE(eventually([&] { return runner.GetInfo(nullptr, nullptr) != B_OK; }));
 }
 
 }  // namespace

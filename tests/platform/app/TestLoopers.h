@@ -123,8 +123,3 @@ inline bool WaitForQueued(BLooper* looper, int32 count) {
   return port != nullptr && eventually([&] { return port->CountMessages() >= count; });
 }
 
-// Waits until `condition` holds; the time limit is a safety net.
-template <typename Condition>
-bool WaitUntil(Condition condition) {
-  return eventually(condition);
-}

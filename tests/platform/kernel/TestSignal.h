@@ -2,6 +2,8 @@
 // semaphores so that tests of those do not lean on themselves.
 #pragma once
 
+#include "Eventually.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -33,14 +35,3 @@ class TestSignal {
   bool fRaised = false;
 };
 
-// Polls `condition` until it holds or a generous safety limit passes; for
-// states that have no event to wait on (a thread having blocked somewhere).
-template <typename Condition>
-bool eventually(Condition condition) {
-  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
