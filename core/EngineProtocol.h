@@ -1,0 +1,62 @@
+// The engine's message protocol: the codes that control windows, the display
+// and tests send to the engine looper, and the names of their fields. The
+// engine looper offers each message to the screen, generation and render
+// handlers in turn and answers the daemon's own codes itself; a request
+// gets its reply under the same code.
+#pragma once
+
+#include "support/SupportDefs.h"
+
+namespace engine_protocol {
+
+// ---- the engine looper: the daemon's settings ----------------------------
+inline constexpr uint32 kStep = 'CbP0';            // stop running, or one frame more
+inline constexpr uint32 kGo = 'CbP1';              // run continuously
+inline constexpr uint32 kSetPeriod = 'CbP2';       // kPeriodField
+inline constexpr uint32 kGetPeriod = 'CbP3';       // reply: kPeriodField
+inline constexpr uint32 kSetSpeed = 'CbP4';        // kSpeedField (kReplyField unused)
+inline constexpr uint32 kGetSpeed = 'CbP5';        // reply: kSpeedField
+inline constexpr uint32 kGetFrameRates = 'CbP7';   // reply: the three rate fields
+inline constexpr uint32 kSetPriority = 'CbP8';     // kPriorityField
+inline constexpr uint32 kSync = 'CbP9';            // reply once all before it is handled
+inline constexpr uint32 kSetAvoidFlash = 'CbP:';   // kValueField, 1 or 0
+
+// ---- the generation handler: the cell field -------------------------------
+inline constexpr uint32 kRandomize = 'CbG1';       // fill the whole field at random
+inline constexpr uint32 kSetRule = 'CbG2';         // kRuleField
+inline constexpr uint32 kGetRule = 'CbG3';         // reply: kRuleField
+inline constexpr uint32 kResizeField = 'CbG4';     // kWidthField, kHeightField (int16)
+
+// ---- the screen handler: the display --------------------------------------
+inline constexpr uint32 kScreenNoOp = 'CbS1';
+inline constexpr uint32 kCreateScreen = 'CbS2';
+inline constexpr uint32 kScreenShown = 'CbS5';     // sent by the display window
+inline constexpr uint32 kScreenHidden = 'CbS6';    // sent by the display window
+
+// ---- the render handler: colours, dot size, method -------------------------
+inline constexpr uint32 kSetColor = 'CbC0';        // kColorField: r<<24|g<<16|b<<8|state; the
+                                                  // display sends it bare when activated
+inline constexpr uint32 kSetColors = 'CbC2';       // kColorsField, rgb_color items
+inline constexpr uint32 kGetColors = 'CbC3';       // kLengthField; reply: kColorsField
+inline constexpr uint32 kSetScale = 'CbR0';        // kScaleField: 1, 2, 4 or 8
+inline constexpr uint32 kSetMethod = 'CbR2';       // kIndexField: 0 to 3
+
+// ---- field names ----------------------------------------------------------
+inline constexpr const char* kPeriodField = "period";
+inline constexpr const char* kSpeedField = "speed";
+inline constexpr const char* kReplyField = "reply";
+inline constexpr const char* kMinRateField = "min rate";
+inline constexpr const char* kMaxRateField = "max rate";
+inline constexpr const char* kCurrentRateField = "current rate";
+inline constexpr const char* kPriorityField = "priority";
+inline constexpr const char* kValueField = "value";
+inline constexpr const char* kRuleField = "rule";
+inline constexpr const char* kWidthField = "width";
+inline constexpr const char* kHeightField = "height";
+inline constexpr const char* kColorField = "color";
+inline constexpr const char* kColorsField = "colors";
+inline constexpr const char* kLengthField = "length";
+inline constexpr const char* kScaleField = "scale";
+inline constexpr const char* kIndexField = "index";
+
+}  // namespace engine_protocol
