@@ -148,6 +148,21 @@ TEST_F(CheckBoxTest, TheMarkShowsInTheBoxAndTheLabelRightOfIt) {
   Idle(w);
   EXPECT_GE(InkColumns(w, inside).size(), static_cast<size_t>(inside.Width() * 0.7F))
       << "checked: a tick across the box";
+
+  auto focusPixels = [&] {
+    int n = 0;
+    for (float y = 10; y <= 29; y++)
+      for (float x = frame.right + 1; x <= 159; x++)
+        n += Same(DisplayDriver::PixelAt(w, BPoint(x, y)), ui_color(B_KEYBOARD_NAVIGATION_COLOR)) ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(focusPixels(), 0);
+  {
+    BAutolock lock(w);
+    box->MakeFocus(true);
+  }
+  Idle(w);
+  EXPECT_GT(focusPixels(), 20) << "the focus marks the label";
   Close(w);
 }
 

@@ -157,6 +157,8 @@ TEST_F(SliderTest, ValuesAndPositionsStayWithinTheLimitsAndSendNothing) {
     EXPECT_EQ(s->Value(), 100);
     s->SetPosition(std::nanf(""));
     EXPECT_EQ(s->Value(), 0);
+    s->SetValue(30);
+    EXPECT_EQ(s->ValueForPoint(BPoint(std::nanf(""), 0)), 30) << "a pointer nowhere leaves it";
     int32 lo = -1, hi = -1;
     s->GetLimits(&lo, &hi);
     EXPECT_EQ(lo, 0);
