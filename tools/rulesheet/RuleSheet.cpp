@@ -76,20 +76,22 @@ double Coverage(double px, double py, double cx, double cy, double hole) {
   return static_cast<double>(inside) / (kSamples * kSamples);
 }
 
-void DrawCell(std::vector<uint32>* pixels, int32 left, int32 top, uint8 neighbours, bool centreAlive,
-              const Palette& palette) {
+constexpr int32 kCell = RuleSheet::kCell;
+
+void DrawCell(std::vector<uint32>* pixels, int32 left, int32 top, uint8 neighbours,
+              bool centreAlive, const Palette& palette) {
   const double dx = kSpacing * kRoot3;
   const double dy = kSpacing * 1.5;
   // Offsets of E, NE, NW, W, SW, SE from the centre, y growing downwards.
-  const double offsets[RuleSheet::kDirections][2] = {{dx, 0},       {dx / 2, -dy}, {-dx / 2, -dy},
-                                          {-dx, 0},      {-dx / 2, dy}, {dx / 2, dy}};
-  const double cx = left + RuleSheet::kCell / 2.0;
-  const double cy = top + RuleSheet::kCell / 2.0;
-  for (int32 y = top; y < top + RuleSheet::kCell; y++) {
-    for (int32 x = left; x < left + RuleSheet::kCell; x++) {
+  const double offsets[RuleSheet::kDirections][2] = {
+      {dx, 0}, {dx / 2, -dy}, {-dx / 2, -dy}, {-dx, 0}, {-dx / 2, dy}, {dx / 2, dy}};
+  const double cx = left + kCell / 2.0;
+  const double cy = top + kCell / 2.0;
+  for (int32 y = top; y < top + kCell; y++) {
+    for (int32 x = left; x < left + kCell; x++) {
       uint32 colour = palette.background;
       if (y == top || x == left) colour = palette.light;
-      if (y == top + RuleSheet::kCell - 1 || x == left + RuleSheet::kCell - 1) colour = palette.shade;
+      if (y == top + kCell - 1 || x == left + kCell - 1) colour = palette.shade;
       for (int d = 0; d < RuleSheet::kDirections; d++) {
         uint32 fill = (neighbours >> d) & 1 ? palette.live : palette.dead;
         double c = Coverage(x, y, cx + offsets[d][0], cy + offsets[d][1], 0);

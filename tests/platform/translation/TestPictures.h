@@ -82,7 +82,7 @@ inline std::vector<uint8> Bmp(const Picture& p) {
 inline bool WriteFile(const std::string& path, const std::vector<uint8>& bytes) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   return std::fclose(file) == 0 && ok;
 }
 

@@ -124,7 +124,9 @@ TEST(RuleSheet, EverySetPictureStandsApartFromItsClearOne) {
     // ... and the picture as a whole differs far more than shades of grey.
     double apart = 0;
     for (int32 y = 0; y < 32; y++) {
-      for (int32 x = 0; x < 32; x++) apart += Distance(at(left + x, top + y), at(left + x, top + 64 + y));
+      for (int32 x = 0; x < 32; x++) {
+        apart += Distance(at(left + x, top + y), at(left + x, top + 64 + y));
+      }
     }
     EXPECT_GT(apart / 1024, 80) << "bit " << i;
   }
