@@ -80,12 +80,9 @@ void BMenuBar::MouseDown(BPoint where) {
   StartTracking(index, true, false, ConvertToScreen(where));
 }
 
-void BMenuBar::_Open(int32 index, bool sticky, bool select) {
+void BMenuBar::_Open(int32 index, bool pressed, bool select, BPoint screen) {
   if (Window() == nullptr || Window()->_MenuTracker() != nullptr || !IsEnabled()) return;
-  BPoint where;
-  uint32 buttons = 0;
-  GetMouse(&where, &buttons);
-  StartTracking(index, !sticky && buttons != 0, select, ConvertToScreen(where));
+  StartTracking(index, pressed, select, screen);
 }
 
 void BMenuBar::StartTracking(int32 index, bool pressed, bool select, BPoint screen) {
