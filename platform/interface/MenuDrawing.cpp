@@ -112,11 +112,16 @@ int32 BMenu::_ItemIndexAt(BPoint where) const {
 
 void BMenu::_SetHighlighted(int32 index) {
   if (index < -1 || index >= CountItems()) index = -1;
+  // An open menu draws on its own window's thread: change it under its lock.
+  BWindow* window = Window();
+  if (window == nullptr) {
+    fHighlighted = index;
+    return;
+  }
+  BAutolock lock(window);
   if (index == fHighlighted) return;
   BRect old = fHighlighted >= 0 ? fItems[fHighlighted]->Frame() : BRect();
   fHighlighted = index;
-  if (Window() == nullptr) return;
-  BAutolock lock(Window());
   if (old.IsValid()) Invalidate(old);
   if (index >= 0) Invalidate(fItems[index]->Frame());
 }

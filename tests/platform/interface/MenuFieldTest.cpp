@@ -185,6 +185,17 @@ TEST_F(MenuFieldTest, TheMarkedItemDrawsACheckMark) {
   Idle(fHost);
 }
 
+// Tells the test thread, safely, when its window is up.
+class WatchedPopUp : public BPopUpMenu {
+ public:
+  WatchedPopUp() : BPopUpMenu("popup", false, false) {}
+  void AttachedToWindow() override {
+    BPopUpMenu::AttachedToWindow();
+    fShown.store(Window());
+  }
+  std::atomic<BWindow*> fShown{nullptr};
+};
+
 // Go() from a thread of the program's: it waits for the choice and, by
 // default, sends nothing.
 TEST_F(MenuFieldTest, GoReturnsTheChosenItemOrNothing) {
@@ -197,7 +208,7 @@ TEST_F(MenuFieldTest, GoReturnsTheChosenItemOrNothing) {
                         Case{"delivered", true, true}}) {
     SCOPED_TRACE(c.name);
     fLog.Clear();
-    auto* popUp = new BPopUpMenu("popup", false, false);
+    auto* popUp = new WatchedPopUp();
     popUp->AddItem(new BMenuItem("Copy", Msg('COPY')));
     popUp->AddItem(new BMenuItem("Paste", Msg('PAST')));
     popUp->SetTargetForItems(BMessenger(fHost));
@@ -208,8 +219,8 @@ TEST_F(MenuFieldTest, GoReturnsTheChosenItemOrNothing) {
       chosen = popUp->Go(at, c.delivers);
       returned = true;
     });
-    ASSERT_TRUE(eventually([&] { return popUp->Window() != nullptr; }));
-    BWindow* w = popUp->Window();
+    ASSERT_TRUE(eventually([&] { return popUp->fShown.load() != nullptr; }));
+    BWindow* w = popUp->fShown.load();
     Idle(w);
     EXPECT_EQ(w->Frame().LeftTop(), at);
     if (c.choose) {

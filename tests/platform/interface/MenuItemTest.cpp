@@ -19,7 +19,9 @@ TEST(MenuItemTest, ItemsAreAddedRemovedAndFoundAlsoInSubmenus) {
   EXPECT_TRUE(menu.AddItem(a));
   EXPECT_TRUE(menu.AddItem(b, 0));
   EXPECT_FALSE(menu.AddItem(a)) << "an item is in one menu only";
-  EXPECT_FALSE(menu.AddItem(new BSeparatorItem(), 5) && false);
+  BSeparatorItem stray;
+  EXPECT_FALSE(menu.AddItem(&stray, 5)) << "past the end";
+  EXPECT_EQ(stray.Menu(), nullptr);
   EXPECT_FALSE(menu.AddItem(static_cast<BMenuItem*>(nullptr)));
   auto* sub = new BMenu("Sub");
   auto* deep = new BMenuItem("Deep", Msg('DEEP'));
