@@ -26,6 +26,8 @@ class BMenuBar : public BMenu {
 
  private:
   void StartTracking(int32 index, bool pressed, bool select, BPoint screen);
+  // Closes this bar's open menus when it leaves its window.
+  void EndTracking();
 
   bool fPopUpPlacement = false;
 };

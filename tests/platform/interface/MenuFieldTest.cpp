@@ -239,3 +239,35 @@ TEST_F(MenuFieldTest, GoReturnsTheChosenItemOrNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MenuFieldTextTest, WithoutAMarkTheFieldShowsTheFirstChoiceOrTheMenusName) {
+  struct Case {
+    const char* name;
+    bool firstDisabled;
+    bool empty;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"first item", false, false, "Age"},
+      {"first enabled item", true, false, "Rotation"},
+      {"no items", false, true, "Method"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* menu = new BPopUpMenu("Method");
+    if (!c.empty) {
+      menu->AddSeparatorItem();
+      menu->AddItem(new BMenuItem("Age", nullptr));
+      menu->AddItem(new BMenuItem("Rotation", nullptr));
+      menu->ItemAt(1)->SetEnabled(!c.firstDisabled);
+    }
+    BMenuField field(BRect(0, 0, 99, 19), "f", nullptr, menu);
+    EXPECT_STREQ(field.MenuItem()->Label(), c.shown);
+    EXPECT_EQ(field.Divider(), 0) << "no label, no divider";
+    EXPECT_EQ(field.Label(), nullptr);
+  }
+}
+
+}  // namespace

@@ -337,6 +337,24 @@ TEST_F(MenuTest, AnOpenMenuShowsItsHighlightedItem) {
   Idle(fHost);
 }
 
+TEST_F(MenuTest, ABarTakenOutOfItsWindowClosesItsMenusAndItsShortcutsGo) {
+  OpenSticky(0);
+  ASSERT_NE(fFile->Window(), nullptr);
+  {
+    BAutolock lock(fHost);
+    fHost->RemoveChild(fBar);
+    EXPECT_EQ(fFile->Window(), nullptr);
+    EXPECT_FALSE(fHost->HasShortcut('p', 0));
+  }
+  Idle(fHost);
+  EXPECT_EQ(Take(), (Lines{"beginning", "ended"}));
+  // Clicks reach the window's views again.
+  DisplayDriver::Click(fHost, BPoint(5, 5));
+  Idle(fHost);
+  EXPECT_EQ(Take(), Lines{});
+  delete fBar;
+}
+
 TEST_F(MenuTest, ClosingTheWindowWithAMenuOpenClosesTheMenu) {
   OpenSticky(1);
   DisplayDriver::MouseMoved(fHost, ItemPoint(fHost, fPlay, 2));
