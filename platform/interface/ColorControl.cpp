@@ -1,7 +1,6 @@
 #include "interface/ColorControl.h"
 
 #include "interface/ControlLook.h"
-#include "interface/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +45,7 @@ rgb_color RampColor(int32 ramp, uint8 level) {
 BColorControl::BColorControl(BPoint leftTop, color_control_layout layout, float cellSize,
                              const char* name, BMessage* message, bool)
     : BControl(BRect(leftTop.x, leftTop.y, leftTop.x + 1, leftTop.y + 1), name, nullptr, message,
-               B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE),
+               B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW),
       fLayout(Checked(layout)),
       fCellSize(CheckedCell(cellSize)),
       fTrackedRamp(-1) {
@@ -87,13 +86,13 @@ int32 BColorControl::LevelAt(float x) const {
   BRect in = Inside();
   if (in.Width() <= 0) return 255;
   float level = std::round((x - in.left) * 255.0F / in.Width());
+  if (std::isnan(level)) return 0;
   return static_cast<int32>(std::clamp(level, 0.0F, 255.0F));
 }
 
 void BColorControl::Draw(BRect) {
   uint32 state = 0;
   if (!IsEnabled()) state |= ControlLook::kDisabled;
-  if (IsFocus() && Window() != nullptr && Window()->IsActive()) state |= ControlLook::kFocused;
   rgb_color base = LowColor();
   BRect in = ControlLook::DrawColorBevel(this, Bounds(), base,
                                          state);

@@ -5,6 +5,7 @@
 // A press or drag on a ramp sets that component and invokes, on the press
 // and on every move while the button is held; the release sends nothing.
 // The value packs the colour as (red << 24) | (green << 16) | (blue << 8).
+// It takes no keyboard focus: the mouse is its only input.
 #pragma once
 
 #include "interface/Control.h"

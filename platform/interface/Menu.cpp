@@ -40,15 +40,20 @@ bool BMenu::AddItem(BMenuItem* item) {
 
 bool BMenu::AddItem(BMenuItem* item, int32 index) {
   if (item == nullptr || item->fMenu != nullptr || index < 0 || index > CountItems()) return false;
-  item->fMenu = this;
-  fItems.insert(fItems.begin() + index, item);
-  if (fHighlighted >= index) fHighlighted++;
+  {
+    // An open menu draws on its own window's thread.
+    BAutolock lock(static_cast<BLooper*>(Window()));
+    item->fMenu = this;
+    fItems.insert(fItems.begin() + index, item);
+    if (fHighlighted >= index) fHighlighted++;
+    if (item->IsMarked()) _ItemMarked(item);
+    ItemChanged();
+  }
+  if (item->IsMarked()) ApplyLabelFromMarked();
   if (BWindow* window = ShortcutWindow()) {
     BAutolock lock(window);
     item->RegisterShortcuts(window, true);
   }
-  if (item->IsMarked()) _ItemMarked(item);
-  ItemChanged();
   return true;
 }
 
@@ -80,6 +85,7 @@ BMenuItem* BMenu::RemoveItem(int32 index) {
     BAutolock lock(window);
     item->RegisterShortcuts(window, false);
   }
+  BAutolock lock(static_cast<BLooper*>(Window()));
   fItems.erase(fItems.begin() + index);
   item->fMenu = nullptr;
   if (fHighlighted == index) fHighlighted = -1;
@@ -153,7 +159,10 @@ status_t BMenu::SetTargetForItems(BMessenger messenger) {
 
 void BMenu::SetEnabled(bool enabled) {
   if (fEnabled == enabled) return;
-  fEnabled = enabled;
+  {
+    BAutolock lock(static_cast<BLooper*>(Window()));
+    fEnabled = enabled;
+  }
   if (fSuperitem != nullptr) fSuperitem->SetEnabled(enabled);
   ItemChanged();
 }
@@ -198,7 +207,6 @@ void BMenu::_ItemMarked(BMenuItem* item) {
     }
   }
   ItemChanged();
-  ApplyLabelFromMarked();
 }
 
 void BMenu::ApplyLabelFromMarked() {

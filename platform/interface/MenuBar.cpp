@@ -25,9 +25,15 @@ BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layo
 }
 
 BMenuBar::~BMenuBar() {
-  if (BWindow* window = Window()) {
-    if (MenuTracker* tracker = window->_MenuTracker()) tracker->Cancel();
-  }
+  EndTracking();
+}
+
+void BMenuBar::EndTracking() {
+  BWindow* window = Window();
+  MenuTracker* tracker = window != nullptr ? window->_MenuTracker() : nullptr;
+  if (tracker == nullptr || tracker->Bar() != this) return;
+  tracker->Dismiss();
+  window->_SetMenuTracker(nullptr);  // deletes it
 }
 
 void BMenuBar::AttachedToWindow() {
@@ -46,7 +52,7 @@ void BMenuBar::AttachedToWindow() {
 }
 
 void BMenuBar::DetachedFromWindow() {
-  if (MenuTracker* tracker = Window()->_MenuTracker()) tracker->Cancel();
+  EndTracking();
   _RegisterShortcuts(Window(), false);
   BMenu::DetachedFromWindow();
 }
@@ -80,12 +86,9 @@ void BMenuBar::MouseDown(BPoint where) {
   StartTracking(index, true, false, ConvertToScreen(where));
 }
 
-void BMenuBar::_Open(int32 index, bool sticky, bool select) {
+void BMenuBar::_Open(int32 index, bool pressed, bool select, BPoint screen) {
   if (Window() == nullptr || Window()->_MenuTracker() != nullptr || !IsEnabled()) return;
-  BPoint where;
-  uint32 buttons = 0;
-  GetMouse(&where, &buttons);
-  StartTracking(index, !sticky && buttons != 0, select, ConvertToScreen(where));
+  StartTracking(index, pressed, select, screen);
 }
 
 void BMenuBar::StartTracking(int32 index, bool pressed, bool select, BPoint screen) {

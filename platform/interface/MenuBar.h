@@ -16,15 +16,18 @@ class BMenuBar : public BMenu {
   void MouseDown(BPoint where) override;
   void MessageReceived(BMessage* message) override;
 
-  // Opens the title at `index` as a click on it would (sticky when
-  // `sticky`), with its first enabled item highlighted when `select`.
-  void _Open(int32 index, bool sticky, bool select);
+  // Opens the title at `index`: by a press at `screen` (`pressed`) or, open
+  // until a click, from the keyboard; with the first enabled item (or, in a
+  // field, the marked one) lit when `select`.
+  void _Open(int32 index, bool pressed, bool select, BPoint screen);
   // A menu field's bar: the menu opens with its marked item over the bar.
   void _SetPopUpPlacement(bool flag) { fPopUpPlacement = flag; }
   bool _PopUpPlacement() const { return fPopUpPlacement; }
 
  private:
   void StartTracking(int32 index, bool pressed, bool select, BPoint screen);
+  // Closes this bar's open menus when it leaves its window.
+  void EndTracking();
 
   bool fPopUpPlacement = false;
 };

@@ -52,7 +52,7 @@ void BMenu::GetPreferredSize(float* width, float* height) {
   }
   if (fLayout == B_ITEMS_IN_ROW) {
     w += 2 * kRowInset;
-    h = std::max(h, _ItemHeight()) + 2;
+    h = std::max(h, _ItemHeight());
   } else if (fLayout == B_ITEMS_IN_COLUMN) {
     w = std::max(w, 40.0F) + 2 * kColumnInset;
     h = std::max(h, _ItemHeight() / 2) + 2 * kColumnInset;
@@ -65,7 +65,8 @@ void BMenu::_Relayout() {
   bool column = fLayout != B_ITEMS_IN_ROW;
   if (fLayout == B_ITEMS_IN_MATRIX) return;
   float width = 0;
-  GetPreferredSize(&width, nullptr);
+  float height = 0;
+  GetPreferredSize(&width, &height);
   width = std::max(width, Bounds().Width());
   float pos = column ? kColumnInset : kRowInset;
   for (BMenuItem* item : fItems) {
@@ -76,8 +77,8 @@ void BMenu::_Relayout() {
       item->fFrame = BRect(kColumnInset, pos, width - kColumnInset, pos + ih - 1);
       pos += ih;
     } else {
-      float h = std::max(ih, _ItemHeight());
-      item->fFrame = BRect(pos, 1, pos + iw - 1, h);
+      // Titles fill the bar but for its edges.
+      item->fFrame = BRect(pos, 1, pos + iw - 1, height - 1);
       pos += iw;
     }
   }
@@ -112,11 +113,16 @@ int32 BMenu::_ItemIndexAt(BPoint where) const {
 
 void BMenu::_SetHighlighted(int32 index) {
   if (index < -1 || index >= CountItems()) index = -1;
+  // An open menu draws on its own window's thread: change it under its lock.
+  BWindow* window = Window();
+  if (window == nullptr) {
+    fHighlighted = index;
+    return;
+  }
+  BAutolock lock(window);
   if (index == fHighlighted) return;
   BRect old = fHighlighted >= 0 ? fItems[fHighlighted]->Frame() : BRect();
   fHighlighted = index;
-  if (Window() == nullptr) return;
-  BAutolock lock(Window());
   if (old.IsValid()) Invalidate(old);
   if (index >= 0) Invalidate(fItems[index]->Frame());
 }

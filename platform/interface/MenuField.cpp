@@ -102,15 +102,17 @@ void BMenuField::Draw(BRect) {
   ControlLook::DrawLabel(this, fLabel.c_str(), labelFrame, base, state, B_ALIGN_LEFT);
 }
 
-void BMenuField::MouseDown(BPoint) {
+void BMenuField::MouseDown(BPoint where) {
   if (!fEnabled) return;
-  fBar->_Open(0, false, false);
+  fBar->_Open(0, true, false, ConvertToScreen(where));
 }
 
 void BMenuField::KeyDown(const char* bytes, int32 numBytes) {
   if (fEnabled && numBytes == 1 &&
       (bytes[0] == B_SPACE || bytes[0] == B_DOWN_ARROW || bytes[0] == B_RIGHT_ARROW)) {
-    fBar->_Open(0, true, true);
+    BPoint where;
+    GetMouse(&where, nullptr);
+    fBar->_Open(0, false, true, ConvertToScreen(where));
     return;
   }
   BView::KeyDown(bytes, numBytes);

@@ -46,16 +46,29 @@ BMenuItem::~BMenuItem() {
   }
 }
 
+namespace {
+
+// The looper whose thread draws the item's menu, if it is open or attached.
+BLooper* DrawingLooper(BMenu* menu) {
+  return menu != nullptr ? static_cast<BLooper*>(menu->Window()) : nullptr;
+}
+
+}  // namespace
+
 void BMenuItem::SetLabel(const char* label) {
   std::string next = label != nullptr ? label : "";
+  BAutolock lock(DrawingLooper(fMenu));
   if (next == fLabel) return;
   fLabel = next;
   if (fMenu != nullptr) fMenu->ItemChanged();
 }
 
 void BMenuItem::SetEnabled(bool enabled) {
-  if (fEnabled == enabled) return;
-  fEnabled = enabled;
+  {
+    BAutolock lock(DrawingLooper(fMenu));
+    if (fEnabled == enabled) return;
+    fEnabled = enabled;
+  }
   if (fSubmenu != nullptr && fSubmenu->fEnabled != enabled) fSubmenu->SetEnabled(enabled);
   if (fMenu != nullptr) fMenu->ItemChanged();
 }
@@ -66,14 +79,19 @@ bool BMenuItem::IsEnabled() const {
 }
 
 void BMenuItem::SetMarked(bool marked) {
-  if (fMarked == marked) return;
-  fMarked = marked;
-  if (fMenu == nullptr) return;
-  if (marked) {
-    fMenu->_ItemMarked(this);
-  } else {
-    fMenu->ItemChanged();
+  {
+    BAutolock lock(DrawingLooper(fMenu));
+    if (fMarked == marked) return;
+    fMarked = marked;
+    if (fMenu == nullptr) return;
+    if (marked) {
+      fMenu->_ItemMarked(this);
+    } else {
+      fMenu->ItemChanged();
+    }
   }
+  // The superitem is drawn by another window: renamed outside this lock.
+  if (marked) fMenu->ApplyLabelFromMarked();
 }
 
 void BMenuItem::SetShortcut(char shortcut, uint32 modifiers) {

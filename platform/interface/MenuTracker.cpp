@@ -83,6 +83,10 @@ void MenuTracker::Start(int32 title, bool pressed, bool select, BPoint where) {
   if (select) Step(0, 1);
 }
 
+void MenuTracker::Dismiss() {
+  Finish(nullptr);
+}
+
 void MenuTracker::Cancel() {
   if (fDone) return;
   fCancelling = true;
@@ -121,7 +125,7 @@ void MenuTracker::OpenTitle(int32 index, bool select) {
   BMenu* menu = item->Submenu();
   if (menu == nullptr) return;
   BRect title = BarTitleFrame(index);
-  BPoint leftTop(title.left, title.bottom + 1);
+  BPoint leftTop(title.left, fBar->ConvertToScreen(fBar->Bounds()).bottom + 1);
   if (fBar->_PopUpPlacement()) {
     // The marked item (or the first) sits over the field's title.
     float width = 0;

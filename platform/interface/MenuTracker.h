@@ -38,7 +38,10 @@ class MenuTracker {
   void Start(int32 title, bool pressed, bool select, BPoint where);
   void Handle(BMessage* message);
   bool Done() const { return fDone; }
-  // Closes everything without invoking.
+  BMenuBar* Bar() const { return fBar; }
+  // Closes everything without invoking: Dismiss as the user would (the
+  // host hears that menus ended), Cancel when the host is going away.
+  void Dismiss();
   void Cancel();
 
   // A hidden, locked window holding `menu` at `leftTop` (screen), moved

@@ -108,6 +108,7 @@ int32 BSlider::ValueForPoint(BPoint where) const {
   float span = bar.Width() - 2;  // the pixels the thumb's centre can take, less one
   if (span <= 0 || fMax == fMin) return fMin;
   double value = fMin + (where.x - bar.left - 1) * (static_cast<double>(fMax) - fMin) / span;
+  if (std::isnan(value)) return Value();
   return Clamp(std::llround(std::clamp(value, static_cast<double>(fMin), static_cast<double>(fMax))),
                fMin, fMax);
 }
