@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/Message.h"
+#include "interface/MenuTracker.h"
 #include "interface/View.h"
 #include "interface/WindowPrivate.h"
 #include "interface/backend/DisplayServer.h"
@@ -127,6 +128,12 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
 }
 
 BWindow::~BWindow() {
+  // Open menus close before the views they belong to go.
+  if (fMenuTracker != nullptr) {
+    fMenuTracker->Cancel();
+    delete fMenuTracker;
+    fMenuTracker = nullptr;
+  }
   BApplication::UnregisterWindow(this);
   if (fTopView != nullptr) {
     fTopView->DetachFrom();
@@ -172,16 +179,34 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
       case B_MOUSE_UP:
       case B_MOUSE_MOVED:
       case B_MOUSE_WHEEL_CHANGED:
-        HandleMouse(message);
-        break;
       case B_KEY_DOWN:
       case B_KEY_UP:
-        HandleKey(message);
+        if (fMenuTracker != nullptr) {
+          fMenuTracker->Handle(message);
+          if (fMenuTracker->Done()) {
+            delete fMenuTracker;
+            fMenuTracker = nullptr;
+          }
+        } else if (message->what == B_KEY_DOWN || message->what == B_KEY_UP) {
+          HandleKey(message);
+        } else {
+          HandleMouse(message);
+        }
+        break;
+      case kMsgMenusEnded:
+        MenusEnded();
         break;
       case B_WINDOW_ACTIVATED: {
         bool active = false;
         if (message->FindBool("active", &active) != B_OK) break;
         fActive = active;
+        // Menus close when their window loses the focus (a click elsewhere
+        // on the desktop).
+        if (!active && fMenuTracker != nullptr) {
+          fMenuTracker->Dismiss();
+          delete fMenuTracker;
+          fMenuTracker = nullptr;
+        }
         WindowActivated(active);
         std::vector<BView*> views{fTopView};
         for (size_t i = 0; i < views.size(); i++) {
@@ -281,6 +306,11 @@ void BWindow::WorkspacesChanged(uint32, uint32) {}
 void BWindow::WorkspaceActivated(int32, bool) {}
 void BWindow::FrameMoved(BPoint) {}
 void BWindow::FrameResized(float, float) {}
+void BWindow::_SetMenuTracker(MenuTracker* tracker) {
+  if (fMenuTracker != nullptr && fMenuTracker != tracker) delete fMenuTracker;
+  fMenuTracker = tracker;
+}
+
 void BWindow::MenusBeginning() {}
 void BWindow::MenusEnded() {}
 

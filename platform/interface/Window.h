@@ -16,7 +16,9 @@
 #include <vector>
 
 class BButton;
+class BMenuItem;
 class BMessage;
+class MenuTracker;
 class BView;
 class ServerWindow;
 
@@ -136,6 +138,14 @@ class BWindow : public BLooper {
   void SetPulseRate(bigtime_t rate);
   bigtime_t PulseRate() const { return fPulseRate; }
 
+  // The Interface Kit's menus: while menus are open their tracker gets the
+  // window's mouse and key messages first (the window owns it); menu items'
+  // shortcuts invoke the item.
+  void _SetMenuTracker(MenuTracker* tracker);
+  MenuTracker* _MenuTracker() const { return fMenuTracker; }
+  void _AddMenuShortcut(uint32 key, uint32 modifiers, BMenuItem* item);
+  void _RemoveMenuShortcut(BMenuItem* item);
+
   // The Interface Kit's own access to the window's server record.
   ServerWindow* _ServerWindow() const { return fServerWindow.get(); }
 
@@ -150,7 +160,8 @@ class BWindow : public BLooper {
     uint32 modifiers;
     BMessage* message;
     BHandler* target;  // null: the window itself
-    int kind;          // 0 window/target, 1 application, 2 focus view
+    int kind;          // 0 window/target, 1 application, 2 focus view, 3 menu item
+    BMenuItem* item = nullptr;
   };
 
   void Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
@@ -213,4 +224,5 @@ class BWindow : public BLooper {
   bool fDrew;         // drawn since the last hand-over to the server
   uint64 fClipStamp;
   int64 fDispatched;
+  MenuTracker* fMenuTracker = nullptr;
 };

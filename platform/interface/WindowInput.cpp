@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "app/Message.h"
 #include "interface/Button.h"
+#include "interface/MenuItem.h"
 #include "interface/View.h"
 #include "interface/backend/ServerProtocol.h"
 #include "interface/backend/ServerWindow.h"
@@ -180,7 +181,10 @@ bool BWindow::HandleShortcut(const char* bytes, uint32 modifiers) {
   MenusBeginning();
   // The hook may have changed the shortcuts; look again.
   Shortcut* s = FindShortcut(key, modifiers);
-  if (s != nullptr) {
+  if (s != nullptr && s->kind == 3) {
+    // A disabled item's shortcut does nothing; the item adds its own fields.
+    if (s->item->IsEnabled()) s->item->Invoke();
+  } else if (s != nullptr) {
     BMessage copy(*s->message);
     copy.AddInt64("when", system_time());
     switch (s->kind) {
@@ -201,6 +205,18 @@ bool BWindow::HandleShortcut(const char* bytes, uint32 modifiers) {
   }
   MenusEnded();
   return true;
+}
+
+void BWindow::_AddMenuShortcut(uint32 key, uint32 modifiers, BMenuItem* item) {
+  if (item == nullptr || key == 0) return;
+  BAutolock lock(this);
+  RemoveShortcut(key, modifiers);
+  fShortcuts.push_back(Shortcut{NormalKey(key), modifiers & kShortcutModifiers, nullptr, nullptr, 3, item});
+}
+
+void BWindow::_RemoveMenuShortcut(BMenuItem* item) {
+  BAutolock lock(this);
+  std::erase_if(fShortcuts, [item](const Shortcut& s) { return s.kind == 3 && s.item == item; });
 }
 
 // ---- focus ------------------------------------------------------------------------------------

@@ -531,6 +531,10 @@ void DisplayServer::TakeMouse(int32 id) {
   Run([this, id] { fRouter->TakeMouse(id); });
 }
 
+void DisplayServer::GrabInput(int32 id) {
+  RunAndWait([this, id] { fRouter->Grab(id); });
+}
+
 void DisplayServer::Beep() {
   Run([this] { fBackend->Beep(); });
 }

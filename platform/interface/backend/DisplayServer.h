@@ -44,6 +44,7 @@ class DisplayServer {
   int32 CurrentWorkspace() const { return fWorkspace.load(); }
   int32 CountWorkspaces() const { return fBackend->CountWorkspaces(); }
   uint32 Modifiers() const { return fModifiers.load(); }
+  uint32 Buttons() const { return fButtons.load(); }  // the mouse buttons held
 
   // ---- for windows (any thread) ---------------------------------------------
   std::shared_ptr<ServerWindow> AddWindow(const BMessenger& target, const ServerWindow::State& initial);
@@ -70,6 +71,8 @@ class DisplayServer {
   // A drag from the window: the message goes to where the mouse is released.
   void StartDrag(int32 id, const BMessage& message, BPoint offset, const BMessenger& replyTo);
   void TakeMouse(int32 id);
+  // Sends all input to the window (-1 ends it); returns once in force.
+  void GrabInput(int32 id);
 
   // ---- server thread only -----------------------------------------------------
   std::shared_ptr<ServerWindow> Find(int32 id) const;
@@ -83,6 +86,7 @@ class DisplayServer {
   // The front-most shown window whose content holds the point, or -1.
   int32 WindowAt(BPoint screen) const;
   void SetModifiers(uint32 m) { fModifiers.store(m); }
+  void SetButtons(uint32 b) { fButtons.store(b); }
   void SetWorkspace(int32 current) { fWorkspace.store(current); }
 
  private:
@@ -108,6 +112,7 @@ class DisplayServer {
   std::atomic<int32> fWorkspace{0};
   std::atomic<int32> fWorkspaceCount{1};
   std::atomic<uint32> fModifiers{0};
+  std::atomic<uint32> fButtons{0};
 
   std::mutex fQueueLock;  // guards the two lists below
   std::vector<std::function<void()>> fCommands;

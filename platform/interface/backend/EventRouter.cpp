@@ -221,11 +221,14 @@ void EventRouter::Mouse(const BackendEvent& e) {
   int32 scale = fServer.Scale();
   BPoint screen = source->ServerState().frame.LeftTop() + BPoint(e.x / scale, e.y / scale);
   std::shared_ptr<ServerWindow> target = source;
-  if (fMouseOwner >= 0 && fMouseOwner != source->Id()) {
+  if (fGrab >= 0) {
+    if (auto grab = fServer.Find(fGrab)) target = grab;
+  } else if (fMouseOwner >= 0 && fMouseOwner != source->Id()) {
     if (auto owner = fServer.Find(fMouseOwner)) target = owner;
   }
   BPoint local = screen - target->ServerState().frame.LeftTop();
   fServer.SetModifiers(e.modifiers);
+  fServer.SetButtons(e.buttons);
   fButtons = e.buttons;
   fLastScreen = screen;
   // Every window knows where the mouse is, inside it or not (GetMouse).
@@ -276,7 +279,8 @@ void EventRouter::Mouse(const BackendEvent& e) {
 }
 
 void EventRouter::Key(const BackendEvent& e) {
-  auto w = fServer.Find(e.window);
+  auto w = fServer.Find(fGrab >= 0 ? fGrab : e.window);
+  if (!w) w = fServer.Find(e.window);
   if (!w) return;
   fServer.SetModifiers(e.modifiers);
   if (Blocker(*w) >= 0) return;
@@ -322,7 +326,14 @@ void EventRouter::TakeMouse(int32 id) {
   if (fButtons != 0 && fServer.Find(id)) fMouseOwner = id;
 }
 
+void EventRouter::Grab(int32 id) {
+  fGrab = id >= 0 && fServer.Find(id) ? id : -1;
+  // A press that went down elsewhere ends in the grabbing window too.
+  if (fGrab >= 0 && fButtons != 0) fMouseOwner = fGrab;
+}
+
 void EventRouter::WindowRemoved(int32 id) {
+  if (fGrab == id) fGrab = -1;
   if (fActive == id) fActive = -1;
   if (fMouseOwner == id) fMouseOwner = -1;
   if (fDrag.active && fDrag.over == id) fDrag.over = -1;

@@ -23,6 +23,9 @@ class EventRouter {
   // The window gets the mouse until every button is up (a view of it
   // captured the mouse while another window had it).
   void TakeMouse(int32 id);
+  // Open menus: every mouse and key event goes to the window until it
+  // lets go (-1), whichever window it happened in.
+  void Grab(int32 id);
 
   // The modal window that keeps input from `w`, or -1.
   int32 Blocker(const ServerWindow& w) const;
@@ -39,6 +42,7 @@ class EventRouter {
   DisplayServer& fServer;
   int32 fActive = -1;
   int32 fMouseOwner = -1;  // the window a button went down in
+  int32 fGrab = -1;
   uint32 fButtons = 0;
   BPoint fLastScreen;
 
