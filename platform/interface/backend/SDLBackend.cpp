@@ -169,8 +169,14 @@ void SDLBackend::ResizeWindow(int32 id, int32 width, int32 height) {
 void SDLBackend::SetSizeLimits(int32 id, int32 minWidth, int32 minHeight, int32 maxWidth,
                                int32 maxHeight) {
   if (SDL_Window* w = Find(id)) {
-    SDL_SetWindowMinimumSize(w, std::max(1, minWidth), std::max(1, minHeight));
+    // SDL refuses a minimum above the current maximum and a maximum below the
+    // current minimum, so the old minimum is lifted first: otherwise a fixed-size
+    // window made larger keeps its old limits and its old size.
+    minWidth = std::max(1, minWidth);
+    minHeight = std::max(1, minHeight);
+    SDL_SetWindowMinimumSize(w, 1, 1);
     SDL_SetWindowMaximumSize(w, std::max(minWidth, maxWidth), std::max(minHeight, maxHeight));
+    SDL_SetWindowMinimumSize(w, minWidth, minHeight);
   }
 }
 
