@@ -24,7 +24,7 @@ class RenderHandler : public BHandler {
   // Takes the renderer from the daemon before deleting it.
   ~RenderHandler() override;
 
-  // 'CbC0', 'CbC2', 'CbC3', 'CbR0', 'CbR2'; everything else goes on along
+  // kSetColor, kSetColors, kGetColors, kSetScale, kSetMethod; everything else goes on along
   // the handler chain.
   void MessageReceived(BMessage* message) override;
 

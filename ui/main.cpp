@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "app/Message.h"
 #include "app/Messenger.h"
+#include "core/EngineProtocol.h"
 #include "engine/LifeLooper.h"
 #include "interface/Display.h"
 #include "interface/GraphicsDefs.h"
@@ -15,21 +16,23 @@
 #include <pthread.h>
 #include <thread>
 
+namespace ep = engine_protocol;
+
 namespace {
 
 const char* const kSignature = "application/x-vnd.Combrix-Tamsel";
 
 void SendStartingOptions(const BMessenger& engine) {
-  BMessage scale('CbR0');
-  scale.AddInt32("scale", 1);
+  BMessage scale(ep::kSetScale);
+  scale.AddInt32(ep::kScaleField, 1);
   engine.SendMessage(&scale);
 
   rgb_color colors[16];
   colors[0] = rgb_color{0, 0, 0, 255};
   for (int k = 1; k < 16; k++)
     colors[k] = rgb_color{static_cast<uint8>(16 * k), 255, 0, 255};
-  BMessage palette('CbC2');
-  palette.AddData("colors", B_RGB_COLOR_TYPE, colors, sizeof(colors));
+  BMessage palette(ep::kSetColors);
+  palette.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, colors, sizeof(colors));
   engine.SendMessage(&palette);
 }
 

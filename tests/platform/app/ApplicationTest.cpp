@@ -33,7 +33,7 @@ class RecordingApp : public BApplication {
   void MessageReceived(BMessage* message) override {
     if (message->what == B_CANCEL)
       log += "cancel;";
-    else if (message->what == 'CbG3' && message->IsReply())
+    else if (message->what == 'TsG3' && message->IsReply())
       log += "reply;";
     else
       BApplication::MessageReceived(message);
@@ -123,7 +123,7 @@ TEST(Application, AnswersWithoutANamedReplyTargetGoToTheApplication) {
    public:
     Replier() : BHandler("replier") {}
     void MessageReceived(BMessage* message) override {
-      BMessage reply('CbG3');
+      BMessage reply('TsG3');
       message->SendReply(&reply);
       BMessage quit(B_QUIT_REQUESTED);
       be_app_messenger.SendMessage(&quit);
@@ -133,7 +133,7 @@ TEST(Application, AnswersWithoutANamedReplyTargetGoToTheApplication) {
   engine->AddHandler(replier);
   engine->SetPreferredHandler(replier);
   engine->Run();
-  BMessenger(nullptr, engine).SendMessage('CbG3');
+  BMessenger(nullptr, engine).SendMessage('TsG3');
   app->Run();
   EXPECT_EQ(app->log, "ready;reply;quit?;");
   QuitLooper(engine);
