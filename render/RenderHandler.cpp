@@ -2,7 +2,6 @@
 
 #include "app/Message.h"
 #include "core/EngineProtocol.h"
-#include "engine/LifeDaemon.h"
 #include "interface/Screen.h"
 #include "render/BufferedRenderer.h"
 #include "render/ColorDataF8.h"
@@ -15,6 +14,7 @@
 #include "render/RenderRow_1_4GR.h"
 #include "render/RenderRow_1_4M.h"
 #include "render/RenderRow_1_4R.h"
+#include "render/RendererSink.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,13 +28,13 @@ constexpr int32 MIDDLE_PIXEL_SIZE = 4;
 
 }  // namespace
 
-RenderHandler::RenderHandler(LifeDaemon* d)
+RenderHandler::RenderHandler(RendererSink* s)
     : BHandler("RenderHandler"), colorTable(), method(GRADATION), scale(SCALE_2),
-      renderer(nullptr), daemon(d) {}
+      renderer(nullptr), sink(s) {}
 
 RenderHandler::~RenderHandler() {
-  if (daemon != nullptr)
-    daemon->SetRenderer(nullptr);
+  if (sink != nullptr)
+    sink->SetRenderer(nullptr);
   delete renderer;
 }
 
@@ -49,13 +49,13 @@ void RenderHandler::SetMethodOption(MethodOption m) { SetOptions(m, scale); }
 void RenderHandler::SetScaleOption(ScaleOption s) { SetOptions(method, s); }
 
 void RenderHandler::Reset() {
-  // The daemon never sees a renderer that is being deleted or not yet whole.
-  if (daemon != nullptr)
-    daemon->SetRenderer(nullptr);
+  // The sink never sees a renderer that is being deleted or not yet whole.
+  if (sink != nullptr)
+    sink->SetRenderer(nullptr);
   delete renderer;
   renderer = GetRenderer();
-  if (daemon != nullptr)
-    daemon->SetRenderer(renderer);
+  if (sink != nullptr)
+    sink->SetRenderer(renderer);
 }
 
 Renderer* RenderHandler::GetRenderer() const {

@@ -1,12 +1,11 @@
 // RenderHandler: the renderers it builds from its messages, the colours it
 // keeps and maps, and its answer to kGetColors.
-#include "core/EngineProtocol.h"
 #include "render/RenderHandler.h"
 
 #include "app/Looper.h"
-#include "engine/LifeDaemon.h"
 #include "app/Message.h"
 #include "app/Messenger.h"
+#include "core/EngineProtocol.h"
 #include "interface/Screen.h"
 #include "render/BufferedRenderer.h"
 #include "render/ColorDataF8.h"
@@ -19,6 +18,7 @@
 #include "render/RenderRow_1_4GR.h"
 #include "render/RenderRow_1_4M.h"
 #include "render/RenderRow_1_4R.h"
+#include "render/RendererSink.h"
 
 #include <gtest/gtest.h>
 
@@ -323,8 +323,18 @@ TEST_F(RenderHandlerTest, OtherMessagesGoOnAlongTheChain) {
   EXPECT_EQ(reply.what, uint32(B_MESSAGE_NOT_UNDERSTOOD));
 }
 
-TEST_F(RenderHandlerTest, TheDaemonHoldsTheCurrentRendererOnly) {
-  LifeDaemon daemon;  // its thread is not started
+// What the simulation daemon keeps of the handler's renderer.
+class RecordingSink : public RendererSink {
+ public:
+  void SetRenderer(Renderer* renderer) override { fRenderer = renderer; }
+  Renderer* CurrentRenderer() const { return fRenderer; }
+
+ private:
+  Renderer* fRenderer = nullptr;
+};
+
+TEST_F(RenderHandlerTest, TheSinkHoldsTheCurrentRendererOnly) {
+  RecordingSink daemon;
   {
     RenderHandler handler(&daemon);
     EXPECT_EQ(daemon.CurrentRenderer(), nullptr);

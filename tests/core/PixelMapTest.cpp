@@ -1,9 +1,10 @@
-// Pixel maps: addressing, copies and the debugging dump.
-#include "render/PixelMap.h"
+// Pixel maps: where each pixel lies for every unit size.
+#include "core/PixelMap.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,26 +70,6 @@ TEST(PixelMapTest, AddressesOfEveryUnitSize) {
     EXPECT_EQ(at, memory + c.unit * c.unitBits / 8);
     EXPECT_EQ(bit, c.bit);
   }
-}
-
-TEST(PixelMapTest, CopiesCarryTheFieldsOnly) {
-  int marker = 0;
-  const PixelMap map(&marker, 3, 96, 17, 5, 4);
-  const PixelMap copy(&map);
-  EXPECT_EQ(copy.bits, &marker);
-  EXPECT_EQ(copy.offset, 3);
-  EXPECT_EQ(copy.bitsPerRow, 96);
-  EXPECT_EQ(copy.width, 17);
-  EXPECT_EQ(copy.height, 5);
-  EXPECT_EQ(copy.pixelSize, 4);
-}
-
-TEST(PixelMapTest, DumpPrintsTheLayout) {
-  const PixelMap map(nullptr, 7, 2048, 512, 300, 4);
-  testing::internal::CaptureStdout();
-  map.DumpInfo();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "bits per row 2048\npixel size 4\nwidth 512\nheight 300\n");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "render/PixelMap.h"
+#include "core/PixelMap.h"
 
 #include <cstdio>
 
