@@ -1,12 +1,12 @@
 // The whole engine with its display on the screenless backend: the frame
 // rates it reaches at speed 100, the memory it holds, what a frame costs in
 // allocations, and that a minimized display renders nothing.
-#include "app/AppRegistry.h"
+#include "app/private/AppRegistry.h"
 #include "app/Message.h"
 #include "core/EngineProtocol.h"
 #include "engine/LifeDaemon.h"
 #include "engine/LifeLooper.h"
-#include "interface/DisplayDriver.h"
+#include "testing/DisplayDriver.h"
 #include "interface/GraphicsDefs.h"
 #include "interface/Window.h"
 #include "render/Renderer.h"

@@ -1,8 +1,8 @@
 #include "app/Application.h"
 
-#include "app/AppRegistry.h"
+#include "app/private/AppRegistry.h"
 #include "app/Message.h"
-#include "app/MessagePort.h"
+#include "app/private/MessagePort.h"
 #include "support/Locker.h"
 
 #include <cstdio>
@@ -172,9 +172,3 @@ bool BApplication::IsLaunching() const { return fLaunching.load(); }
 int32 BApplication::CountWindows() const { return AppRegistry::Default().CountWindows(); }
 
 BWindow* BApplication::WindowAt(int32 index) const { return AppRegistry::Default().WindowAt(index); }
-
-void BApplication::RegisterWindow(BWindow* window, BLooper* looper) {
-  AppRegistry::Default().AddWindow(window, looper);
-}
-
-void BApplication::UnregisterWindow(BWindow* window) { AppRegistry::Default().RemoveWindow(window); }

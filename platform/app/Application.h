@@ -45,14 +45,9 @@ class BApplication : public BLooper {
 
   bool IsLaunching() const;  // true until ReadyToRun() has returned
 
-  // Windows of the process, in the order they were created. Windows enter
-  // and leave this list through RegisterWindow() and UnregisterWindow(),
-  // which the Interface Kit's BWindow calls from its constructor and
-  // destructor; `looper` is the same object as `window`.
+  // Windows of the process, in the order they were created.
   int32 CountWindows() const;
   BWindow* WindowAt(int32 index) const;
-  static void RegisterWindow(BWindow* window, BLooper* looper);
-  static void UnregisterWindow(BWindow* window);
 
  private:
   // Quits windows: asks them first unless `force`; false when one refused.

@@ -19,6 +19,7 @@ class BButton;
 class BMessage;
 class BView;
 class ServerWindow;
+struct WindowShortcut;
 
 class BWindow : public BLooper {
  public:
@@ -136,27 +137,19 @@ class BWindow : public BLooper {
   void SetPulseRate(bigtime_t rate);
   bigtime_t PulseRate() const { return fPulseRate; }
 
-  // The Interface Kit's own access to the window's server record.
-  ServerWindow* _ServerWindow() const { return fServerWindow.get(); }
-
  protected:
   void WillUnlock() override;
 
  private:
   friend class BView;
+  friend class WindowPrivate;
 
-  struct Shortcut {
-    uint32 key;
-    uint32 modifiers;
-    BMessage* message;
-    BHandler* target;  // null: the window itself
-    int kind;          // 0 window/target, 1 application, 2 focus view
-  };
-
+  // The window's record in the display server, for the kit's own use.
+  ServerWindow* _ServerWindow() const { return fServerWindow.get(); }
   void Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
             uint32 workspace);
   void InstallDefaultShortcuts();
-  Shortcut* FindShortcut(uint32 key, uint32 modifiers);
+  WindowShortcut* FindShortcut(uint32 key, uint32 modifiers);
   bool HandleShortcut(const char* bytes, uint32 modifiers);
   bool NavigateFocus(bool backwards);
   void SetFocusView(BView* view);
@@ -201,7 +194,7 @@ class BWindow : public BLooper {
   bool fCaptureInside;
   BView* fMouseView;
   BButton* fDefaultButton;
-  std::vector<Shortcut> fShortcuts;
+  std::vector<WindowShortcut> fShortcuts;
   int32 fPulseViews;
   bigtime_t fPulseRate;
 

@@ -1,5 +1,6 @@
 // The 8-bit palette and the screen's colour answers.
 #include "interface/Screen.h"
+#include "interface/private/ScreenFrame.h"
 #include "interface/SystemPalette.h"
 
 #include <gtest/gtest.h>
@@ -130,9 +131,9 @@ TEST(ScreenTest, OneScreenWithADefaultFrame) {
   EXPECT_FALSE(other.IsValid());
   EXPECT_FALSE(other.Frame().IsValid());
 
-  BScreen::SetFrameProvider(small_desktop);
+  set_screen_frame_provider(small_desktop);
   EXPECT_EQ(screen.Frame(), BRect(0, 0, 799, 599));
-  BScreen::SetFrameProvider(nullptr);
+  set_screen_frame_provider(nullptr);
   EXPECT_EQ(screen.Frame(), BRect(0, 0, 1279, 1023));
 }
 

@@ -3,6 +3,7 @@
 #include "TestLoopers.h"
 
 #include "app/Application.h"
+#include "app/private/AppRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -146,10 +147,10 @@ class FakeWindow : public BLooper {
  public:
   FakeWindow(const char* name, bool agree, Latch* destroyed)
       : BLooper(name), fAgree(agree), fDestroyed(destroyed) {
-    BApplication::RegisterWindow(AsWindow(), this);
+    AppRegistry::Default().AddWindow(AsWindow(), this);
   }
   ~FakeWindow() override {
-    BApplication::UnregisterWindow(AsWindow());
+    AppRegistry::Default().RemoveWindow(AsWindow());
     fDestroyed->Signal();
   }
   bool QuitRequested() override {

@@ -1,4 +1,4 @@
-#include "interface/backend/FontEngine.h"
+#include "interface/private/FontEngine.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

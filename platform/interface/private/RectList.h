@@ -2,7 +2,7 @@
 // behind clipping and BRegion.
 #pragma once
 
-#include "interface/backend/IntRect.h"
+#include "interface/private/IntRect.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // SDLBackend's events: SDL's translated for the server, and the server's
 // injected into SDL for tests.
-#include "interface/backend/SDLBackend.h"
+#include "interface/private/SDLBackend.h"
 
 #include "interface/InterfaceDefs.h"
 #include "kernel/OS.h"

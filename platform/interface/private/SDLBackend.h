@@ -2,7 +2,7 @@
 // but SDL_PushEvent happens on the server thread.
 #pragma once
 
-#include "interface/backend/DisplayBackend.h"
+#include "interface/private/DisplayBackend.h"
 
 #include <map>
 #include <mutex>

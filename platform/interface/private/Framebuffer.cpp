@@ -1,4 +1,4 @@
-#include "interface/backend/Framebuffer.h"
+#include "interface/private/Framebuffer.h"
 
 #include <algorithm>
 

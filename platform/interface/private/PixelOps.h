@@ -1,7 +1,7 @@
 // Per-pixel arithmetic of the drawing modes on 0xAARRGGBB words.
 #pragma once
 
-#include "interface/backend/PaintState.h"
+#include "interface/private/PaintState.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "interface/backend/Painter.h"
+#include "interface/private/Painter.h"
 
-#include "interface/backend/PixelOps.h"
+#include "interface/private/PixelOps.h"
 
 #include <algorithm>
 #include <cmath>

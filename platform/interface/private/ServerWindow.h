@@ -7,7 +7,7 @@
 
 #include "app/Messenger.h"
 #include "interface/InterfaceDefs.h"
-#include "interface/backend/Framebuffer.h"
+#include "interface/private/Framebuffer.h"
 
 #include <atomic>
 #include <deque>

@@ -3,8 +3,8 @@
 // caller holds the framebuffer's mutex for the painter's lifetime.
 #pragma once
 
-#include "interface/backend/Framebuffer.h"
-#include "interface/backend/PaintState.h"
+#include "interface/private/Framebuffer.h"
+#include "interface/private/PaintState.h"
 
 class Painter {
  public:

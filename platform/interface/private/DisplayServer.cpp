@@ -1,9 +1,10 @@
-#include "interface/backend/DisplayServer.h"
+#include "interface/private/DisplayServer.h"
 
 #include "app/Message.h"
-#include "interface/backend/EventRouter.h"
-#include "interface/backend/HeadlessBackend.h"
-#include "interface/backend/SDLBackend.h"
+#include "interface/private/EventRouter.h"
+#include "interface/private/ScreenFrame.h"
+#include "interface/private/HeadlessBackend.h"
+#include "interface/private/SDLBackend.h"
 #include "interface/Screen.h"
 #include "kernel/OS.h"
 #include "support/Beep.h"
@@ -69,7 +70,7 @@ status_t DisplayServer::Start(const Options& options, std::string* why) {
   }
   gServer.store(server);
   set_beep_hook(RingBell);
-  BScreen::SetFrameProvider(ServerScreenFrame);
+  set_screen_frame_provider(ServerScreenFrame);
   static bool registered = false;
   if (!registered) {
     registered = true;
@@ -101,7 +102,7 @@ void DisplayServer::Stop() {
   DisplayServer* s = gServer.load();
   if (s == nullptr || s->fStopped.exchange(true)) return;
   set_beep_hook(nullptr);
-  BScreen::SetFrameProvider(nullptr);
+  set_screen_frame_provider(nullptr);
   s->fQuit.store(true);
   // The server thread itself may be the one ending the process (a desktop
   // library that exits when its connection breaks): it cannot wait for itself.

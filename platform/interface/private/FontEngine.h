@@ -3,7 +3,7 @@
 // window lock and a framebuffer mutex, and nothing is taken inside it.
 #pragma once
 
-#include "interface/backend/GlyphBitmap.h"
+#include "interface/private/GlyphBitmap.h"
 
 #include <memory>
 #include <mutex>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/Message.h"
-#include "interface/backend/BackendEvent.h"
+#include "interface/private/BackendEvent.h"
 
 #include <memory>
 

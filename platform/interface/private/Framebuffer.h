@@ -4,7 +4,7 @@
 // to present what was touched.
 #pragma once
 
-#include "interface/backend/IntRect.h"
+#include "interface/private/IntRect.h"
 
 #include <mutex>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "interface/backend/SDLBackend.h"
+#include "interface/private/SDLBackend.h"
 
 #include "interface/InterfaceDefs.h"
 #include "kernel/OS.h"

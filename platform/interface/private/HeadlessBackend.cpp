@@ -1,4 +1,4 @@
-#include "interface/backend/HeadlessBackend.h"
+#include "interface/private/HeadlessBackend.h"
 
 #include "kernel/OS.h"
 

@@ -1,7 +1,7 @@
-#include "interface/backend/EventRouter.h"
+#include "interface/private/EventRouter.h"
 
-#include "interface/backend/DisplayServer.h"
-#include "interface/backend/ServerProtocol.h"
+#include "interface/private/DisplayServer.h"
+#include "interface/private/ServerProtocol.h"
 #include "kernel/OS.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 // grows, and the server copies it when it gets to it.
 #pragma once
 
-#include "interface/backend/DisplayBackend.h"
-#include "interface/backend/ServerWindow.h"
+#include "interface/private/DisplayBackend.h"
+#include "interface/private/ServerWindow.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "interface/backend/PngWriter.h"
+#include "interface/private/PngWriter.h"
 
 #include <png.h>
 

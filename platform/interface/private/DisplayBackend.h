@@ -4,9 +4,9 @@
 // which any thread may call. Sizes and positions are device pixels.
 #pragma once
 
-#include "interface/backend/BackendEvent.h"
-#include "interface/backend/BackendWindowSpec.h"
-#include "interface/backend/Framebuffer.h"
+#include "interface/private/BackendEvent.h"
+#include "interface/private/BackendWindowSpec.h"
+#include "interface/private/Framebuffer.h"
 
 #include <string>
 

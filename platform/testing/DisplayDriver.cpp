@@ -1,11 +1,12 @@
-#include "interface/DisplayDriver.h"
+#include "testing/DisplayDriver.h"
 
 #include "interface/Window.h"
-#include "interface/backend/DisplayServer.h"
-#include "interface/backend/HeadlessBackend.h"
-#include "interface/backend/PaintState.h"
-#include "interface/backend/PngWriter.h"
-#include "interface/backend/ServerWindow.h"
+#include "interface/private/DisplayServer.h"
+#include "interface/private/HeadlessBackend.h"
+#include "interface/private/PaintState.h"
+#include "interface/private/PngWriter.h"
+#include "interface/private/ServerWindow.h"
+#include "interface/private/WindowPrivate.h"
 #include "kernel/OS.h"
 
 #include <cmath>
@@ -30,7 +31,7 @@ BackendEvent MouseEvent(BackendEvent::Type type, BWindow* window, BPoint where, 
                         uint32 modifiers) {
   BackendEvent e;
   e.type = type;
-  e.window = window->_ServerWindow()->Id();
+  e.window = WindowPrivate::ServerWindowOf(window)->Id();
   float scale = static_cast<float>(Scale());
   // The middle of the device pixels the window point covers.
   e.x = std::round(where.x) * scale + (scale - 1) / 2;
@@ -44,7 +45,7 @@ BackendEvent KeyEvent(BackendEvent::Type type, BWindow* window, const char* byte
                       int32 key) {
   BackendEvent e;
   e.type = type;
-  e.window = window->_ServerWindow()->Id();
+  e.window = WindowPrivate::ServerWindowOf(window)->Id();
   if (bytes != nullptr) std::strncpy(e.bytes, bytes, sizeof(e.bytes) - 1);
   e.modifiers = modifiers;
   e.key = key;
@@ -54,7 +55,7 @@ BackendEvent KeyEvent(BackendEvent::Type type, BWindow* window, const char* byte
 BackendEvent WindowEvent(BackendEvent::Type type, BWindow* window) {
   BackendEvent e;
   e.type = type;
-  e.window = window->_ServerWindow()->Id();
+  e.window = WindowPrivate::ServerWindowOf(window)->Id();
   return e;
 }
 
@@ -167,12 +168,12 @@ bool DisplayDriver::WaitForIdle(BWindow* window, bigtime_t timeout) {
 void DisplayDriver::WaitForPresent(BWindow* window) {
   if (DisplayServer* server = Server()) {
     window->Flush();
-    server->PresentNow(window->_ServerWindow()->Id());
+    server->PresentNow(WindowPrivate::ServerWindowOf(window)->Id());
   }
 }
 
 rgb_color DisplayDriver::PixelAt(BWindow* window, BPoint where) {
-  Framebuffer& fb = window->_ServerWindow()->Buffer();
+  Framebuffer& fb = WindowPrivate::ServerWindowOf(window)->Buffer();
   int32 scale = Scale();
   std::lock_guard<std::mutex> lock(fb.Mutex());
   uint32 p = fb.Pixel(static_cast<int32>(std::lround(where.x)) * scale,
@@ -183,7 +184,7 @@ rgb_color DisplayDriver::PixelAt(BWindow* window, BPoint where) {
 bool DisplayDriver::CopyPixels(BWindow* window, std::vector<uint32>* pixels, int32* width,
                                int32* height) {
   if (window == nullptr || pixels == nullptr) return false;
-  Framebuffer& fb = window->_ServerWindow()->Buffer();
+  Framebuffer& fb = WindowPrivate::ServerWindowOf(window)->Buffer();
   std::lock_guard<std::mutex> lock(fb.Mutex());
   pixels->assign(fb.Bits(), fb.Bits() + static_cast<size_t>(fb.Width()) * fb.Height());
   if (width != nullptr) *width = fb.Width();
@@ -200,7 +201,7 @@ status_t DisplayDriver::WritePNG(BWindow* window, const char* path) {
 }
 
 int64 DisplayDriver::PresentCount(BWindow* window) {
-  return window->_ServerWindow()->presents.load();
+  return WindowPrivate::ServerWindowOf(window)->presents.load();
 }
 
 int64 DisplayDriver::BeepCount() {
@@ -218,7 +219,7 @@ bool DisplayDriver::ScreenPixelAt(BWindow* window, BPoint where, rgb_color* colo
   if (headless == nullptr) return false;
   int32 scale = Scale();
   uint32 p = 0;
-  if (!headless->ScreenPixel(window->_ServerWindow()->Id(), static_cast<int32>(std::lround(where.x)) * scale,
+  if (!headless->ScreenPixel(WindowPrivate::ServerWindowOf(window)->Id(), static_cast<int32>(std::lround(where.x)) * scale,
                              static_cast<int32>(std::lround(where.y)) * scale, &p)) {
     return false;
   }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "interface/InterfaceDefs.h"
-#include "interface/backend/IntRect.h"
+#include "interface/private/IntRect.h"
 
 #include <string>
 

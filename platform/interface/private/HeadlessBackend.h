@@ -5,7 +5,7 @@
 // Tests feed it input through InjectForTest.
 #pragma once
 
-#include "interface/backend/DisplayBackend.h"
+#include "interface/private/DisplayBackend.h"
 
 #include <atomic>
 #include <condition_variable>
