@@ -9,6 +9,7 @@
 #include "testing/DisplayDriver.h"
 #include "interface/GraphicsDefs.h"
 #include "interface/Window.h"
+#include "render/DefaultColors.h"
 #include "render/Renderer.h"
 #include "support/TypeConstants.h"
 
@@ -96,9 +97,7 @@ class Engine {
     BMessage scale(ep::kSetScale);
     scale.AddInt32(ep::kScaleField, 1);
     messenger.SendMessage(&scale);
-    std::vector<rgb_color> colors{rgb_color{0, 0, 0, 255}};
-    for (int k = 1; k < 16; k++)
-      colors.push_back(rgb_color{static_cast<uint8>(16 * k), 255, 0, 255});
+    const auto& colors = kDefaultColors;
     BMessage palette(ep::kSetColors);
     palette.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, colors.data(),
                     static_cast<ssize_t>(colors.size() * sizeof(rgb_color)));

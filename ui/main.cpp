@@ -1,18 +1,18 @@
-// Combrix: the engine and its display window. The control windows and the
-// rule lists join in later; until then the picture runs with the defaults
-// the panels would send (dot size 1, the sixteen default colours), and the
-// program ends on Ctrl+C or a termination signal.
+// Combrix: the engine and its display window, started with dot size 1 and
+// the sixteen default colours. The program ends on Ctrl+C or a termination
+// signal; the display's close box only minimises it.
 #include "app/AppDefs.h"
 #include "app/Application.h"
 #include "app/Message.h"
 #include "app/Messenger.h"
 #include "core/EngineProtocol.h"
 #include "engine/LifeLooper.h"
-#include "interface/Display.h"
 #include "interface/GraphicsDefs.h"
+#include "render/DefaultColors.h"
 #include "support/TypeConstants.h"
 
 #include <csignal>
+#include <cstdio>
 #include <pthread.h>
 #include <thread>
 
@@ -27,23 +27,24 @@ void SendStartingOptions(const BMessenger& engine) {
   scale.AddInt32(ep::kScaleField, 1);
   engine.SendMessage(&scale);
 
-  rgb_color colors[16];
-  colors[0] = rgb_color{0, 0, 0, 255};
-  for (int k = 1; k < 16; k++)
-    colors[k] = rgb_color{static_cast<uint8>(16 * k), 255, 0, 255};
   BMessage palette(ep::kSetColors);
-  palette.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, colors, sizeof(colors));
+  palette.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, kDefaultColors.data(),
+                  sizeof(kDefaultColors));
   engine.SendMessage(&palette);
 }
 
 class EngineApplication : public BApplication {
  public:
-  EngineApplication() : BApplication(kSignature), fEngine(new LifeLooper) {
+  // Without a display there is no engine either; main() reports why.
+  EngineApplication() : BApplication(kSignature), fEngine(nullptr) {
+    if (InitCheck() != B_OK)
+      return;
+    fEngine = new LifeLooper;
     SendStartingOptions(BMessenger(nullptr, fEngine));
   }
 
   ~EngineApplication() override {
-    if (fEngine->Lock())
+    if (fEngine != nullptr && fEngine->Lock())
       fEngine->Quit();
   }
 
@@ -69,18 +70,22 @@ void WatchForQuitSignals(sigset_t signals) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  start_display_or_exit("Combrix");
   EngineApplication* application = new EngineApplication;
+  if (application->InitCheck() != B_OK) {
+    std::fprintf(stderr, "Combrix: %s\n", application->InitFailure());
+    delete application;
+    return 1;
+  }
+  application->SetArguments(argc, argv);
   WatchForQuitSignals(signals);
   application->Run();
   delete application;
-  stop_display();
   return 0;
 }

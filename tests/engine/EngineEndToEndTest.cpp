@@ -10,6 +10,7 @@
 #include "interface/Display.h"
 #include "interface/GraphicsDefs.h"
 #include "interface/Screen.h"
+#include "render/DefaultColors.h"
 #include "support/String.h"
 #include "support/TypeConstants.h"
 
@@ -36,15 +37,6 @@ void StartDisplay() {
   dtest::EnsureHeadless();
   ASSERT_TRUE(display_is_headless());
 #endif
-}
-
-// The colour panel's defaults: black, then green turning yellow.
-std::vector<rgb_color> DefaultColors() {
-  std::vector<rgb_color> colors;
-  colors.push_back(rgb_color{0, 0, 0, 255});
-  for (int k = 1; k < 16; k++)
-    colors.push_back(rgb_color{static_cast<uint8>(16 * k), 255, 0, 255});
-  return colors;
 }
 
 int Distance(uint32 rgb, rgb_color c) {
@@ -75,7 +67,7 @@ TEST_F(EngineEndToEndTest, DisplayShowsTheLivingField) {
   BMessage scale(ep::kSetScale);
   scale.AddInt32(ep::kScaleField, 1);
   ASSERT_EQ(messenger.SendMessage(&scale), B_OK);
-  const std::vector<rgb_color> colors = DefaultColors();
+  const auto& colors = kDefaultColors;
   BMessage palette(ep::kSetColors);
   palette.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, colors.data(),
                   static_cast<ssize_t>(colors.size() * sizeof(rgb_color)));

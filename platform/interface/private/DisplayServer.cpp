@@ -1,6 +1,7 @@
 #include "interface/private/DisplayServer.h"
 
 #include "app/Message.h"
+#include "app/private/DisplayHook.h"
 #include "interface/private/EventRouter.h"
 #include "interface/private/ScreenFrame.h"
 #include "interface/private/HeadlessBackend.h"
@@ -34,6 +35,23 @@ BRect ServerScreenFrame() {
   DisplayServer* server = DisplayServer::Running();
   return server != nullptr ? server->ScreenFrame() : BRect(0, 0, 1279, 1023);
 }
+
+// The application opens the display through the Application Kit's hook.
+// The hook is installed from this file because every window, screen and
+// font reaches the server through it, so the linker keeps it in any
+// program that shows something; a program without it needs no display.
+status_t OpenForApplication(std::string* why) {
+  return DisplayServer::Start(DisplayServer::Options(), why);
+}
+
+void CloseForApplication() { DisplayServer::Stop(); }
+
+const DisplayHook kApplicationDisplay = {OpenForApplication, CloseForApplication};
+
+[[maybe_unused]] const bool kHookInstalled = [] {
+  set_display_hook(&kApplicationDisplay);
+  return true;
+}();
 
 }  // namespace
 

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -28,6 +31,9 @@ class RecordingApp : public BApplication {
     for (int32 i = 0; i < argc; i++)
       log += std::string(" ") + argv[i];
     log += ";";
+    const char* directory = nullptr;
+    if (CurrentMessage() != nullptr && CurrentMessage()->FindString("cwd", &directory) == B_OK)
+      cwd = directory;
   }
   void RefsReceived(BMessage*) override { log += "refs;"; }
   void AboutRequested() override { log += "about;"; }
@@ -45,6 +51,7 @@ class RecordingApp : public BApplication {
   }
 
   std::string log;
+  std::string cwd;
   bool launchingInReady = false;
   Latch readyLatch;
 
@@ -83,6 +90,36 @@ TEST(Application, RunHandlesReadyToRunFirstAndEndsOnQuitRequest) {
   EXPECT_EQ(be_app, nullptr);
   EXPECT_FALSE(be_app_messenger.IsValid());
   EXPECT_FALSE(messenger.IsValid());
+}
+
+TEST(Application, CommandLineArgumentsArriveBeforeReadyToRun) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string log;
+  };
+  const std::vector<Case> cases = {
+      {{}, "ready;"},
+      {{"combrix"}, "ready;"},  // the program's name alone is no argument
+      {{"combrix", "rules one.txt", "-x"}, "argv combrix rules one.txt -x;ready;"},
+  };
+  char* here = getcwd(nullptr, 0);
+  ASSERT_NE(here, nullptr);
+  const std::string workingDirectory = here;
+  std::free(here);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.log);
+    std::vector<char*> argv;
+    for (const std::string& argument : c.arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    auto* app = new RecordingApp;
+    app->SetArguments(static_cast<int>(c.arguments.size()), argv.data());
+    app->PostMessage(B_QUIT_REQUESTED);
+    app->Run();
+    EXPECT_EQ(app->log, c.log + "quit?;");
+    EXPECT_EQ(app->cwd, c.arguments.size() > 1 ? workingDirectory : "");
+    delete app;
+  }
 }
 
 TEST(Application, ARefusedQuitKeepsRunningUntilQuitFromAnotherThread) {
