@@ -4,8 +4,9 @@
 # the layers below it, never above or beside. Program code (everything
 # outside platform/, tests/ and bench/) may not include a kit's private
 # headers (platform/<kit>/private/) nor the test support (platform/testing/,
-# tests/). Tests count as the layer they mirror (tests/render as render) and
-# may use the test support. Prints each offending include and exits with 1.
+# tests/), and a kit's public header includes no private one. Tests count as
+# the layer they mirror (tests/render as render) and may use the test
+# support. Prints each offending include and exits with 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -84,7 +85,12 @@ while IFS= read -r file; do
         if [ "${file#platform/}" = "$file" ] && ! is_test_code "$file"; then
           fail "$file" "$line" "$include" "program code includes a kit's private header"
           continue
-        fi ;;
+        fi
+        case "$file" in
+          platform/*/private/* | platform/testing/*) ;;
+          platform/*.h) fail "$file" "$line" "$include" "a kit's public header includes a private one"
+            continue ;;
+        esac ;;
     esac
     if [ "$to" = testing ]; then
       is_test_code "$file" || fail "$file" "$line" "$include" "only tests and benchmarks use the test support"

@@ -9,6 +9,7 @@
 #include "interface/Screen.h"
 #include "kernel/OS.h"
 #include "support/Beep.h"
+#include "support/private/BeepHook.h"
 
 #include <pthread.h>
 
