@@ -66,7 +66,8 @@ void GenerationHandler::MessageReceived(BMessage* message) {
 // leaves the daemon idle until a later one succeeds.
 void GenerationHandler::Resize(BMessage* message) {
   int16 width, height;
-  if (message->FindInt16(ep::kWidthField, &width) == B_OK && message->FindInt16(ep::kHeightField, &height) == B_OK)
+  if (message->FindInt16(ep::kWidthField, &width) == B_OK &&
+      message->FindInt16(ep::kHeightField, &height) == B_OK)
     fField->SetSize(width, height);
   if (fDaemon != nullptr) fDaemon->SetField(fField->InitCheck() ? fField : nullptr);
 }

@@ -88,12 +88,14 @@ while IFS= read -r file; do
         fi
         case "$file" in
           platform/*/private/* | platform/testing/*) ;;
-          platform/*.h) fail "$file" "$line" "$include" "a kit's public header includes a private one"
+          platform/*.h)
+            fail "$file" "$line" "$include" "a kit's public header includes a private one"
             continue ;;
         esac ;;
     esac
     if [ "$to" = testing ]; then
-      is_test_code "$file" || fail "$file" "$line" "$include" "only tests and benchmarks use the test support"
+      is_test_code "$file" ||
+        fail "$file" "$line" "$include" "only tests and benchmarks use the test support"
       continue
     fi
     [ "$to" = "$from" ] && continue
