@@ -4,7 +4,7 @@
 // thread.
 #pragma once
 
-#include "render/PixelMap.h"
+#include "core/PixelMap.h"
 
 class LifeScreen {
  public:

@@ -5,6 +5,7 @@
 
 #include "engine/Thread.h"
 #include "kernel/OS.h"
+#include "render/RendererSink.h"
 #include "support/SupportDefs.h"
 
 #include <atomic>
@@ -14,7 +15,7 @@ class Combrix;
 class LifeScreen;
 class Renderer;
 
-class LifeDaemon : public Thread {
+class LifeDaemon : public Thread, public RendererSink {
  public:
   // The thread is spawned suspended; Resume() starts the frame loop.
   LifeDaemon();
@@ -63,7 +64,7 @@ class LifeDaemon : public Thread {
   LifeScreen* Screen() const { return fScreen; }
   void SetScreen(LifeScreen* screen) { fScreen = screen; }
   Renderer* CurrentRenderer() const { return fRenderer; }
-  void SetRenderer(Renderer* renderer) { fRenderer = renderer; }
+  void SetRenderer(Renderer* renderer) override { fRenderer = renderer; }
 
  private:
   static constexpr int kRingSize = 10;

@@ -27,6 +27,8 @@ const char* const LifeApplication::SIGNATURE = "application/x-vnd.Combrix-Tamsel
 
 LifeApplication::LifeApplication()
     : BApplication(SIGNATURE), fLooper(nullptr), fControlWindow(nullptr), fRuleWindow(nullptr) {
+  // Without a display there is nothing to show; main() reports why.
+  if (InitCheck() != B_OK) return;
   // The engine's own loop waits for ReadyToRun; the panels queue their
   // start-up messages for it meanwhile.
   fLooper = new LifeLooper;
@@ -37,7 +39,7 @@ LifeApplication::LifeApplication()
 
 LifeApplication::~LifeApplication() {
   // Takes the engine down: its daemon, its handlers and the display.
-  if (fLooper->Lock())
+  if (fLooper != nullptr && fLooper->Lock())
     fLooper->Quit();
 }
 

@@ -3,10 +3,10 @@
 // signal, which asks the application to quit in the same way.
 #include "app/AppDefs.h"
 #include "app/Messenger.h"
-#include "interface/Display.h"
 #include "ui/LifeApplication.h"
 
 #include <csignal>
+#include <cstdio>
 #include <pthread.h>
 #include <thread>
 
@@ -24,18 +24,22 @@ void WatchForQuitSignals(sigset_t signals) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  start_display_or_exit("Combrix");
   LifeApplication* application = new LifeApplication;
+  if (application->InitCheck() != B_OK) {
+    std::fprintf(stderr, "Combrix: %s\n", application->InitFailure());
+    delete application;
+    return 1;
+  }
+  application->SetArguments(argc, argv);
   WatchForQuitSignals(signals);
   application->Run();
   delete application;
-  stop_display();
   return 0;
 }

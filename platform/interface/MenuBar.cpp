@@ -3,9 +3,10 @@
 #include "app/Message.h"
 #include "interface/ControlLook.h"
 #include "interface/MenuItem.h"
-#include "interface/MenuTracker.h"
+#include "interface/private/MenuTracker.h"
 #include "interface/Window.h"
-#include "interface/backend/ServerWindow.h"
+#include "interface/private/WindowPrivate.h"
+#include "interface/private/ServerWindow.h"
 
 #include <cmath>
 
@@ -30,10 +31,10 @@ BMenuBar::~BMenuBar() {
 
 void BMenuBar::EndTracking() {
   BWindow* window = Window();
-  MenuTracker* tracker = window != nullptr ? window->_MenuTracker() : nullptr;
+  MenuTracker* tracker = window != nullptr ? WindowPrivate::MenuTrackerOf(window) : nullptr;
   if (tracker == nullptr || tracker->Bar() != this) return;
   tracker->Dismiss();
-  window->_SetMenuTracker(nullptr);  // deletes it
+  WindowPrivate::SetMenuTracker(window, nullptr);  // deletes it
 }
 
 void BMenuBar::AttachedToWindow() {
@@ -80,14 +81,14 @@ void BMenuBar::Draw(BRect updateRect) {
 }
 
 void BMenuBar::MouseDown(BPoint where) {
-  if (Window() == nullptr || Window()->_MenuTracker() != nullptr || !IsEnabled()) return;
+  if (Window() == nullptr || WindowPrivate::MenuTrackerOf(Window()) != nullptr || !IsEnabled()) return;
   int32 index = fPopUpPlacement ? 0 : _ItemIndexAt(where);
   if (index < 0) return;
   StartTracking(index, true, false, ConvertToScreen(where));
 }
 
 void BMenuBar::_Open(int32 index, bool pressed, bool select, BPoint screen) {
-  if (Window() == nullptr || Window()->_MenuTracker() != nullptr || !IsEnabled()) return;
+  if (Window() == nullptr || WindowPrivate::MenuTrackerOf(Window()) != nullptr || !IsEnabled()) return;
   StartTracking(index, pressed, select, screen);
 }
 

@@ -4,6 +4,7 @@
 #include "interface/ControlLook.h"
 #include "interface/Menu.h"
 #include "interface/Window.h"
+#include "interface/private/WindowPrivate.h"
 #include "support/Autolock.h"
 
 #include <algorithm>
@@ -119,9 +120,9 @@ void BMenuItem::RegisterShortcuts(BWindow* window, bool add) {
   if (add && Target() == nullptr && !Messenger().IsValid()) SetTarget(window);
   if (fShortcut != 0) {
     if (add) {
-      window->_AddMenuShortcut(static_cast<unsigned char>(fShortcut), fModifiers, this);
+      WindowPrivate::AddMenuShortcut(window, static_cast<unsigned char>(fShortcut), fModifiers, this);
     } else {
-      window->_RemoveMenuShortcut(this);
+      WindowPrivate::RemoveMenuShortcut(window, this);
     }
   }
   if (fSubmenu != nullptr) {

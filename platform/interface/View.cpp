@@ -2,7 +2,7 @@
 
 #include "app/Message.h"
 #include "interface/Window.h"
-#include "interface/backend/IntRect.h"
+#include "interface/private/IntRect.h"
 #include "support/Autolock.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include "app/Message.h"
 #include "interface/Bitmap.h"
 #include "interface/Window.h"
-#include "interface/backend/DisplayServer.h"
-#include "interface/backend/ServerWindow.h"
+#include "interface/private/DisplayServer.h"
+#include "interface/private/ServerWindow.h"
 
 // ---- focus -------------------------------------------------------------------------------
 

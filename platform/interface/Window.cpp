@@ -2,13 +2,15 @@
 
 #include "app/Application.h"
 #include "app/Message.h"
-#include "interface/MenuTracker.h"
+#include "app/private/AppRegistry.h"
 #include "interface/View.h"
-#include "interface/WindowPrivate.h"
-#include "interface/backend/DisplayServer.h"
-#include "interface/backend/PaintState.h"
-#include "interface/backend/ServerProtocol.h"
-#include "interface/backend/ServerWindow.h"
+#include "interface/private/DisplayServer.h"
+#include "interface/private/MenuTracker.h"
+#include "interface/private/PaintState.h"
+#include "interface/private/ServerProtocol.h"
+#include "interface/private/ServerWindow.h"
+#include "interface/private/WindowPrivate.h"
+#include "interface/private/WindowShortcut.h"
 #include "support/Autolock.h"
 
 #include <algorithm>
@@ -17,7 +19,7 @@
 
 namespace {
 
-using window_private::kMaxSide;
+constexpr float kMaxSide = WindowPrivate::kMaxSide;
 
 constexpr int32 kIdleRounds = 1000;
 
@@ -124,7 +126,7 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
   fTopView->AttachTo(this);
   fTopView->Invalidate();
   InstallDefaultShortcuts();
-  BApplication::RegisterWindow(this, this);
+  AppRegistry::Default().AddWindow(this, this);
 }
 
 BWindow::~BWindow() {
@@ -134,13 +136,13 @@ BWindow::~BWindow() {
     delete fMenuTracker;
     fMenuTracker = nullptr;
   }
-  BApplication::UnregisterWindow(this);
+  AppRegistry::Default().RemoveWindow(this);
   if (fTopView != nullptr) {
     fTopView->DetachFrom();
     delete fTopView;
     fTopView = nullptr;
   }
-  for (Shortcut& s : fShortcuts) delete s.message;
+  for (WindowShortcut& s : fShortcuts) delete s.message;
   fShortcuts.clear();
   if (DisplayServer* server = DisplayServer::Running()) server->RemoveWindow(fServerWindow->Id());
 }

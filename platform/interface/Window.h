@@ -21,6 +21,7 @@ class BMessage;
 class MenuTracker;
 class BView;
 class ServerWindow;
+struct WindowShortcut;
 
 class BWindow : public BLooper {
  public:
@@ -138,36 +139,26 @@ class BWindow : public BLooper {
   void SetPulseRate(bigtime_t rate);
   bigtime_t PulseRate() const { return fPulseRate; }
 
-  // The Interface Kit's menus: while menus are open their tracker gets the
-  // window's mouse and key messages first (the window owns it); menu items'
-  // shortcuts invoke the item.
-  void _SetMenuTracker(MenuTracker* tracker);
-  MenuTracker* _MenuTracker() const { return fMenuTracker; }
-  void _AddMenuShortcut(uint32 key, uint32 modifiers, BMenuItem* item);
-  void _RemoveMenuShortcut(BMenuItem* item);
-
-  // The Interface Kit's own access to the window's server record.
-  ServerWindow* _ServerWindow() const { return fServerWindow.get(); }
-
  protected:
   void WillUnlock() override;
 
  private:
   friend class BView;
+  friend class WindowPrivate;
 
-  struct Shortcut {
-    uint32 key;
-    uint32 modifiers;
-    BMessage* message;
-    BHandler* target;  // null: the window itself
-    int kind;          // 0 window/target, 1 application, 2 focus view, 3 menu item
-    BMenuItem* item = nullptr;
-  };
-
+  // The window's record in the display server, for the kit's own use.
+  ServerWindow* _ServerWindow() const { return fServerWindow.get(); }
+  // While menus are open their tracker gets the window's mouse and key
+  // messages first (the window owns it); menu items' shortcuts invoke the
+  // item. Reached by the kit through WindowPrivate.
+  void _SetMenuTracker(MenuTracker* tracker);
+  MenuTracker* _MenuTracker() const { return fMenuTracker; }
+  void _AddMenuShortcut(uint32 key, uint32 modifiers, BMenuItem* item);
+  void _RemoveMenuShortcut(BMenuItem* item);
   void Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
             uint32 workspace);
   void InstallDefaultShortcuts();
-  Shortcut* FindShortcut(uint32 key, uint32 modifiers);
+  WindowShortcut* FindShortcut(uint32 key, uint32 modifiers);
   bool HandleShortcut(const char* bytes, uint32 modifiers);
   bool NavigateFocus(bool backwards);
   void SetFocusView(BView* view);
@@ -212,7 +203,7 @@ class BWindow : public BLooper {
   bool fCaptureInside;
   BView* fMouseView;
   BButton* fDefaultButton;
-  std::vector<Shortcut> fShortcuts;
+  std::vector<WindowShortcut> fShortcuts;
   int32 fPulseViews;
   bigtime_t fPulseRate;
 

@@ -3,9 +3,9 @@
 
 #include "app/Message.h"
 #include "interface/View.h"
-#include "interface/backend/DisplayServer.h"
-#include "interface/backend/ServerProtocol.h"
-#include "interface/backend/ServerWindow.h"
+#include "interface/private/DisplayServer.h"
+#include "interface/private/ServerProtocol.h"
+#include "interface/private/ServerWindow.h"
 #include "support/Autolock.h"
 
 // ---- updates --------------------------------------------------------------------------------

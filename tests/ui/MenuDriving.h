@@ -6,7 +6,7 @@
 #include "Eventually.h"
 
 #include "app/Application.h"
-#include "interface/DisplayDriver.h"
+#include "testing/DisplayDriver.h"
 #include "interface/Menu.h"
 #include "interface/MenuItem.h"
 #include "interface/View.h"

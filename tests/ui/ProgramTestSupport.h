@@ -16,7 +16,7 @@
 #include "display/DisplayTestSupport.h"
 #include "engine/LifeDaemon.h"
 #include "engine/LifeLooper.h"
-#include "interface/DisplayDriver.h"
+#include "testing/DisplayDriver.h"
 #include "interface/Window.h"
 #include "platform/interface/InterfaceTestSupport.h"
 #include "ui/LifeApplication.h"

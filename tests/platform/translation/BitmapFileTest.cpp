@@ -2,7 +2,7 @@
 // format pixel by pixel, and files that are cut short, damaged, absurdly
 // large or missing, which must give null.
 #include "interface/Bitmap.h"
-#include "interface/backend/PngWriter.h"
+#include "interface/private/PngWriter.h"
 #include "translation/BitmapDecoder.h"
 #include "translation/TranslationUtils.h"
 
