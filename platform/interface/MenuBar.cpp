@@ -71,7 +71,7 @@ void BMenuBar::Draw(BRect updateRect) {
   BRect frame = Bounds();
   ControlLook::DrawMenuFieldFrame(this, frame, base, state);
   BMenuItem* item = ItemAt(0);
-  BRect text(frame.left + 6, frame.top, frame.right - kArrowWidth, frame.bottom);
+  BRect text(frame.left + kFieldTextInset, frame.top, frame.right - kArrowWidth, frame.bottom);
   if (item != nullptr) {
     ControlLook::DrawLabel(this, item->Label(), text, base, state & ControlLook::kDisabled, B_ALIGN_LEFT);
   }
@@ -106,8 +106,4 @@ void BMenuBar::StartTracking(int32 index, bool pressed, bool select, BPoint scre
   window->MenusBeginning();
   auto* tracker = new MenuTracker(window, this);
   tracker->Start(index, pressed, select, screen);
-}
-
-void BMenuBar::MessageReceived(BMessage* message) {
-  BMenu::MessageReceived(message);
 }

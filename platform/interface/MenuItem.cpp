@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kMarkSpace = 20;      // left of a column item's label
+constexpr float kMarkSpace = BMenuItem::kLabelInset;
 constexpr float kShortcutGap = 24;    // between the label and the shortcut
 constexpr float kArrowSpace = 14;     // right of a submenu's label
 constexpr float kRightSpace = 10;

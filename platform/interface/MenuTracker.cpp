@@ -42,10 +42,11 @@ MenuTracker::~MenuTracker() {
   if (!fDone) Cancel();
 }
 
-BWindow* MenuTracker::NewMenuWindow(BMenu* menu, BPoint leftTop, BRect* frame) {
+BWindow* MenuTracker::NewMenuWindow(BMenu* menu, BPoint leftTop, BRect* frame, float minWidth) {
   float width = 0;
   float height = 0;
   menu->GetPreferredSize(&width, &height);
+  width = std::max(width, minWidth);
   BRect screen = ScreenFrame();
   // Kept on the screen: pushed left and up from the right and bottom edges.
   leftTop.x = std::max(screen.left, std::min(leftTop.x, screen.right - width));
@@ -68,9 +69,9 @@ BWindow* MenuTracker::NewMenuWindow(BMenu* menu, BPoint leftTop, BRect* frame) {
 void MenuTracker::Start(int32 title, bool pressed, bool select, BPoint where) {
   fHost->_SetMenuTracker(this);
   SetGrab(fHost, true);
-  fPressed = pressed;
+  // While the opening press is down, a release where it went down makes a
+  // click: the menus stay open.
   fOpeningPress = pressed;
-  fSticky = !pressed;
   fMoved = false;
   fPressPoint = where;
   if (fBar != nullptr) {
@@ -125,20 +126,21 @@ void MenuTracker::OpenTitle(int32 index, bool select) {
   BMenu* menu = item->Submenu();
   if (menu == nullptr) return;
   BRect title = BarTitleFrame(index);
+  float minWidth = 0;
   BPoint leftTop(title.left, fBar->ConvertToScreen(fBar->Bounds()).bottom + 1);
   if (fBar->_PopUpPlacement()) {
-    // The marked item (or the first) sits over the field's title.
-    float width = 0;
-    float height = 0;
-    menu->GetPreferredSize(&width, &height);
-    menu->ResizeTo(std::max(width, title.Width()), height);
+    // The marked item (or the first) sits over the field's title, its
+    // label over the title's text, and the menu covers the field.
     menu->_Relayout();
     BMenuItem* over = menu->FindMarked();
     if (over == nullptr) over = menu->ItemAt(0);
     BRect at = over != nullptr ? over->Frame() : BRect(0, 0, 0, 0);
-    leftTop = BPoint(title.left - at.left, std::floor(title.top + (title.Height() - at.Height()) / 2) - at.top);
+    float shift = BMenuItem::kLabelInset - BMenuBar::kFieldTextInset;
+    leftTop = BPoint(title.left - at.left - shift,
+                     std::floor(title.top + (title.Height() - at.Height()) / 2) - at.top);
+    minWidth = title.Width() + shift + 2 * at.left;
   }
-  OpenLevel(menu, leftTop);
+  OpenLevel(menu, leftTop, minWidth);
   if (select) {
     BMenuItem* marked = fBar->_PopUpPlacement() ? menu->FindMarked() : nullptr;
     if (marked != nullptr && Selectable(marked)) {
@@ -149,11 +151,11 @@ void MenuTracker::OpenTitle(int32 index, bool select) {
   }
 }
 
-void MenuTracker::OpenLevel(BMenu* menu, BPoint leftTop) {
+void MenuTracker::OpenLevel(BMenu* menu, BPoint leftTop, float minWidth) {
   menu->fTracker = this;
   menu->_SetHighlighted(-1);
   BRect frame;
-  BWindow* window = NewMenuWindow(menu, leftTop, &frame);
+  BWindow* window = NewMenuWindow(menu, leftTop, &frame, minWidth);
   fLevels.push_back(Level{menu, window, frame});
   window->Show();
 }
@@ -291,19 +293,16 @@ void MenuTracker::MouseMoved(BPoint screen) {
 }
 
 void MenuTracker::MouseDown(BPoint screen) {
-  fPressed = true;
   fOpeningPress = false;
   fPressPoint = screen;
   if (LevelAt(screen) >= 0) {
     // A press in an open menu: its release picks the item.
-    fSticky = false;
     MouseMoved(screen);
     return;
   }
   int32 title = BarTitleAt(screen);
   if (title >= 0 && title != fTitle) {
     OpenTitle(title, false);
-    fSticky = false;
     fOpeningPress = true;
     fMoved = false;
     return;
@@ -314,29 +313,22 @@ void MenuTracker::MouseDown(BPoint screen) {
 
 void MenuTracker::MouseUp(BPoint screen, uint32 buttons) {
   if (buttons != 0) return;
-  fPressed = false;
   bool opening = fOpeningPress;
   fOpeningPress = false;
-  if (opening && !fMoved) {
-    // A click opened the menu: it stays open.
-    fSticky = true;
-    return;
-  }
+  // A click opened the menus: they stay open until the next click.
+  if (opening && !fMoved) return;
   int32 level = LevelAt(screen);
   if (level >= 0) {
+    // Over an item that cannot be chosen the menus stay open too.
     BMenu* menu = fLevels[level].menu;
     BMenuItem* item = menu->ItemAt(menu->_ItemIndexAt(screen - fLevels[level].frame.LeftTop()));
     if (item != nullptr && !item->IsSeparator() && item->IsEnabled() && item->Submenu() == nullptr) {
       Finish(item);
-      return;
     }
-    fSticky = true;
     return;
   }
-  if (BarTitleAt(screen) == fTitle && fTitle >= 0) {
-    fSticky = true;
-    return;
-  }
+  // Dragged back to the open title: open until the next click.
+  if (fTitle >= 0 && BarTitleAt(screen) == fTitle) return;
   Finish(nullptr);
 }
 
@@ -346,7 +338,6 @@ void MenuTracker::Key(const char* bytes) {
   BMenu* menu = deepest >= 0 ? fLevels[deepest].menu : nullptr;
   BMenuItem* lit = menu != nullptr ? menu->ItemAt(menu->_Highlighted()) : nullptr;
   int32 titles = fBar != nullptr && !fBar->_PopUpPlacement() ? fBar->CountItems() : 0;
-  fSticky = true;
   switch (bytes[0]) {
     case B_UP_ARROW:
     case B_DOWN_ARROW:

@@ -44,9 +44,9 @@ class MenuTracker {
   void Dismiss();
   void Cancel();
 
-  // A hidden, locked window holding `menu` at `leftTop` (screen), moved
-  // to stay on the screen; `frame` gets its frame.
-  static BWindow* NewMenuWindow(BMenu* menu, BPoint leftTop, BRect* frame);
+  // A hidden, locked window holding `menu` at `leftTop` (screen), at least
+  // `minWidth` wide, moved to stay on the screen; `frame` gets its frame.
+  static BWindow* NewMenuWindow(BMenu* menu, BPoint leftTop, BRect* frame, float minWidth = 0);
 
  private:
   struct Level {
@@ -61,7 +61,7 @@ class MenuTracker {
   void Key(const char* bytes);
 
   void OpenTitle(int32 index, bool select);
-  void OpenLevel(BMenu* menu, BPoint leftTop);
+  void OpenLevel(BMenu* menu, BPoint leftTop, float minWidth = 0);
   void OpenSubmenu(int32 level, int32 index, bool select);
   void CloseLevelsAfter(int32 level);
   int32 LevelAt(BPoint screen) const;
@@ -78,8 +78,6 @@ class MenuTracker {
   Result* fResult = nullptr;
   std::vector<Level> fLevels;
   int32 fTitle = -1;        // the bar's open title
-  bool fSticky = false;     // open without a button held
-  bool fPressed = false;    // a button is down
   bool fOpeningPress = false;  // the press that opened the menus is still down
   bool fMoved = false;      // the mouse left the opening point
   BPoint fPressPoint;

@@ -71,7 +71,11 @@ TEST_F(MenuFieldTest, AClickOpensTheMenuWithTheMarkedItemOverTheField) {
   BRect marked = fMenu->ConvertToScreen(fMenu->ItemAt(1)->Frame());
   BPoint centre((marked.left + marked.right) / 2, (marked.top + marked.bottom) / 2);
   EXPECT_TRUE(field.Contains(centre)) << "the marked item sits over the field";
-  EXPECT_EQ(marked.left, field.left);
+  // Its label starts where the field's title does, and the menu covers the field.
+  EXPECT_EQ(marked.left + BMenuItem::kLabelInset, field.left + BMenuBar::kFieldTextInset);
+  BRect menu = fMenu->Window()->Frame();
+  EXPECT_LE(menu.left, field.left);
+  EXPECT_GE(menu.right, field.right);
   EXPECT_EQ(Lines(fLog.Lines()), (Lines{"beginning"}));
   DisplayDriver::TypeKey(fHost, kEscapeKey);
   Idle(fHost);
