@@ -73,7 +73,12 @@ void BMenuBar::Draw(BRect updateRect) {
   BMenuItem* item = ItemAt(0);
   BRect text(frame.left + kFieldTextInset, frame.top, frame.right - kArrowWidth, frame.bottom);
   if (item != nullptr) {
+    // A title too long for the field stops short of the arrow.
+    BRegion clip;
+    clip.Set(text);
+    ConstrainClippingRegion(&clip);
     ControlLook::DrawLabel(this, item->Label(), text, base, state & ControlLook::kDisabled, B_ALIGN_LEFT);
+    ConstrainClippingRegion(nullptr);
   }
   BRect arrow(frame.right - kArrowWidth, frame.top, frame.right - 2, frame.bottom);
   ControlLook::DrawPopUpArrow(this, arrow, ControlLook::LabelColor(base, state));

@@ -57,10 +57,15 @@ BLooper* DrawingLooper(BMenu* menu) {
 
 void BMenuItem::SetLabel(const char* label) {
   std::string next = label != nullptr ? label : "";
-  BAutolock lock(DrawingLooper(fMenu));
-  if (next == fLabel) return;
-  fLabel = next;
-  if (fMenu != nullptr) fMenu->ItemChanged();
+  {
+    BAutolock lock(DrawingLooper(fMenu));
+    if (next == fLabel) return;
+    fLabel = next;
+    if (fMenu == nullptr) return;
+    fMenu->ItemChanged();
+  }
+  // A renamed marked item renames the field or title that shows it.
+  if (fMarked) fMenu->ApplyLabelFromMarked();
 }
 
 void BMenuItem::SetEnabled(bool enabled) {

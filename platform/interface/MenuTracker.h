@@ -68,7 +68,6 @@ class MenuTracker {
   int32 BarTitleAt(BPoint screen) const;
   BRect BarTitleFrame(int32 index) const;
   void Step(int32 level, int32 delta);
-  void Choose(BMenuItem* item);
   void Finish(BMenuItem* chosen);
 
   BWindow* fHost;

@@ -127,6 +127,19 @@ TEST_F(MenuFieldTest, TheFieldDrawsItsTitleAndFollowsTheChoiceOnScreen) {
     fMenu->ItemAt(2)->SetMarked(true);
   }
   EXPECT_GT(ink(), two) << "a longer title draws more";
+  // A title too long for the field stops before the arrow.
+  {
+    BAutolock lock(fHost);
+    fMenu->ItemAt(2)->SetLabel("Monochrome Monochrome Monochrome");
+  }
+  Idle(fHost);
+  EXPECT_EQ(Shown(), "Monochrome Monochrome Monochrome") << "renaming the marked item renames the field";
+  BRect bar = fField->ConvertToParent(fField->MenuBar()->Frame());
+  int spill = 0;
+  for (float x = bar.right - 15; x <= bar.right - 14; x++) {  // between the text and the arrow
+    for (float y = bar.top + 2; y < bar.bottom - 2; y++) spill += DisplayDriver::PixelAt(fHost, BPoint(x, y)).red < 80;
+  }
+  EXPECT_EQ(spill, 0);
 }
 
 TEST_F(MenuFieldTest, TheKeyboardOpensAFocusedFieldAndEscapeLeavesItAlone) {
