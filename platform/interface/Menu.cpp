@@ -40,6 +40,10 @@ bool BMenu::AddItem(BMenuItem* item) {
 
 bool BMenu::AddItem(BMenuItem* item, int32 index) {
   if (item == nullptr || item->fMenu != nullptr || index < 0 || index > CountItems()) return false;
+  // A menu inside itself would never end.
+  for (const BMenu* m = this; m != nullptr; m = m->Supermenu()) {
+    if (m == item->Submenu()) return false;
+  }
   {
     // An open menu draws on its own window's thread.
     BAutolock lock(static_cast<BLooper*>(Window()));
