@@ -259,6 +259,49 @@ TEST_F(MenuFieldTest, GoReturnsTheChosenItemOrNothing) {
 
 namespace {
 
+// A view that opens a context menu where it is pressed, as programs do,
+// and waits for the choice on its window's thread.
+class ContextView : public BView {
+ public:
+  ContextView(Log* log) : BView(BRect(0, 0, 99, 99), "context", B_FOLLOW_NONE, 0), fLog(log) {
+    fMenu.AddItem(new BMenuItem("Cut", Msg('CUT_')));
+    fMenu.AddItem(new BMenuItem("Copy", Msg('COPY')));
+  }
+  void AttachedToWindow() override { fMenu.SetTargetForItems(Window()); }
+  void MouseDown(BPoint where) override {
+    BMenuItem* chosen = fMenu.Go(ConvertToScreen(where) + BPoint(1, 1), true);
+    fLog->Add(std::string("chose ") + (chosen != nullptr ? chosen->Label() : "nothing"));
+  }
+  WatchedPopUp fMenu;
+  Log* fLog;
+};
+
+TEST(ContextMenuTest, PressDragAndReleaseChoosesFromAPopUpOpenedOnTheWindowThread) {
+  EnsureHeadless();
+  Log log;
+  auto* host = new MenuHost(BRect(600, 100, 799, 299), &log);
+  auto* view = new ContextView(&log);
+  host->AddChild(view);
+  host->Show();
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(host));
+  DisplayDriver::MouseDown(host, BPoint(20, 20));
+  // The host's thread waits in Go() now; the pop-up's own window tracks
+  // once it is up.
+  ASSERT_TRUE(eventually([&] { return view->fMenu.fShown.load() != nullptr; }));
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(view->fMenu.fShown.load()));
+  // Its items sit just below and right of the press.
+  float itemHeight = 0;
+  view->fMenu.GetPreferredSize(nullptr, &itemHeight);
+  BPoint copy(40, 21 + itemHeight * 3 / 4);
+  DisplayDriver::MouseMoved(host, BPoint(30, 25), B_PRIMARY_MOUSE_BUTTON);
+  DisplayDriver::MouseMoved(host, copy, B_PRIMARY_MOUSE_BUTTON);
+  DisplayDriver::MouseUp(host, copy);
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(host));
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(host));
+  EXPECT_EQ(log.Lines(), (Lines{"chose Copy", "COPY index 1 from Copy"}));
+  Close(host);
+}
+
 TEST(MenuFieldTextTest, WithoutAMarkTheFieldShowsTheFirstChoiceOrTheMenusName) {
   struct Case {
     const char* name;
