@@ -49,10 +49,12 @@ void BMenuBar::AttachedToWindow() {
     ResizeTo(width, height);
   }
   _RegisterShortcuts(Window(), true);
+  if (Window()->KeyMenuBar() == nullptr && !fPopUpPlacement) Window()->SetKeyMenuBar(this);
 }
 
 void BMenuBar::DetachedFromWindow() {
   EndTracking();
+  if (Window()->KeyMenuBar() == this) Window()->SetKeyMenuBar(nullptr);
   _RegisterShortcuts(Window(), false);
   BMenu::DetachedFromWindow();
 }

@@ -210,6 +210,19 @@ TEST_F(MenuTest, LeftAndRightMoveBetweenTitlesAndIntoASubmenuAndSpaceInvokes) {
   EXPECT_EQ(Take(), (Lines{"beginning", "PLAY index 0 from Play", "ended"}));
 }
 
+TEST_F(MenuTest, CommandEscapeOpensTheFirstMenuFromTheKeyboard) {
+  EXPECT_EQ(fHost->KeyMenuBar(), fBar);
+  DisplayDriver::TypeKey(fHost, kEscapeKey, B_COMMAND_KEY);
+  Settle(fFile);
+  ASSERT_NE(fFile->Window(), nullptr);
+  EXPECT_EQ(fFile->_Highlighted(), 0);
+  DisplayDriver::TypeKey(fHost, kDownKey);
+  DisplayDriver::TypeKey(fHost, "\n");
+  Idle(fHost);
+  Idle(fHost);
+  EXPECT_EQ(Take(), (Lines{"beginning", "CLOS index 3 from Close", "ended"}));
+}
+
 TEST_F(MenuTest, EscapeClosesWithoutInvoking) {
   OpenSticky(0);
   DisplayDriver::TypeKey(fHost, kDownKey);
