@@ -12,8 +12,7 @@
 #include <cstring>
 
 BMenu::BMenu(const char* name, menu_layout layout)
-    : BView(BRect(0, 0, 0, 0), name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW),
-      fLayout(layout) {
+    : BView(BRect(0, 0, 0, 0), name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW), fLayout(layout) {
   SetViewColor(B_TRANSPARENT_COLOR);
   SetLowColor(ui_color(B_MENU_BACKGROUND_COLOR));
   _Relayout();

@@ -69,7 +69,8 @@ void BMenuBar::Draw(BRect updateRect) {
   uint32 state = 0;
   if (!IsEnabled()) state |= ControlLook::kDisabled;
   if (_Highlighted() >= 0) state |= ControlLook::kPressed;
-  if (Parent() != nullptr && Parent()->IsFocus() && Window()->IsActive()) state |= ControlLook::kFocused;
+  if (Parent() != nullptr && Parent()->IsFocus() && Window()->IsActive())
+    state |= ControlLook::kFocused;
   BRect frame = Bounds();
   ControlLook::DrawMenuFieldFrame(this, frame, base, state);
   BMenuItem* item = ItemAt(0);
@@ -79,7 +80,8 @@ void BMenuBar::Draw(BRect updateRect) {
     BRegion clip;
     clip.Set(text);
     ConstrainClippingRegion(&clip);
-    ControlLook::DrawLabel(this, item->Label(), text, base, state & ControlLook::kDisabled, B_ALIGN_LEFT);
+    ControlLook::DrawLabel(this, item->Label(), text, base, state & ControlLook::kDisabled,
+                           B_ALIGN_LEFT);
     ConstrainClippingRegion(nullptr);
   }
   BRect arrow(frame.right - kArrowWidth, frame.top, frame.right - 2, frame.bottom);

@@ -13,10 +13,10 @@
 namespace {
 
 constexpr float kMarkSpace = BMenuItem::kLabelInset;
-constexpr float kShortcutGap = 24;    // between the label and the shortcut
-constexpr float kArrowSpace = 14;     // right of a submenu's label
+constexpr float kShortcutGap = 24;  // between the label and the shortcut
+constexpr float kArrowSpace = 14;   // right of a submenu's label
 constexpr float kRightSpace = 10;
-constexpr float kRowPadding = 8;      // each side of a bar title
+constexpr float kRowPadding = 8;  // each side of a bar title
 
 }  // namespace
 

@@ -28,7 +28,8 @@ void SetGrab(BWindow* host, bool grab) {
 }
 
 bool Selectable(const BMenuItem* item) {
-  return item != nullptr && !item->IsSeparator() && (item->IsEnabled() || item->Submenu() != nullptr);
+  return item != nullptr && !item->IsSeparator() &&
+         (item->IsEnabled() || item->Submenu() != nullptr);
 }
 
 }  // namespace
@@ -262,7 +263,8 @@ void MenuTracker::Handle(BMessage* message) {
 }
 
 void MenuTracker::MouseMoved(BPoint screen) {
-  if (std::fabs(screen.x - fPressPoint.x) > kMoveSlop || std::fabs(screen.y - fPressPoint.y) > kMoveSlop) {
+  if (std::fabs(screen.x - fPressPoint.x) > kMoveSlop ||
+      std::fabs(screen.y - fPressPoint.y) > kMoveSlop) {
     fMoved = true;
   }
   int32 level = LevelAt(screen);
@@ -322,7 +324,8 @@ void MenuTracker::MouseUp(BPoint screen, uint32 buttons) {
     // Over an item that cannot be chosen the menus stay open too.
     BMenu* menu = fLevels[level].menu;
     BMenuItem* item = menu->ItemAt(menu->_ItemIndexAt(screen - fLevels[level].frame.LeftTop()));
-    if (item != nullptr && !item->IsSeparator() && item->IsEnabled() && item->Submenu() == nullptr) {
+    if (item != nullptr && !item->IsSeparator() && item->IsEnabled() &&
+        item->Submenu() == nullptr) {
       Finish(item);
     }
     return;

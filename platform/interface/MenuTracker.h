@@ -76,9 +76,9 @@ class MenuTracker {
   bool fDelivers = true;
   Result* fResult = nullptr;
   std::vector<Level> fLevels;
-  int32 fTitle = -1;        // the bar's open title
+  int32 fTitle = -1;           // the bar's open title
   bool fOpeningPress = false;  // the press that opened the menus is still down
-  bool fMoved = false;      // the mouse left the opening point
+  bool fMoved = false;         // the mouse left the opening point
   BPoint fPressPoint;
   bool fDone = false;
   bool fCancelling = false;  // the host is going away

@@ -224,7 +224,8 @@ void BWindow::_AddMenuShortcut(uint32 key, uint32 modifiers, BMenuItem* item) {
   if (item == nullptr || key == 0) return;
   BAutolock lock(this);
   RemoveShortcut(key, modifiers);
-  fShortcuts.push_back(Shortcut{NormalKey(key), modifiers & kShortcutModifiers, nullptr, nullptr, 3, item});
+  fShortcuts.push_back(
+      Shortcut{NormalKey(key), modifiers & kShortcutModifiers, nullptr, nullptr, 3, item});
 }
 
 void BWindow::_RemoveMenuShortcut(BMenuItem* item) {

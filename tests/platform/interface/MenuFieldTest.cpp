@@ -133,11 +133,13 @@ TEST_F(MenuFieldTest, TheFieldDrawsItsTitleAndFollowsTheChoiceOnScreen) {
     fMenu->ItemAt(2)->SetLabel("Monochrome Monochrome Monochrome");
   }
   Idle(fHost);
-  EXPECT_EQ(Shown(), "Monochrome Monochrome Monochrome") << "renaming the marked item renames the field";
+  EXPECT_EQ(Shown(), "Monochrome Monochrome Monochrome")
+      << "renaming the marked item renames the field";
   BRect bar = fField->ConvertToParent(fField->MenuBar()->Frame());
   int spill = 0;
   for (float x = bar.right - 15; x <= bar.right - 14; x++) {  // between the text and the arrow
-    for (float y = bar.top + 2; y < bar.bottom - 2; y++) spill += DisplayDriver::PixelAt(fHost, BPoint(x, y)).red < 80;
+    for (float y = bar.top + 2; y < bar.bottom - 2; y++)
+      spill += DisplayDriver::PixelAt(fHost, BPoint(x, y)).red < 80;
   }
   EXPECT_EQ(spill, 0);
 }
@@ -191,7 +193,8 @@ TEST_F(MenuFieldTest, TheMarkedItemDrawsACheckMark) {
     BRect f = fMenu->ItemAt(index)->Frame();
     int dark = 0;
     for (float x = f.left + 2; x < f.left + 18; x++) {
-      for (float y = f.top + 1; y < f.bottom; y++) dark += DisplayDriver::PixelAt(w, BPoint(x, y)).red < 100;
+      for (float y = f.top + 1; y < f.bottom; y++)
+        dark += DisplayDriver::PixelAt(w, BPoint(x, y)).red < 100;
     }
     return dark;
   };

@@ -167,8 +167,7 @@ TEST_F(MenuTest, ArrowsSkipDisabledItemsAndSeparatorsAndWrap) {
     const char* key;
     int32 lit;
   };
-  const Step steps[] = {{kDownKey, 0}, {kDownKey, 3}, {kDownKey, 0},
-                        {kUpKey, 3},   {kUpKey, 0}};
+  const Step steps[] = {{kDownKey, 0}, {kDownKey, 3}, {kDownKey, 0}, {kUpKey, 3}, {kUpKey, 0}};
   for (const Step& s : steps) {
     DisplayDriver::TypeKey(fHost, s.key);
     Settle(fFile);
@@ -331,7 +330,8 @@ TEST_F(MenuTest, AnOpenMenuShowsItsHighlightedItem) {
   rgb_color background = ui_color(B_MENU_BACKGROUND_COLOR);
   BPoint litSpot(lit.right - 3, (lit.top + lit.bottom) / 2);
   BPoint plainSpot(plain.right - 3, (plain.top + plain.bottom) / 2);
-  EXPECT_TRUE(Same(DisplayDriver::PixelAt(w, litSpot), selection)) << Describe(DisplayDriver::PixelAt(w, litSpot));
+  EXPECT_TRUE(Same(DisplayDriver::PixelAt(w, litSpot), selection))
+      << Describe(DisplayDriver::PixelAt(w, litSpot));
   EXPECT_TRUE(Same(DisplayDriver::PixelAt(w, plainSpot), background));
   // The separator is a dark line across the middle of its item.
   BRect sep = fFile->ItemAt(2)->Frame();
