@@ -4,6 +4,7 @@
 #include "interface/Menu.h"
 #include "interface/MenuBar.h"
 #include "interface/MenuItem.h"
+#include "interface/MenuWindow.h"
 #include "interface/Window.h"
 #include "interface/backend/DisplayServer.h"
 #include "interface/backend/ServerProtocol.h"
@@ -53,10 +54,7 @@ BWindow* MenuTracker::NewMenuWindow(BMenu* menu, BPoint leftTop, BRect* frame, f
   leftTop.x = std::max(screen.left, std::min(leftTop.x, screen.right - width));
   leftTop.y = std::max(screen.top, std::min(leftTop.y, screen.bottom - height));
   BRect rect(leftTop.x, leftTop.y, leftTop.x + width, leftTop.y + height);
-  auto* window = new BWindow(rect, menu->Name() != nullptr ? menu->Name() : "menu",
-                             B_NO_BORDER_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL,
-                             B_AVOID_FOCUS | B_NOT_MOVABLE | B_NOT_RESIZABLE | B_NOT_CLOSABLE |
-                                 B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE);
+  auto* window = new MenuWindow(rect, menu);
   menu->MoveTo(0, 0);
   menu->ResizeTo(width, height);
   window->AddChild(menu);
@@ -81,7 +79,7 @@ void MenuTracker::Start(int32 title, bool pressed, bool select, BPoint where) {
   }
   fPopUp->fTracker = this;
   fPopUp->_SetHighlighted(-1);
-  fLevels.push_back(Level{fPopUp, fHost, fHost->Frame()});
+  fLevels.push_back(Level{fPopUp, fHost, fHost->Frame(), BMessenger(fHost)});
   if (select) Step(0, 1);
 }
 
@@ -157,7 +155,7 @@ void MenuTracker::OpenLevel(BMenu* menu, BPoint leftTop, float minWidth) {
   menu->_SetHighlighted(-1);
   BRect frame;
   BWindow* window = NewMenuWindow(menu, leftTop, &frame, minWidth);
-  fLevels.push_back(Level{menu, window, frame});
+  fLevels.push_back(Level{menu, window, frame, BMessenger(window)});
   window->Show();
 }
 
@@ -180,7 +178,8 @@ void MenuTracker::CloseLevelsAfter(int32 level) {
       // A pop-up's own window: this thread is its thread.
       last.window->RemoveChild(last.menu);
       if (!fCancelling) last.window->Quit();
-    } else if (last.window->Lock()) {
+    } else if (last.messenger.LockTarget()) {
+      // (A window quit from elsewhere is gone and has let go of its menu.)
       last.window->RemoveChild(last.menu);
       last.window->Quit();
     }

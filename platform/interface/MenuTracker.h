@@ -5,6 +5,7 @@
 // host's thread, with screen coordinates.
 #pragma once
 
+#include "app/Messenger.h"
 #include "interface/Rect.h"
 #include "kernel/OS.h"
 
@@ -53,6 +54,7 @@ class MenuTracker {
     BMenu* menu;
     BWindow* window;
     BRect frame;  // screen
+    BMessenger messenger;  // tells whether the window still exists
   };
 
   void MouseDown(BPoint screen);

@@ -368,6 +368,23 @@ TEST_F(MenuTest, ABarTakenOutOfItsWindowClosesItsMenusAndItsShortcutsGo) {
   delete fBar;
 }
 
+TEST_F(MenuTest, AMenuWindowQuitFromElsewhereLetsGoOfItsMenu) {
+  OpenSticky(0);
+  BWindow* w = fFile->Window();
+  ASSERT_NE(w, nullptr);
+  Close(w);  // as a quitting application does with every window
+  EXPECT_EQ(fFile->Window(), nullptr);
+  EXPECT_EQ(fFile->CountItems(), 4) << "the menu lives on";
+  DisplayDriver::TypeKey(fHost, kEscapeKey);
+  Idle(fHost);
+  Idle(fHost);
+  EXPECT_EQ(Take(), (Lines{"beginning", "ended"}));
+  OpenSticky(0);
+  EXPECT_NE(fFile->Window(), nullptr) << "and opens again";
+  DisplayDriver::TypeKey(fHost, kEscapeKey);
+  Idle(fHost);
+}
+
 TEST_F(MenuTest, ClosingTheWindowWithAMenuOpenClosesTheMenu) {
   OpenSticky(1);
   DisplayDriver::MouseMoved(fHost, ItemPoint(fHost, fPlay, 2));
