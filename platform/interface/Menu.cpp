@@ -12,8 +12,7 @@
 #include <cstring>
 
 BMenu::BMenu(const char* name, menu_layout layout)
-    : BView(BRect(0, 0, 0, 0), name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW),
-      fLayout(layout) {
+    : BView(BRect(0, 0, 0, 0), name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW), fLayout(layout) {
   SetViewColor(B_TRANSPARENT_COLOR);
   SetLowColor(ui_color(B_MENU_BACKGROUND_COLOR));
   _Relayout();
@@ -40,6 +39,10 @@ bool BMenu::AddItem(BMenuItem* item) {
 
 bool BMenu::AddItem(BMenuItem* item, int32 index) {
   if (item == nullptr || item->fMenu != nullptr || index < 0 || index > CountItems()) return false;
+  // A menu inside itself would never end.
+  for (const BMenu* m = this; m != nullptr; m = m->Supermenu()) {
+    if (m == item->Submenu()) return false;
+  }
   {
     // An open menu draws on its own window's thread.
     BAutolock lock(static_cast<BLooper*>(Window()));

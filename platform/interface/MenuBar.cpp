@@ -50,10 +50,12 @@ void BMenuBar::AttachedToWindow() {
     ResizeTo(width, height);
   }
   _RegisterShortcuts(Window(), true);
+  if (Window()->KeyMenuBar() == nullptr && !fPopUpPlacement) Window()->SetKeyMenuBar(this);
 }
 
 void BMenuBar::DetachedFromWindow() {
   EndTracking();
+  if (Window()->KeyMenuBar() == this) Window()->SetKeyMenuBar(nullptr);
   _RegisterShortcuts(Window(), false);
   BMenu::DetachedFromWindow();
 }
@@ -68,13 +70,20 @@ void BMenuBar::Draw(BRect updateRect) {
   uint32 state = 0;
   if (!IsEnabled()) state |= ControlLook::kDisabled;
   if (_Highlighted() >= 0) state |= ControlLook::kPressed;
-  if (Parent() != nullptr && Parent()->IsFocus() && Window()->IsActive()) state |= ControlLook::kFocused;
+  if (Parent() != nullptr && Parent()->IsFocus() && Window()->IsActive())
+    state |= ControlLook::kFocused;
   BRect frame = Bounds();
   ControlLook::DrawMenuFieldFrame(this, frame, base, state);
   BMenuItem* item = ItemAt(0);
-  BRect text(frame.left + 6, frame.top, frame.right - kArrowWidth, frame.bottom);
+  BRect text(frame.left + kFieldTextInset, frame.top, frame.right - kArrowWidth, frame.bottom);
   if (item != nullptr) {
-    ControlLook::DrawLabel(this, item->Label(), text, base, state & ControlLook::kDisabled, B_ALIGN_LEFT);
+    // A title too long for the field stops short of the arrow.
+    BRegion clip;
+    clip.Set(text);
+    ConstrainClippingRegion(&clip);
+    ControlLook::DrawLabel(this, item->Label(), text, base, state & ControlLook::kDisabled,
+                           B_ALIGN_LEFT);
+    ConstrainClippingRegion(nullptr);
   }
   BRect arrow(frame.right - kArrowWidth, frame.top, frame.right - 2, frame.bottom);
   ControlLook::DrawPopUpArrow(this, arrow, ControlLook::LabelColor(base, state));
@@ -107,8 +116,4 @@ void BMenuBar::StartTracking(int32 index, bool pressed, bool select, BPoint scre
   window->MenusBeginning();
   auto* tracker = new MenuTracker(window, this);
   tracker->Start(index, pressed, select, screen);
-}
-
-void BMenuBar::MessageReceived(BMessage* message) {
-  BMenu::MessageReceived(message);
 }

@@ -6,6 +6,9 @@
 
 class BMenuBar : public BMenu {
  public:
+  // Where a menu field's title text starts.
+  static constexpr float kFieldTextInset = 6;
+
   BMenuBar(BRect frame, const char* name, uint32 resizingMode = B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
            menu_layout layout = B_ITEMS_IN_ROW, bool resizeToFit = true);
   ~BMenuBar() override;
@@ -14,7 +17,6 @@ class BMenuBar : public BMenu {
   void DetachedFromWindow() override;
   void Draw(BRect updateRect) override;
   void MouseDown(BPoint where) override;
-  void MessageReceived(BMessage* message) override;
 
   // Opens the title at `index`: by a press at `screen` (`pressed`) or, open
   // until a click, from the keyboard; with the first enabled item (or, in a

@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr float kMarkSpace = 20;      // left of a column item's label
-constexpr float kShortcutGap = 24;    // between the label and the shortcut
-constexpr float kArrowSpace = 14;     // right of a submenu's label
+constexpr float kMarkSpace = BMenuItem::kLabelInset;
+constexpr float kShortcutGap = 24;  // between the label and the shortcut
+constexpr float kArrowSpace = 14;   // right of a submenu's label
 constexpr float kRightSpace = 10;
-constexpr float kRowPadding = 8;      // each side of a bar title
+constexpr float kRowPadding = 8;  // each side of a bar title
 
 }  // namespace
 
@@ -58,10 +58,15 @@ BLooper* DrawingLooper(BMenu* menu) {
 
 void BMenuItem::SetLabel(const char* label) {
   std::string next = label != nullptr ? label : "";
-  BAutolock lock(DrawingLooper(fMenu));
-  if (next == fLabel) return;
-  fLabel = next;
-  if (fMenu != nullptr) fMenu->ItemChanged();
+  {
+    BAutolock lock(DrawingLooper(fMenu));
+    if (next == fLabel) return;
+    fLabel = next;
+    if (fMenu == nullptr) return;
+    fMenu->ItemChanged();
+  }
+  // A renamed marked item renames the field or title that shows it.
+  if (fMarked) fMenu->ApplyLabelFromMarked();
 }
 
 void BMenuItem::SetEnabled(bool enabled) {

@@ -13,6 +13,9 @@ class BWindow;
 
 class BMenuItem : public BInvoker {
  public:
+  // Where a column item's label starts: the mark goes left of it.
+  static constexpr float kLabelInset = 20;
+
   BMenuItem(const char* label, BMessage* message, char shortcut = 0, uint32 modifiers = 0);
   // The item opens `submenu` and takes its name as the label.
   BMenuItem(BMenu* submenu, BMessage* message = nullptr);

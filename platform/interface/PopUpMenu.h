@@ -13,5 +13,6 @@ class BPopUpMenu : public BMenu {
   // With `deliversMessage` the chosen item is also invoked. `async` returns
   // null at once and leaves the menu open. `openAnyway` is accepted for
   // compatibility: the menu always opens.
-  BMenuItem* Go(BPoint where, bool deliversMessage = false, bool openAnyway = false, bool async = false);
+  BMenuItem* Go(BPoint where, bool deliversMessage = false, bool openAnyway = false,
+                bool async = false);
 };

@@ -202,13 +202,6 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
         bool active = false;
         if (message->FindBool("active", &active) != B_OK) break;
         fActive = active;
-        // Menus close when their window loses the focus (a click elsewhere
-        // on the desktop).
-        if (!active && fMenuTracker != nullptr) {
-          fMenuTracker->Dismiss();
-          delete fMenuTracker;
-          fMenuTracker = nullptr;
-        }
         WindowActivated(active);
         std::vector<BView*> views{fTopView};
         for (size_t i = 0; i < views.size(); i++) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 class BButton;
+class BMenuBar;
 class BMenuItem;
 class BMessage;
 class MenuTracker;
@@ -126,6 +127,10 @@ class BWindow : public BLooper {
   void AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* target);
   void RemoveShortcut(uint32 key, uint32 modifiers);
   bool HasShortcut(uint32 key, uint32 modifiers) const;
+  // Command+Escape opens this bar's first menu; the first bar added to
+  // the window is the key menu bar unless another is set.
+  void SetKeyMenuBar(BMenuBar* bar);
+  BMenuBar* KeyMenuBar() const { return fKeyMenuBar; }
   // Enter invokes the default button unless a button has the focus.
   void SetDefaultButton(BButton* button);
   BButton* DefaultButton() const { return fDefaultButton; }
@@ -216,4 +221,5 @@ class BWindow : public BLooper {
   uint64 fClipStamp;
   int64 fDispatched;
   MenuTracker* fMenuTracker = nullptr;
+  BMenuBar* fKeyMenuBar = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "app/Message.h"
 #include "interface/Button.h"
+#include "interface/MenuBar.h"
 #include "interface/MenuItem.h"
 #include "interface/View.h"
 #include "interface/private/ServerProtocol.h"
@@ -115,6 +116,13 @@ void BWindow::HandleKey(BMessage* message) {
     return;
   }
   uint32 modifiers = static_cast<uint32>(mods);
+  if (bytes[0] == B_ESCAPE && length == 1 && (modifiers & B_COMMAND_KEY) != 0 &&
+      fKeyMenuBar != nullptr && !fKeyMenuBar->IsHidden()) {
+    BPoint where;
+    fServerWindow->GetMouse(&where, nullptr);
+    fKeyMenuBar->_Open(0, false, true, ConvertToScreen(where));
+    return;
+  }
   if ((modifiers & B_COMMAND_KEY) != 0 && HandleShortcut(bytes, modifiers)) return;
   if (bytes[0] == B_TAB && length == 1 &&
       (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) == 0 &&
@@ -208,11 +216,17 @@ bool BWindow::HandleShortcut(const char* bytes, uint32 modifiers) {
   return true;
 }
 
+void BWindow::SetKeyMenuBar(BMenuBar* bar) {
+  BAutolock lock(this);
+  fKeyMenuBar = bar != nullptr && bar->Window() == this ? bar : nullptr;
+}
+
 void BWindow::_AddMenuShortcut(uint32 key, uint32 modifiers, BMenuItem* item) {
   if (item == nullptr || key == 0) return;
   BAutolock lock(this);
   RemoveShortcut(key, modifiers);
-  fShortcuts.push_back(WindowShortcut{NormalKey(key), modifiers & kShortcutModifiers, nullptr, nullptr, 3, item});
+  fShortcuts.push_back(
+      WindowShortcut{NormalKey(key), modifiers & kShortcutModifiers, nullptr, nullptr, 3, item});
 }
 
 void BWindow::_RemoveMenuShortcut(BMenuItem* item) {
@@ -263,6 +277,7 @@ void BWindow::ViewDetached(BView* view) {
   if (fCapture == view) fCapture = nullptr;
   if (fMouseView == view) fMouseView = nullptr;
   if (static_cast<BView*>(fDefaultButton) == view) fDefaultButton = nullptr;
+  if (static_cast<BView*>(fKeyMenuBar) == view) fKeyMenuBar = nullptr;
   for (WindowShortcut& s : fShortcuts) {
     if (s.target == view) s.target = nullptr;
   }

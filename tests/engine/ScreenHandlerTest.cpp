@@ -154,10 +154,14 @@ TEST_F(ScreenHandlerTest, CreatesShowsAndReplacesTheDisplay) {
   }));
   EXPECT_EQ(Screen(), first);
 
+  // The old window is gone (its address may well be reused by the new one).
+  BMessenger old(window);
+  ASSERT_TRUE(old.IsValid());
   Send(ep::kCreateScreen);
   EXPECT_NE(Screen(), nullptr);
   ASSERT_EQ(dtest::WindowsTitled("life display").size(), 1u);
-  EXPECT_NE(dtest::DisplayWindow(), window);
+  EXPECT_FALSE(old.IsValid());
+  EXPECT_NE(dtest::DisplayWindow(), nullptr);
 }
 
 TEST_F(ScreenHandlerTest, OldDisplayGoesBeforeTheNewOneIsMade) {

@@ -165,6 +165,9 @@ void EventRouter::PostSimple(ServerWindow& w, uint32 what, const char* boolName,
 }
 
 void EventRouter::FocusChanged(int32 id, bool gained) {
+  // A pop-up (an open menu) never takes the focus, even where the desktop
+  // hands it over.
+  if (auto w = fServer.Find(id); w && (w->ServerState().flags & B_AVOID_FOCUS) != 0) return;
   if (gained) {
     if (fActive == id) return;
     if (fActive >= 0) {

@@ -4,6 +4,7 @@
 #include "interface/Menu.h"
 #include "interface/MenuBar.h"
 #include "interface/MenuItem.h"
+#include "interface/private/MenuWindow.h"
 #include "interface/Window.h"
 #include "interface/private/WindowPrivate.h"
 #include "interface/private/DisplayServer.h"
@@ -29,7 +30,8 @@ void SetGrab(BWindow* host, bool grab) {
 }
 
 bool Selectable(const BMenuItem* item) {
-  return item != nullptr && !item->IsSeparator() && (item->IsEnabled() || item->Submenu() != nullptr);
+  return item != nullptr && !item->IsSeparator() &&
+         (item->IsEnabled() || item->Submenu() != nullptr);
 }
 
 }  // namespace
@@ -43,19 +45,17 @@ MenuTracker::~MenuTracker() {
   if (!fDone) Cancel();
 }
 
-BWindow* MenuTracker::NewMenuWindow(BMenu* menu, BPoint leftTop, BRect* frame) {
+BWindow* MenuTracker::NewMenuWindow(BMenu* menu, BPoint leftTop, BRect* frame, float minWidth) {
   float width = 0;
   float height = 0;
   menu->GetPreferredSize(&width, &height);
+  width = std::max(width, minWidth);
   BRect screen = ScreenFrame();
   // Kept on the screen: pushed left and up from the right and bottom edges.
   leftTop.x = std::max(screen.left, std::min(leftTop.x, screen.right - width));
   leftTop.y = std::max(screen.top, std::min(leftTop.y, screen.bottom - height));
   BRect rect(leftTop.x, leftTop.y, leftTop.x + width, leftTop.y + height);
-  auto* window = new BWindow(rect, menu->Name() != nullptr ? menu->Name() : "menu",
-                             B_NO_BORDER_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL,
-                             B_AVOID_FOCUS | B_NOT_MOVABLE | B_NOT_RESIZABLE | B_NOT_CLOSABLE |
-                                 B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE);
+  auto* window = new MenuWindow(rect, menu);
   menu->MoveTo(0, 0);
   menu->ResizeTo(width, height);
   window->AddChild(menu);
@@ -69,9 +69,9 @@ BWindow* MenuTracker::NewMenuWindow(BMenu* menu, BPoint leftTop, BRect* frame) {
 void MenuTracker::Start(int32 title, bool pressed, bool select, BPoint where) {
   WindowPrivate::SetMenuTracker(fHost, this);
   SetGrab(fHost, true);
-  fPressed = pressed;
+  // While the opening press is down, a release where it went down makes a
+  // click: the menus stay open.
   fOpeningPress = pressed;
-  fSticky = !pressed;
   fMoved = false;
   fPressPoint = where;
   if (fBar != nullptr) {
@@ -80,7 +80,7 @@ void MenuTracker::Start(int32 title, bool pressed, bool select, BPoint where) {
   }
   fPopUp->fTracker = this;
   fPopUp->_SetHighlighted(-1);
-  fLevels.push_back(Level{fPopUp, fHost, fHost->Frame()});
+  fLevels.push_back(Level{fPopUp, fHost, fHost->Frame(), BMessenger(fHost)});
   if (select) Step(0, 1);
 }
 
@@ -126,20 +126,21 @@ void MenuTracker::OpenTitle(int32 index, bool select) {
   BMenu* menu = item->Submenu();
   if (menu == nullptr) return;
   BRect title = BarTitleFrame(index);
+  float minWidth = 0;
   BPoint leftTop(title.left, fBar->ConvertToScreen(fBar->Bounds()).bottom + 1);
   if (fBar->_PopUpPlacement()) {
-    // The marked item (or the first) sits over the field's title.
-    float width = 0;
-    float height = 0;
-    menu->GetPreferredSize(&width, &height);
-    menu->ResizeTo(std::max(width, title.Width()), height);
+    // The marked item (or the first) sits over the field's title, its
+    // label over the title's text, and the menu covers the field.
     menu->_Relayout();
     BMenuItem* over = menu->FindMarked();
     if (over == nullptr) over = menu->ItemAt(0);
     BRect at = over != nullptr ? over->Frame() : BRect(0, 0, 0, 0);
-    leftTop = BPoint(title.left - at.left, std::floor(title.top + (title.Height() - at.Height()) / 2) - at.top);
+    float shift = BMenuItem::kLabelInset - BMenuBar::kFieldTextInset;
+    leftTop = BPoint(title.left - at.left - shift,
+                     std::floor(title.top + (title.Height() - at.Height()) / 2) - at.top);
+    minWidth = title.Width() + shift + 2 * at.left;
   }
-  OpenLevel(menu, leftTop);
+  OpenLevel(menu, leftTop, minWidth);
   if (select) {
     BMenuItem* marked = fBar->_PopUpPlacement() ? menu->FindMarked() : nullptr;
     if (marked != nullptr && Selectable(marked)) {
@@ -150,12 +151,12 @@ void MenuTracker::OpenTitle(int32 index, bool select) {
   }
 }
 
-void MenuTracker::OpenLevel(BMenu* menu, BPoint leftTop) {
+void MenuTracker::OpenLevel(BMenu* menu, BPoint leftTop, float minWidth) {
   menu->fTracker = this;
   menu->_SetHighlighted(-1);
   BRect frame;
-  BWindow* window = NewMenuWindow(menu, leftTop, &frame);
-  fLevels.push_back(Level{menu, window, frame});
+  BWindow* window = NewMenuWindow(menu, leftTop, &frame, minWidth);
+  fLevels.push_back(Level{menu, window, frame, BMessenger(window)});
   window->Show();
 }
 
@@ -178,7 +179,8 @@ void MenuTracker::CloseLevelsAfter(int32 level) {
       // A pop-up's own window: this thread is its thread.
       last.window->RemoveChild(last.menu);
       if (!fCancelling) last.window->Quit();
-    } else if (last.window->Lock()) {
+    } else if (last.messenger.LockTarget()) {
+      // (A window quit from elsewhere is gone and has let go of its menu.)
       last.window->RemoveChild(last.menu);
       last.window->Quit();
     }
@@ -261,7 +263,8 @@ void MenuTracker::Handle(BMessage* message) {
 }
 
 void MenuTracker::MouseMoved(BPoint screen) {
-  if (std::fabs(screen.x - fPressPoint.x) > kMoveSlop || std::fabs(screen.y - fPressPoint.y) > kMoveSlop) {
+  if (std::fabs(screen.x - fPressPoint.x) > kMoveSlop ||
+      std::fabs(screen.y - fPressPoint.y) > kMoveSlop) {
     fMoved = true;
   }
   int32 level = LevelAt(screen);
@@ -292,19 +295,16 @@ void MenuTracker::MouseMoved(BPoint screen) {
 }
 
 void MenuTracker::MouseDown(BPoint screen) {
-  fPressed = true;
   fOpeningPress = false;
   fPressPoint = screen;
   if (LevelAt(screen) >= 0) {
     // A press in an open menu: its release picks the item.
-    fSticky = false;
     MouseMoved(screen);
     return;
   }
   int32 title = BarTitleAt(screen);
   if (title >= 0 && title != fTitle) {
     OpenTitle(title, false);
-    fSticky = false;
     fOpeningPress = true;
     fMoved = false;
     return;
@@ -315,29 +315,23 @@ void MenuTracker::MouseDown(BPoint screen) {
 
 void MenuTracker::MouseUp(BPoint screen, uint32 buttons) {
   if (buttons != 0) return;
-  fPressed = false;
   bool opening = fOpeningPress;
   fOpeningPress = false;
-  if (opening && !fMoved) {
-    // A click opened the menu: it stays open.
-    fSticky = true;
-    return;
-  }
+  // A click opened the menus: they stay open until the next click.
+  if (opening && !fMoved) return;
   int32 level = LevelAt(screen);
   if (level >= 0) {
+    // Over an item that cannot be chosen the menus stay open too.
     BMenu* menu = fLevels[level].menu;
     BMenuItem* item = menu->ItemAt(menu->_ItemIndexAt(screen - fLevels[level].frame.LeftTop()));
-    if (item != nullptr && !item->IsSeparator() && item->IsEnabled() && item->Submenu() == nullptr) {
+    if (item != nullptr && !item->IsSeparator() && item->IsEnabled() &&
+        item->Submenu() == nullptr) {
       Finish(item);
-      return;
     }
-    fSticky = true;
     return;
   }
-  if (BarTitleAt(screen) == fTitle && fTitle >= 0) {
-    fSticky = true;
-    return;
-  }
+  // Dragged back to the open title: open until the next click.
+  if (fTitle >= 0 && BarTitleAt(screen) == fTitle) return;
   Finish(nullptr);
 }
 
@@ -347,7 +341,6 @@ void MenuTracker::Key(const char* bytes) {
   BMenu* menu = deepest >= 0 ? fLevels[deepest].menu : nullptr;
   BMenuItem* lit = menu != nullptr ? menu->ItemAt(menu->_Highlighted()) : nullptr;
   int32 titles = fBar != nullptr && !fBar->_PopUpPlacement() ? fBar->CountItems() : 0;
-  fSticky = true;
   switch (bytes[0]) {
     case B_UP_ARROW:
     case B_DOWN_ARROW:

@@ -5,6 +5,7 @@
 // host's thread, with screen coordinates.
 #pragma once
 
+#include "app/Messenger.h"
 #include "interface/Rect.h"
 #include "kernel/OS.h"
 
@@ -44,15 +45,16 @@ class MenuTracker {
   void Dismiss();
   void Cancel();
 
-  // A hidden, locked window holding `menu` at `leftTop` (screen), moved
-  // to stay on the screen; `frame` gets its frame.
-  static BWindow* NewMenuWindow(BMenu* menu, BPoint leftTop, BRect* frame);
+  // A hidden, locked window holding `menu` at `leftTop` (screen), at least
+  // `minWidth` wide, moved to stay on the screen; `frame` gets its frame.
+  static BWindow* NewMenuWindow(BMenu* menu, BPoint leftTop, BRect* frame, float minWidth = 0);
 
  private:
   struct Level {
     BMenu* menu;
     BWindow* window;
     BRect frame;  // screen
+    BMessenger messenger;  // tells whether the window still exists
   };
 
   void MouseDown(BPoint screen);
@@ -61,14 +63,13 @@ class MenuTracker {
   void Key(const char* bytes);
 
   void OpenTitle(int32 index, bool select);
-  void OpenLevel(BMenu* menu, BPoint leftTop);
+  void OpenLevel(BMenu* menu, BPoint leftTop, float minWidth = 0);
   void OpenSubmenu(int32 level, int32 index, bool select);
   void CloseLevelsAfter(int32 level);
   int32 LevelAt(BPoint screen) const;
   int32 BarTitleAt(BPoint screen) const;
   BRect BarTitleFrame(int32 index) const;
   void Step(int32 level, int32 delta);
-  void Choose(BMenuItem* item);
   void Finish(BMenuItem* chosen);
 
   BWindow* fHost;
@@ -77,11 +78,9 @@ class MenuTracker {
   bool fDelivers = true;
   Result* fResult = nullptr;
   std::vector<Level> fLevels;
-  int32 fTitle = -1;        // the bar's open title
-  bool fSticky = false;     // open without a button held
-  bool fPressed = false;    // a button is down
+  int32 fTitle = -1;           // the bar's open title
   bool fOpeningPress = false;  // the press that opened the menus is still down
-  bool fMoved = false;      // the mouse left the opening point
+  bool fMoved = false;         // the mouse left the opening point
   BPoint fPressPoint;
   bool fDone = false;
   bool fCancelling = false;  // the host is going away

@@ -188,7 +188,12 @@ void SDLBackend::ShowWindow(int32 id, bool show) {
     fOurHide[id] = !show;
   }
   if (show) {
+    // A pop-up (a menu) shows without taking the focus from its owner;
+    // without a window manager SDL hands it the focus, so it goes back.
+    bool popUp = (SDL_GetWindowFlags(w) & SDL_WINDOW_POPUP_MENU) != 0;
+    SDL_Window* focused = popUp ? SDL_GetKeyboardFocus() : nullptr;
     SDL_ShowWindow(w);
+    if (focused != nullptr && focused != w) SDL_SetWindowInputFocus(focused);
   } else {
     SDL_HideWindow(w);
   }

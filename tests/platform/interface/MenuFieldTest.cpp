@@ -71,7 +71,11 @@ TEST_F(MenuFieldTest, AClickOpensTheMenuWithTheMarkedItemOverTheField) {
   BRect marked = fMenu->ConvertToScreen(fMenu->ItemAt(1)->Frame());
   BPoint centre((marked.left + marked.right) / 2, (marked.top + marked.bottom) / 2);
   EXPECT_TRUE(field.Contains(centre)) << "the marked item sits over the field";
-  EXPECT_EQ(marked.left, field.left);
+  // Its label starts where the field's title does, and the menu covers the field.
+  EXPECT_EQ(marked.left + BMenuItem::kLabelInset, field.left + BMenuBar::kFieldTextInset);
+  BRect menu = fMenu->Window()->Frame();
+  EXPECT_LE(menu.left, field.left);
+  EXPECT_GE(menu.right, field.right);
   EXPECT_EQ(Lines(fLog.Lines()), (Lines{"beginning"}));
   DisplayDriver::TypeKey(fHost, kEscapeKey);
   Idle(fHost);
@@ -123,6 +127,21 @@ TEST_F(MenuFieldTest, TheFieldDrawsItsTitleAndFollowsTheChoiceOnScreen) {
     fMenu->ItemAt(2)->SetMarked(true);
   }
   EXPECT_GT(ink(), two) << "a longer title draws more";
+  // A title too long for the field stops before the arrow.
+  {
+    BAutolock lock(fHost);
+    fMenu->ItemAt(2)->SetLabel("Monochrome Monochrome Monochrome");
+  }
+  Idle(fHost);
+  EXPECT_EQ(Shown(), "Monochrome Monochrome Monochrome")
+      << "renaming the marked item renames the field";
+  BRect bar = fField->ConvertToParent(fField->MenuBar()->Frame());
+  int spill = 0;
+  for (float x = bar.right - 15; x <= bar.right - 14; x++) {  // between the text and the arrow
+    for (float y = bar.top + 2; y < bar.bottom - 2; y++)
+      spill += DisplayDriver::PixelAt(fHost, BPoint(x, y)).red < 80;
+  }
+  EXPECT_EQ(spill, 0);
 }
 
 TEST_F(MenuFieldTest, TheKeyboardOpensAFocusedFieldAndEscapeLeavesItAlone) {
@@ -174,7 +193,8 @@ TEST_F(MenuFieldTest, TheMarkedItemDrawsACheckMark) {
     BRect f = fMenu->ItemAt(index)->Frame();
     int dark = 0;
     for (float x = f.left + 2; x < f.left + 18; x++) {
-      for (float y = f.top + 1; y < f.bottom; y++) dark += DisplayDriver::PixelAt(w, BPoint(x, y)).red < 100;
+      for (float y = f.top + 1; y < f.bottom; y++)
+        dark += DisplayDriver::PixelAt(w, BPoint(x, y)).red < 100;
     }
     return dark;
   };
@@ -241,6 +261,49 @@ TEST_F(MenuFieldTest, GoReturnsTheChosenItemOrNothing) {
 }  // namespace
 
 namespace {
+
+// A view that opens a context menu where it is pressed, as programs do,
+// and waits for the choice on its window's thread.
+class ContextView : public BView {
+ public:
+  ContextView(Log* log) : BView(BRect(0, 0, 99, 99), "context", B_FOLLOW_NONE, 0), fLog(log) {
+    fMenu.AddItem(new BMenuItem("Cut", Msg('CUT_')));
+    fMenu.AddItem(new BMenuItem("Copy", Msg('COPY')));
+  }
+  void AttachedToWindow() override { fMenu.SetTargetForItems(Window()); }
+  void MouseDown(BPoint where) override {
+    BMenuItem* chosen = fMenu.Go(ConvertToScreen(where) + BPoint(1, 1), true);
+    fLog->Add(std::string("chose ") + (chosen != nullptr ? chosen->Label() : "nothing"));
+  }
+  WatchedPopUp fMenu;
+  Log* fLog;
+};
+
+TEST(ContextMenuTest, PressDragAndReleaseChoosesFromAPopUpOpenedOnTheWindowThread) {
+  EnsureHeadless();
+  Log log;
+  auto* host = new MenuHost(BRect(600, 100, 799, 299), &log);
+  auto* view = new ContextView(&log);
+  host->AddChild(view);
+  host->Show();
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(host));
+  DisplayDriver::MouseDown(host, BPoint(20, 20));
+  // The host's thread waits in Go() now; the pop-up's own window tracks
+  // once it is up.
+  ASSERT_TRUE(eventually([&] { return view->fMenu.fShown.load() != nullptr; }));
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(view->fMenu.fShown.load()));
+  // Its items sit just below and right of the press.
+  float itemHeight = 0;
+  view->fMenu.GetPreferredSize(nullptr, &itemHeight);
+  BPoint copy(40, 21 + itemHeight * 3 / 4);
+  DisplayDriver::MouseMoved(host, BPoint(30, 25), B_PRIMARY_MOUSE_BUTTON);
+  DisplayDriver::MouseMoved(host, copy, B_PRIMARY_MOUSE_BUTTON);
+  DisplayDriver::MouseUp(host, copy);
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(host));
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(host));
+  EXPECT_EQ(log.Lines(), (Lines{"chose Copy", "COPY index 1 from Copy"}));
+  Close(host);
+}
 
 TEST(MenuFieldTextTest, WithoutAMarkTheFieldShowsTheFirstChoiceOrTheMenusName) {
   struct Case {

@@ -57,6 +57,18 @@ TEST(MenuItemTest, ItemsAreAddedRemovedAndFoundAlsoInSubmenus) {
   EXPECT_EQ(menu.CountItems(), 1);
 }
 
+TEST(MenuItemTest, AMenuCannotBeAddedInsideItself) {
+  auto* top = new BMenu("top");
+  auto* middle = new BMenu("middle");
+  top->AddItem(middle);
+  auto* holdsTop = new BMenuItem(top);
+  EXPECT_FALSE(middle->AddItem(holdsTop)) << "top inside its own submenu";
+  EXPECT_FALSE(top->AddItem(holdsTop)) << "top inside itself";
+  EXPECT_EQ(middle->CountItems(), 0);
+  EXPECT_EQ(top->FindItem("none"), nullptr) << "no loop to search";
+  delete holdsTop;  // with top and middle
+}
+
 TEST(MenuItemTest, RadioModeKeepsOneMarkAndTheModesGoTogether) {
   BMenu menu("m");
   for (const char* l : {"x", "y", "z"}) menu.AddItem(new BMenuItem(l, Msg('PICK')));

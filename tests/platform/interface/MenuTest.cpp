@@ -167,8 +167,7 @@ TEST_F(MenuTest, ArrowsSkipDisabledItemsAndSeparatorsAndWrap) {
     const char* key;
     int32 lit;
   };
-  const Step steps[] = {{kDownKey, 0}, {kDownKey, 3}, {kDownKey, 0},
-                        {kUpKey, 3},   {kUpKey, 0}};
+  const Step steps[] = {{kDownKey, 0}, {kDownKey, 3}, {kDownKey, 0}, {kUpKey, 3}, {kUpKey, 0}};
   for (const Step& s : steps) {
     DisplayDriver::TypeKey(fHost, s.key);
     Settle(fFile);
@@ -208,6 +207,19 @@ TEST_F(MenuTest, LeftAndRightMoveBetweenTitlesAndIntoASubmenuAndSpaceInvokes) {
   Idle(fHost);
   Idle(fHost);
   EXPECT_EQ(Take(), (Lines{"beginning", "PLAY index 0 from Play", "ended"}));
+}
+
+TEST_F(MenuTest, CommandEscapeOpensTheFirstMenuFromTheKeyboard) {
+  EXPECT_EQ(fHost->KeyMenuBar(), fBar);
+  DisplayDriver::TypeKey(fHost, kEscapeKey, B_COMMAND_KEY);
+  Settle(fFile);
+  ASSERT_NE(fFile->Window(), nullptr);
+  EXPECT_EQ(fFile->_Highlighted(), 0);
+  DisplayDriver::TypeKey(fHost, kDownKey);
+  DisplayDriver::TypeKey(fHost, "\n");
+  Idle(fHost);
+  Idle(fHost);
+  EXPECT_EQ(Take(), (Lines{"beginning", "CLOS index 3 from Close", "ended"}));
 }
 
 TEST_F(MenuTest, EscapeClosesWithoutInvoking) {
@@ -318,7 +330,8 @@ TEST_F(MenuTest, AnOpenMenuShowsItsHighlightedItem) {
   rgb_color background = ui_color(B_MENU_BACKGROUND_COLOR);
   BPoint litSpot(lit.right - 3, (lit.top + lit.bottom) / 2);
   BPoint plainSpot(plain.right - 3, (plain.top + plain.bottom) / 2);
-  EXPECT_TRUE(Same(DisplayDriver::PixelAt(w, litSpot), selection)) << Describe(DisplayDriver::PixelAt(w, litSpot));
+  EXPECT_TRUE(Same(DisplayDriver::PixelAt(w, litSpot), selection))
+      << Describe(DisplayDriver::PixelAt(w, litSpot));
   EXPECT_TRUE(Same(DisplayDriver::PixelAt(w, plainSpot), background));
   // The separator is a dark line across the middle of its item.
   BRect sep = fFile->ItemAt(2)->Frame();
@@ -353,6 +366,23 @@ TEST_F(MenuTest, ABarTakenOutOfItsWindowClosesItsMenusAndItsShortcutsGo) {
   Idle(fHost);
   EXPECT_EQ(Take(), Lines{});
   delete fBar;
+}
+
+TEST_F(MenuTest, AMenuWindowQuitFromElsewhereLetsGoOfItsMenu) {
+  OpenSticky(0);
+  BWindow* w = fFile->Window();
+  ASSERT_NE(w, nullptr);
+  Close(w);  // as a quitting application does with every window
+  EXPECT_EQ(fFile->Window(), nullptr);
+  EXPECT_EQ(fFile->CountItems(), 4) << "the menu lives on";
+  DisplayDriver::TypeKey(fHost, kEscapeKey);
+  Idle(fHost);
+  Idle(fHost);
+  EXPECT_EQ(Take(), (Lines{"beginning", "ended"}));
+  OpenSticky(0);
+  EXPECT_NE(fFile->Window(), nullptr) << "and opens again";
+  DisplayDriver::TypeKey(fHost, kEscapeKey);
+  Idle(fHost);
 }
 
 TEST_F(MenuTest, ClosingTheWindowWithAMenuOpenClosesTheMenu) {

@@ -18,8 +18,8 @@ namespace mtest {
 using Lines = std::vector<std::string>;
 
 inline std::string Code(uint32 what) {
-  char s[5] = {static_cast<char>(what >> 24), static_cast<char>(what >> 16), static_cast<char>(what >> 8),
-               static_cast<char>(what), 0};
+  char s[5] = {static_cast<char>(what >> 24), static_cast<char>(what >> 16),
+               static_cast<char>(what >> 8), static_cast<char>(what), 0};
   return s;
 }
 
@@ -38,7 +38,8 @@ class MenuHost : public BWindow {
     bool timed = message->FindInt64("when", &when) == B_OK && when > 0;
     if (message->FindPointer("source", &source) == B_OK) {
       auto* item = static_cast<BMenuItem*>(source);
-      bool fits = item != nullptr && item->Menu() != nullptr && item->Menu()->IndexOf(item) == index;
+      bool fits =
+          item != nullptr && item->Menu() != nullptr && item->Menu()->IndexOf(item) == index;
       line += fits ? " from " + std::string(item->Label()) : " from ?";
     }
     if (!timed) line += " untimed";
