@@ -197,5 +197,7 @@ status_t BNode::RemoveAttr(const char* name) {
       fFd >= 0 ? fremovexattr(fFd, full.c_str()) : lremovexattr(fPath.c_str(), full.c_str());
   if (result == 0)
     return B_OK;
-  return NoAttributes(errno) ? B_ENTRY_NOT_FOUND : StatusForErrno(errno);
+  if (NoAttributes(errno) || (errno == EPERM && IsSymLink()))
+    return B_ENTRY_NOT_FOUND;
+  return StatusForErrno(errno);
 }
