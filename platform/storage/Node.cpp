@@ -181,10 +181,11 @@ ssize_t BNode::WriteAttr(const char* name, type_code /*type*/, off_t offset, con
                : lsetxattr(fPath.c_str(), full.c_str(), value.data(), value.size(), 0);
   if (result == 0)
     return static_cast<ssize_t>(length);
+  const int error = errno;
   // Linux refuses user attributes on links with EPERM.
-  if (errno == ENOTSUP || (errno == EPERM && IsSymLink()))
+  if (error == ENOTSUP || (error == EPERM && IsSymLink()))
     return B_UNSUPPORTED;
-  return StatusForErrno(errno);
+  return StatusForErrno(error);
 }
 
 status_t BNode::RemoveAttr(const char* name) {
@@ -197,7 +198,8 @@ status_t BNode::RemoveAttr(const char* name) {
       fFd >= 0 ? fremovexattr(fFd, full.c_str()) : lremovexattr(fPath.c_str(), full.c_str());
   if (result == 0)
     return B_OK;
-  if (NoAttributes(errno) || (errno == EPERM && IsSymLink()))
+  const int error = errno;
+  if (NoAttributes(error) || (error == EPERM && IsSymLink()))
     return B_ENTRY_NOT_FOUND;
-  return StatusForErrno(errno);
+  return StatusForErrno(error);
 }
