@@ -53,7 +53,9 @@ void BListView::TargetedByScrollView(BScrollView* scrollView) {
 void BListView::MakeFocus(bool focus) {
   bool was = IsFocus();
   BView::MakeFocus(focus);
-  if (was != IsFocus() && fScrollView != nullptr) fScrollView->Invalidate();
+  // The window takes the focus away before it says so: losing it always
+  // repaints the border.
+  if ((was != IsFocus() || !focus) && fScrollView != nullptr) fScrollView->Invalidate();
 }
 
 void BListView::FrameResized(float, float) {

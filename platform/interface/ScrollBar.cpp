@@ -47,7 +47,8 @@ BScrollBar::~BScrollBar() {
 // ---- value ----------------------------------------------------------------------
 
 void BScrollBar::SetValue(float value) {
-  value = std::round(std::clamp(Finite(value, fMin), fMin, fMax));
+  if (std::isnan(value)) return;
+  value = std::round(std::clamp(value, fMin, fMax));
   if (value == fValue) return;
   fValue = value;
   Invalidate();

@@ -182,4 +182,22 @@ TEST_F(ScrollViewTest, TheRangeFollowsTheRowsAndAShorterListScrollsBack) {
   EXPECT_EQ(list->CurrentSelection(), -1);
 }
 
+TEST_F(ScrollViewTest, TheBorderIsMarkedWhileTheListHasTheFocus) {
+  auto* list = new BListView(Rect(10, 10, 109, 109), "list");
+  auto* other = new BListView(Rect(150, 10, 189, 49), "other");
+  auto* scroll = new BScrollView("scroll", list, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false, true);
+  fWindow = OpenWith(Rect(100, 100, 299, 299), {scroll, other});
+  // The fancy border's inner line, one pixel inside its outer groove.
+  const BPoint line(9, 60);
+  rgb_color mark = ui_color(B_KEYBOARD_NAVIGATION_COLOR);
+  EXPECT_FALSE(Same(DisplayDriver::PixelAt(fWindow, line), mark));
+  DisplayDriver::Click(fWindow, BPoint(50, 50));
+  Idle();
+  EXPECT_TRUE(Same(DisplayDriver::PixelAt(fWindow, line), mark))
+      << Describe(DisplayDriver::PixelAt(fWindow, line));
+  DisplayDriver::Click(fWindow, BPoint(160, 20));
+  Idle();
+  EXPECT_FALSE(Same(DisplayDriver::PixelAt(fWindow, line), mark)) << "the focus moved on";
+}
+
 }  // namespace
