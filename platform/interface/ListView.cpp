@@ -90,6 +90,8 @@ bool BListView::AddItem(BListItem* item, int32 index) {
   fLayoutValid = false;
   if (fAnchor >= index) fAnchor++;
   if (fCursor >= index) fCursor++;
+  if (fLastClickIndex >= index) fLastClickIndex = -1;
+  if (fTrack.index >= index) fTrack.active = false;
   if (Window() != nullptr) {
     BRect below = ItemFrame(index);
     below.bottom = std::max(below.bottom, Bounds().bottom);

@@ -15,6 +15,11 @@ constexpr float kDragDistance = 5;         // movement with the button down that
 constexpr float kDoubleClickDistance = 6;  // a second click farther away is a new click
 constexpr uint32 kToggleKeys = B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY;
 
+// The event being handled, or null when a hook is called from elsewhere.
+BMessage* Current(BView* view) {
+  return view->Window() != nullptr ? view->Window()->CurrentMessage() : nullptr;
+}
+
 }  // namespace
 
 // ---- selection ----------------------------------------------------------------------------
@@ -159,7 +164,7 @@ void BListView::MouseDown(BPoint where) {
   if ((Flags() & B_NAVIGABLE) != 0) MakeFocus(true);
   int32 clicks = 1;
   int32 mods = 0;
-  if (BMessage* m = Window()->CurrentMessage()) {
+  if (BMessage* m = Current(this)) {
     m->FindInt32("clicks", &clicks);
     m->FindInt32("modifiers", &mods);
   }
@@ -213,7 +218,7 @@ void BListView::MouseDown(BPoint where) {
 void BListView::MouseMoved(BPoint where, uint32, const BMessage* dragMessage) {
   if (!fTrack.active || fTrack.dragTried || dragMessage != nullptr) return;
   int32 buttons = 0;
-  if (BMessage* m = Window()->CurrentMessage()) m->FindInt32("buttons", &buttons);
+  if (BMessage* m = Current(this)) m->FindInt32("buttons", &buttons);
   if (buttons == 0) {
     fTrack.active = false;
     return;
@@ -275,7 +280,7 @@ void BListView::KeyDown(const char* bytes, int32 numBytes) {
     return;
   }
   int32 mods = 0;
-  if (BMessage* m = Window()->CurrentMessage()) m->FindInt32("modifiers", &mods);
+  if (BMessage* m = Current(this)) m->FindInt32("modifiers", &mods);
   bool extend = (mods & B_SHIFT_KEY) != 0;
   Layout();
   int32 cursor = CurrentSelection() >= 0 && IsItemSelected(fCursor) ? fCursor : CurrentSelection();

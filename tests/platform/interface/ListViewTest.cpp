@@ -90,7 +90,9 @@ TEST_F(ListViewTest, RowsStackWithoutGapsAndIndexOfLooksOnlyAtY) {
   EXPECT_EQ(list.IndexOf(rows[3]), 2);
   EXPECT_FALSE(list.MoveItem(0, 4));
   EXPECT_FALSE(list.AddItem(rows[0])) << "an item is in a list once";
-  EXPECT_FALSE(list.AddItem(new ColorItem(1, kRed), 9)) << "no index beyond the end";
+  ColorItem outside(1, kRed);
+  EXPECT_FALSE(list.AddItem(&outside, 9)) << "no index beyond the end";
+  EXPECT_FALSE(list.AddItem(nullptr));
   list.MakeEmpty();
   EXPECT_EQ(list.IndexOf(BPoint(0, 0)), -1);
   // The list never owned them.
