@@ -23,7 +23,8 @@ BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 
                      uint32 flags)
     : BView(frame, name, resizingMode, flags),
       BInvoker(nullptr, nullptr),
-      fType(type == B_MULTIPLE_SELECTION_LIST ? B_MULTIPLE_SELECTION_LIST : B_SINGLE_SELECTION_LIST),
+      fType(type == B_MULTIPLE_SELECTION_LIST ? B_MULTIPLE_SELECTION_LIST
+                                              : B_SINGLE_SELECTION_LIST),
       fLayoutValid(false),
       fSelectionMessage(nullptr),
       fScrollView(nullptr),

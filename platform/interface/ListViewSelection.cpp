@@ -258,7 +258,9 @@ int32 BListView::PageTarget(int32 from, int32 direction) const {
   if (index < 0) index = direction > 0 ? CountItems() - 1 : 0;
   if (fItems[static_cast<size_t>(index)]->IsEnabled()) return index;
   int32 near = NextEnabled(index, -direction);
-  if (near < 0 || (from >= 0 && (near - from) * direction <= 0)) near = NextEnabled(index, direction);
+  if (near < 0 || (from >= 0 && (near - from) * direction <= 0)) {
+    near = NextEnabled(index, direction);
+  }
   return near;
 }
 

@@ -161,8 +161,9 @@ BRect BScrollBar::ThumbFrame() const {
   if (!track.IsValid()) return BRect();
   float trackLength = fOrientation == B_VERTICAL ? track.Height() + 1 : track.Width() + 1;
   float range = fMax - fMin;
-  float length = range > 0 ? std::max(std::min(Thickness(), trackLength), std::floor(trackLength * fProportion))
-                           : trackLength;
+  float shortest = std::min(Thickness(), trackLength);
+  float length =
+      range > 0 ? std::max(shortest, std::floor(trackLength * fProportion)) : trackLength;
   length = std::min(length, trackLength);
   float start = range > 0 ? std::round((fValue - fMin) / range * (trackLength - length)) : 0;
   if (fOrientation == B_VERTICAL) {
@@ -201,8 +202,9 @@ void BScrollBar::Draw(BRect) {
   ControlLook::DrawScrollBarTrack(this, TrackFrame(), fOrientation, off);
   auto arrow = [&](bool forward, Part part) {
     uint32 state = off | (fPressed == part ? ControlLook::kPressed : 0);
-    ControlLook::arrow_direction d = vertical ? (forward ? ControlLook::kArrowDown : ControlLook::kArrowUp)
-                                              : (forward ? ControlLook::kArrowRight : ControlLook::kArrowLeft);
+    ControlLook::arrow_direction d =
+        vertical ? (forward ? ControlLook::kArrowDown : ControlLook::kArrowUp)
+                 : (forward ? ControlLook::kArrowRight : ControlLook::kArrowLeft);
     ControlLook::DrawScrollArrow(this, ArrowFrame(forward), d, state);
   };
   arrow(false, kArrowBack);

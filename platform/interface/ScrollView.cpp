@@ -67,8 +67,8 @@ BScrollBar* BScrollView::ScrollBar(orientation o) const {
 }
 
 void BScrollView::Draw(BRect) {
-  bool focused = fHighlighted ||
-                 (fTarget != nullptr && fTarget->IsFocus() && Window() != nullptr && Window()->IsActive());
+  bool active = Window() != nullptr && Window()->IsActive();
+  bool focused = fHighlighted || (fTarget != nullptr && fTarget->IsFocus() && active);
   ControlLook::DrawScrollViewFrame(this, Bounds(), fBorder, focused ? ControlLook::kFocused : 0);
   if (fVertical != nullptr && fHorizontal != nullptr) {
     // The square where the bars meet.

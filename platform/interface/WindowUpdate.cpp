@@ -43,7 +43,9 @@ void BWindow::DoUpdate() {
 void BWindow::MoveDragOutline(BMessage* message) {
   BRect screen;
   BRect next;
-  if (message->FindRect("rect", &screen) == B_OK && screen.IsValid()) next = ConvertFromScreen(screen);
+  if (message->FindRect("rect", &screen) == B_OK && screen.IsValid()) {
+    next = ConvertFromScreen(screen);
+  }
   if (next == fDragOutline || (!next.IsValid() && !fDragOutline.IsValid())) return;
   // The views repaint what the old outline covered; the update then draws
   // the new one over them.

@@ -126,7 +126,8 @@ TEST_F(DragTest, ADropInTheSameWindowReachesTheViewUnderTheMouse) {
   DisplayDriver::MouseMoved(w, BPoint(200, 100), B_PRIMARY_MOUSE_BUTTON);
   Idle();
   BRect outline(180, 89, 279, 108);
-  EXPECT_TRUE(Dotted(w, outline.LeftTop())) << Describe(DisplayDriver::PixelAt(w, outline.LeftTop()));
+  EXPECT_TRUE(Dotted(w, outline.LeftTop()))
+      << Describe(DisplayDriver::PixelAt(w, outline.LeftTop()));
   EXPECT_TRUE(Dotted(w, BPoint(outline.left + 40, outline.bottom)));
   EXPECT_TRUE(Dotted(w, BPoint(outline.right, outline.top + 10), BPoint(0, 1)));
   EXPECT_TRUE(Same(DisplayDriver::PixelAt(w, BPoint(220, 98)), kGreen)) << "only an outline";

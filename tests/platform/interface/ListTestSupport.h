@@ -31,8 +31,8 @@ class ColorItem : public BListItem {
 
 // A colour of its own for every row number.
 inline rgb_color RowColor(int32 i) {
-  return make_color(static_cast<uint8>(20 + (i * 37) % 200), static_cast<uint8>(250 - (i * 11) % 200),
-                    static_cast<uint8>((i * 71) % 256));
+  return make_color(static_cast<uint8>(20 + (i * 37) % 200),
+                    static_cast<uint8>(250 - (i * 11) % 200), static_cast<uint8>((i * 71) % 256));
 }
 
 // `count` rows of `height` pixels, owned by the caller.

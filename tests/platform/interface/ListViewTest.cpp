@@ -186,7 +186,8 @@ TEST_F(ListViewTest, KeysMoveTheSelectionAndKeepItInView) {
       {"\x0b", 3, 60},
   };
   for (const Step& s : steps) {
-    SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(s.key[0]) << " to " << s.selected);
+    SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(s.key[0]) << " to "
+                                    << s.selected);
     DisplayDriver::TypeKey(fWindow, s.key);
     Idle();
     Sends sent = Sent();
