@@ -67,4 +67,22 @@ class ControlLook {
   static BRect DrawColorBevel(BView* view, BRect frame, rgb_color base, uint32 state);
   // The ring that marks a level on a colour ramp, centred at `center`.
   static void DrawColorMarker(BView* view, BPoint center, float radius, uint32 state);
+
+  // ---- lists and scrolling (ControlLookLists.cpp) ----
+  enum arrow_direction { kArrowUp, kArrowDown, kArrowLeft, kArrowRight };
+  static rgb_color ListBackgroundColor();
+  // kPressed marks the row selected.
+  static rgb_color ListRowColor(uint32 state);
+  // A list row: its background (when `complete` or selected) and its text
+  // on the baseline at `where`.
+  static void DrawListItem(BView* view, BRect frame, const char* text, BPoint where, uint32 state,
+                           bool complete);
+  // A scroll view's border around `bounds`; kFocused colours it. Returns
+  // the inside.
+  static BRect DrawScrollViewFrame(BView* view, BRect bounds, border_style border, uint32 state);
+  // The track behind a scroll bar's thumb.
+  static void DrawScrollBarTrack(BView* view, BRect frame, orientation o, uint32 state);
+  // A step button at one end of a scroll bar; kPressed while it is held.
+  static void DrawScrollArrow(BView* view, BRect frame, arrow_direction direction, uint32 state);
+  static void DrawScrollThumb(BView* view, BRect frame, orientation o, uint32 state);
 };

@@ -264,6 +264,9 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
       case kMsgWindowUpdate:
         DoUpdate();
         break;
+      case kMsgDragOutline:
+        MoveDragOutline(message);
+        break;
       default:
         BLooper::DispatchMessage(message, handler);
         break;

@@ -173,6 +173,8 @@ class BWindow : public BLooper {
   void InvalidateWindowRect(BRect rect);
   void DoUpdate();
   void DrawTree(BView* view, BRect windowRect);
+  void MoveDragOutline(BMessage* message);
+  void DrawDragOutline(BRect windowRect);
   BView* ViewAt(BView* view, BPoint where) const;
   void HandleMouse(BMessage* message);
   void HandleKey(BMessage* message);
@@ -218,6 +220,7 @@ class BWindow : public BLooper {
   bool fInUpdate;
   BRect fUpdateArea;  // what the current update redraws
   bool fDrew;         // drawn since the last hand-over to the server
+  BRect fDragOutline;  // window coordinates; invalid while no drag shows here
   uint64 fClipStamp;
   int64 fDispatched;
   MenuTracker* fMenuTracker = nullptr;

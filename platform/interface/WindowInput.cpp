@@ -83,7 +83,9 @@ void BWindow::HandleMouse(BMessage* message) {
   }
   BMessage drag;
   const BMessage* dragMessage = message->FindMessage(kFieldDragMessage, &drag) == B_OK ? &drag : nullptr;
-  if (fCapture != nullptr) {
+  // During a drag the views under the mouse hear of it, even when one has
+  // the mouse; that one still gets the release.
+  if (fCapture != nullptr && dragMessage == nullptr) {
     BView* view = fCapture;
     bool inside = view->VisibleInWindow().Contains(where);
     uint32 transit = inside ? (fCaptureInside ? B_INSIDE_VIEW : B_ENTERED_VIEW)

@@ -1,10 +1,10 @@
 #include "storage/Directory.h"
 
 #include "storage/Entry.h"
-#include "storage/EntryRefTable.h"
-#include "storage/ErrnoStatus.h"
+#include "storage/private/EntryRefTable.h"
+#include "storage/private/ErrnoStatus.h"
 #include "storage/File.h"
-#include "storage/PathResolver.h"
+#include "storage/private/PathResolver.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,10 +1,10 @@
 #include "storage/Entry.h"
 
 #include "storage/Directory.h"
-#include "storage/EntryRefTable.h"
-#include "storage/ErrnoStatus.h"
+#include "storage/private/EntryRefTable.h"
+#include "storage/private/ErrnoStatus.h"
 #include "storage/Path.h"
-#include "storage/PathResolver.h"
+#include "storage/private/PathResolver.h"
 #include "storage/StorageDefs.h"
 
 #include <fcntl.h>

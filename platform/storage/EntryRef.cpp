@@ -1,7 +1,7 @@
 #include "storage/EntryRef.h"
 
-#include "storage/EntryRefTable.h"
-#include "storage/PathResolver.h"
+#include "storage/private/EntryRefTable.h"
+#include "storage/private/PathResolver.h"
 
 #include <cstdlib>
 #include <cstring>

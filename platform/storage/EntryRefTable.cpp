@@ -1,7 +1,7 @@
-#include "storage/EntryRefTable.h"
+#include "storage/private/EntryRefTable.h"
 
-#include "storage/ErrnoStatus.h"
-#include "storage/PathResolver.h"
+#include "storage/private/ErrnoStatus.h"
+#include "storage/private/PathResolver.h"
 #include "storage/StorageDefs.h"
 
 #include <sys/stat.h>

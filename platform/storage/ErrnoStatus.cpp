@@ -1,4 +1,4 @@
-#include "storage/ErrnoStatus.h"
+#include "storage/private/ErrnoStatus.h"
 
 #include <cerrno>
 

@@ -1,7 +1,7 @@
 #include "storage/File.h"
 
 #include "storage/Entry.h"
-#include "storage/ErrnoStatus.h"
+#include "storage/private/ErrnoStatus.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

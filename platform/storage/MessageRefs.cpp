@@ -7,8 +7,8 @@
 #include "app/Message.h"
 
 #include "storage/EntryRef.h"
-#include "storage/EntryRefTable.h"
-#include "storage/PathResolver.h"
+#include "storage/private/EntryRefTable.h"
+#include "storage/private/PathResolver.h"
 #include "storage/StorageDefs.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "storage/Directory.h"
 #include "storage/Entry.h"
-#include "storage/ErrnoStatus.h"
+#include "storage/private/ErrnoStatus.h"
 
 #include <sys/xattr.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include "storage/NodeInfo.h"
 
-#include "storage/ErrnoStatus.h"
+#include "storage/private/ErrnoStatus.h"
 #include "storage/Node.h"
 
 #include <magic.h>

@@ -2,8 +2,8 @@
 
 #include "storage/Directory.h"
 #include "storage/Entry.h"
-#include "storage/EntryRefTable.h"
-#include "storage/PathResolver.h"
+#include "storage/private/EntryRefTable.h"
+#include "storage/private/PathResolver.h"
 #include "storage/StorageDefs.h"
 
 #include <cstring>

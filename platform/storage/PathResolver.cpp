@@ -1,6 +1,6 @@
-#include "storage/PathResolver.h"
+#include "storage/private/PathResolver.h"
 
-#include "storage/ErrnoStatus.h"
+#include "storage/private/ErrnoStatus.h"
 #include "storage/StorageDefs.h"
 
 #include <limits.h>

@@ -1,8 +1,8 @@
 #include "storage/SafeFile.h"
 
 #include "storage/Entry.h"
-#include "storage/ErrnoStatus.h"
-#include "storage/PathResolver.h"
+#include "storage/private/ErrnoStatus.h"
+#include "storage/private/PathResolver.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -541,10 +541,12 @@ void DisplayServer::SetSubset(int32 id, int32 other, bool add) {
   });
 }
 
-void DisplayServer::StartDrag(int32 id, const BMessage& message, BPoint offset,
+void DisplayServer::StartDrag(int32 id, const BMessage& message, BPoint offset, BRect outline,
                               const BMessenger& replyTo) {
   auto copy = std::make_shared<BMessage>(message);
-  Run([this, id, copy, offset, replyTo] { fRouter->StartDrag(id, *copy, offset, replyTo); });
+  Run([this, id, copy, offset, outline, replyTo] {
+    fRouter->StartDrag(id, *copy, offset, outline, replyTo);
+  });
 }
 
 void DisplayServer::TakeMouse(int32 id) {

@@ -69,7 +69,9 @@ class DisplayServer {
   void SetWorkspaces(int32 id, uint32 workspaces);
   void SetSubset(int32 id, int32 other, bool add);
   // A drag from the window: the message goes to where the mouse is released.
-  void StartDrag(int32 id, const BMessage& message, BPoint offset, const BMessenger& replyTo);
+  // `outline` (screen coordinates, may be invalid) follows the mouse.
+  void StartDrag(int32 id, const BMessage& message, BPoint offset, BRect outline,
+                 const BMessenger& replyTo);
   void TakeMouse(int32 id);
   // Sends all input to the window (-1 ends it); returns once in force.
   void GrabInput(int32 id);

@@ -276,6 +276,7 @@ void EventRouter::Mouse(const BackendEvent& e) {
                 : e.type == BackendEvent::kMouseUp ? B_MOUSE_UP
                                                    : B_MOUSE_MOVED;
   const BMessage* drag = fDrag.active && fDrag.over == target->Id() ? &fDrag.message : nullptr;
+  if (fDrag.active && e.type == BackendEvent::kMouseMoved) MoveOutline(screen, false);
   if (released && fDrag.active) Drop(screen);
   PostMouse(*target, what, local, screen, e.buttons, e.modifiers, e.clicks, drag);
   if (released) fMouseOwner = -1;
@@ -297,20 +298,53 @@ void EventRouter::Key(const BackendEvent& e) {
   fServer.Post(*w, m, false);
 }
 
-void EventRouter::StartDrag(int32 source, const BMessage& message, BPoint offset,
+void EventRouter::StartDrag(int32 source, const BMessage& message, BPoint offset, BRect outline,
                             const BMessenger& replyTo) {
+  if (fDrag.active) MoveOutline(fLastScreen, true);
   fDrag.active = true;
   fDrag.source = source;
   fDrag.over = source;
   fDrag.message = message;
   fDrag.offset = offset;
   fDrag.replyTo = replyTo;
+  fDrag.outline = outline;
   // The button may already be up when the window asks: drop where it was let go.
-  if (fButtons == 0) Drop(fLastScreen);
+  if (fButtons == 0) {
+    Drop(fLastScreen);
+    return;
+  }
+  MoveOutline(fLastScreen, false);
+}
+
+void EventRouter::MoveOutline(BPoint screen, bool clear) {
+  BRect rect;
+  if (!clear && fDrag.outline.IsValid()) {
+    rect = fDrag.outline;
+    rect.OffsetTo(screen - fDrag.offset);
+  }
+  std::vector<int32> now;
+  for (const auto& entry : fServer.Windows()) {
+    ServerWindow& w = *entry.second;
+    const ServerWindow::State& st = w.ServerState();
+    bool over = rect.IsValid() && st.shown && !st.minimized && rect.Intersects(st.frame);
+    bool had = std::find(fDrag.outlined.begin(), fDrag.outlined.end(), entry.first) !=
+               fDrag.outlined.end();
+    if (!over && !had) continue;
+    auto* m = new BMessage(kMsgDragOutline);
+    if (over) {
+      m->AddRect("rect", rect);
+      now.push_back(entry.first);
+    }
+    // Positions on the way may be skipped when the window is busy; the
+    // last word, that the outline is gone, may not.
+    fServer.Post(w, m, over);
+  }
+  fDrag.outlined.swap(now);
 }
 
 void EventRouter::Drop(BPoint screen) {
   if (!fDrag.active) return;
+  MoveOutline(screen, true);
   fDrag.active = false;
   int32 over = fServer.WindowAt(screen);
   auto w = fServer.Find(over);
@@ -340,4 +374,6 @@ void EventRouter::WindowRemoved(int32 id) {
   if (fActive == id) fActive = -1;
   if (fMouseOwner == id) fMouseOwner = -1;
   if (fDrag.active && fDrag.over == id) fDrag.over = -1;
+  fDrag.outlined.erase(std::remove(fDrag.outlined.begin(), fDrag.outlined.end(), id),
+                       fDrag.outlined.end());
 }

@@ -9,6 +9,7 @@
 #include "interface/private/BackendEvent.h"
 
 #include <memory>
+#include <vector>
 
 class DisplayServer;
 class ServerWindow;
@@ -18,7 +19,8 @@ class EventRouter {
   explicit EventRouter(DisplayServer& server);
 
   void Handle(const BackendEvent& event);
-  void StartDrag(int32 source, const BMessage& message, BPoint offset, const BMessenger& replyTo);
+  void StartDrag(int32 source, const BMessage& message, BPoint offset, BRect outline,
+                 const BMessenger& replyTo);
   void WindowRemoved(int32 id);
   // The window gets the mouse until every button is up (a view of it
   // captured the mouse while another window had it).
@@ -35,6 +37,9 @@ class EventRouter {
   void Key(const BackendEvent& e);
   void FocusChanged(int32 id, bool gained);
   void Drop(BPoint screen);
+  // Tells each window the drag's outline overlaps (or overlapped) where it
+  // is now; with `clear`, that it is gone.
+  void MoveOutline(BPoint screen, bool clear);
   void PostMouse(ServerWindow& w, uint32 what, BPoint local, BPoint screen, uint32 buttons,
                  uint32 modifiers, int32 clicks, const BMessage* drag);
   void PostSimple(ServerWindow& w, uint32 what, const char* boolName, bool value);
@@ -53,5 +58,7 @@ class EventRouter {
     BMessage message;
     BPoint offset;
     BMessenger replyTo;
+    BRect outline;                 // its size; invalid: none is drawn
+    std::vector<int32> outlined;   // windows showing the outline
   } fDrag;
 };

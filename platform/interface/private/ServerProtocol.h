@@ -7,7 +7,8 @@
 enum : uint32 {
   kMsgWindowUpdate = '_UPD',  // a window redraws what was invalidated
   kMsgIdleMarker = '_SYN',    // tests: the window has handled all before it
-  kMsgDragEnded = '_DRE'      // the server tells a drag's source it ended
+  kMsgDragEnded = '_DRE',     // the server tells a drag's source it ended
+  kMsgDragOutline = '_DRO'    // where a drag's outline is now ("rect", screen; none: gone)
 };
 
 // Fields the server adds besides the platform's own.
