@@ -225,3 +225,13 @@ bool DisplayDriver::ScreenPixelAt(BWindow* window, BPoint where, rgb_color* colo
   *color = PaintState::Unpack(p);
   return true;
 }
+
+std::string DisplayDriver::DesktopClipboard() {
+  std::string text;
+  if (DisplayServer* server = Server()) server->GetClipboardText(&text);
+  return text;
+}
+
+void DisplayDriver::SetDesktopClipboard(const std::string& text) {
+  if (DisplayServer* server = Server()) server->SetClipboardText(text);
+}

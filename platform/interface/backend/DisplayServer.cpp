@@ -1,5 +1,6 @@
 #include "interface/backend/DisplayServer.h"
 
+#include "app/Clipboard.h"
 #include "app/Message.h"
 #include "interface/backend/EventRouter.h"
 #include "interface/backend/HeadlessBackend.h"
@@ -23,6 +24,15 @@ std::atomic<DisplayServer*> gServer{nullptr};
 
 void RingBell() {
   if (DisplayServer* server = DisplayServer::Running()) server->Beep();
+}
+
+bool ReadDesktopClipboard(std::string* text) {
+  DisplayServer* server = DisplayServer::Running();
+  return server != nullptr && server->GetClipboardText(text);
+}
+
+void WriteDesktopClipboard(const std::string& text) {
+  if (DisplayServer* server = DisplayServer::Running()) server->SetClipboardText(text);
 }
 
 void StopAtExit() {
@@ -69,6 +79,7 @@ status_t DisplayServer::Start(const Options& options, std::string* why) {
   }
   gServer.store(server);
   set_beep_hook(RingBell);
+  BClipboard::SetDesktopBridge({ReadDesktopClipboard, WriteDesktopClipboard});
   BScreen::SetFrameProvider(ServerScreenFrame);
   static bool registered = false;
   if (!registered) {
@@ -101,6 +112,7 @@ void DisplayServer::Stop() {
   DisplayServer* s = gServer.load();
   if (s == nullptr || s->fStopped.exchange(true)) return;
   set_beep_hook(nullptr);
+  BClipboard::SetDesktopBridge({});
   BScreen::SetFrameProvider(nullptr);
   s->fQuit.store(true);
   // The server thread itself may be the one ending the process (a desktop
@@ -533,4 +545,15 @@ void DisplayServer::TakeMouse(int32 id) {
 
 void DisplayServer::Beep() {
   Run([this] { fBackend->Beep(); });
+}
+
+void DisplayServer::SetClipboardText(const std::string& text) {
+  Run([this, text] { fBackend->SetClipboardText(text); });
+}
+
+bool DisplayServer::GetClipboardText(std::string* text) {
+  auto got = std::make_shared<std::pair<bool, std::string>>(false, std::string());
+  RunAndWait([this, got] { got->first = fBackend->GetClipboardText(&got->second); });
+  if (got->first) *text = got->second;
+  return got->first;
 }

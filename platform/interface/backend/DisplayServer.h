@@ -56,6 +56,10 @@ class DisplayServer {
   // Presents the window at once and returns when it is on the screen.
   void PresentNow(int32 id);
   void Beep();
+  // The desktop's clipboard as text; Get waits for the server (not from
+  // the server thread's own commands).
+  void SetClipboardText(const std::string& text);
+  bool GetClipboardText(std::string* text);
 
   void SetTitle(int32 id, const std::string& title);
   void MoveTo(int32 id, BPoint leftTop);

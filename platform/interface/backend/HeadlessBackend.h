@@ -12,6 +12,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 class HeadlessBackend : public DisplayBackend {
@@ -42,6 +43,11 @@ class HeadlessBackend : public DisplayBackend {
   bool WaitEvent(BackendEvent* event, bigtime_t timeout) override;
   void Wake() override;
   void Beep() override;
+  void SetClipboardText(const std::string& text) override { fClipboard = text; }
+  bool GetClipboardText(std::string* text) override {
+    *text = fClipboard;
+    return true;
+  }
 
   void InjectForTest(const BackendEvent& event) override;
 
@@ -94,4 +100,5 @@ class HeadlessBackend : public DisplayBackend {
   std::map<int32, Window> fWindows;
   std::vector<int32> fFocusHistory;  // most recent last
   int32 fFocused = -1;
+  std::string fClipboard;  // the desktop's, standing in for other programs
 };
