@@ -12,7 +12,8 @@ TextControlInput::TextControlInput(BRect frame, BTextControl* control)
     : BTextView(frame, "_input_",
                 BRect(kTextInset, 0, frame.Width() - kTextInset, frame.Height()),
                 B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_NAVIGABLE),
-      fControl(control) {}
+      fControl(control),
+      fFocused(false) {}
 
 void TextControlInput::KeyDown(const char* bytes, int32 numBytes) {
   if (numBytes == 1 && bytes[0] == B_ENTER) {
@@ -23,9 +24,13 @@ void TextControlInput::KeyDown(const char* bytes, int32 numBytes) {
 }
 
 void TextControlInput::MakeFocus(bool focus) {
-  bool was = IsFocus();
   BTextView::MakeFocus(focus);
-  if (was != IsFocus()) fControl->EditorFocused(IsFocus());
+  // Seen against the last known state: the window tells the old focus
+  // view only after it moved the focus on.
+  bool now = IsFocus();
+  if (now == fFocused) return;
+  fFocused = now;
+  fControl->EditorFocused(now);
 }
 
 void TextControlInput::InsertText(const char* text, int32 length, int32 offset) {

@@ -19,4 +19,5 @@ class TextControlInput : public BTextView {
 
  private:
   BTextControl* fControl;
+  bool fFocused;
 };

@@ -29,7 +29,8 @@ BTextView::BTextView(BRect frame, const char* name, BRect textRect, uint32 resiz
       fMaxBytes(std::numeric_limits<int32>::max()),
       fEditable(true),
       fScroll(0),
-      fTracking(false) {
+      fTracking(false),
+      fHasFocus(false) {
   SetTextRect(textRect);
   SetFont(be_plain_font);
   SetViewColor(ui_color(B_DOCUMENT_BACKGROUND_COLOR));
@@ -303,9 +304,10 @@ BPoint BTextView::PointAt(int32 offset, float* height) const {
   font_height fh;
   GetFontHeight(&fh);
   BRect r = TextRect();
-  if (height != nullptr) *height = std::ceil(fh.ascent + fh.descent);
+  float lineHeight = std::ceil(fh.ascent) + std::ceil(fh.descent);
+  if (height != nullptr) *height = lineHeight;
   size_t at = utf8::Floor(fText, Min(static_cast<size_t>(std::max(0, offset)), fText.size()));
-  return BPoint(r.left + WidthTo(at) - fScroll, r.top);
+  return BPoint(r.left + WidthTo(at) - fScroll, LineTop());
 }
 
 int32 BTextView::OffsetAt(BPoint point) const {
@@ -333,6 +335,14 @@ int32 BTextView::OffsetAt(BPoint point) const {
     if (x - left > (right - left) / 2) lo++;
   }
   return static_cast<int32>(bounds[lo]);
+}
+
+float BTextView::LineTop() const {
+  font_height fh;
+  GetFontHeight(&fh);
+  BRect r = TextRect();
+  float lineHeight = std::ceil(fh.ascent) + std::ceil(fh.descent);
+  return std::floor(r.top + (r.Height() + 1 - lineHeight) / 2);
 }
 
 void BTextView::ScrollToCaret() {

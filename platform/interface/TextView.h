@@ -96,6 +96,7 @@ class BTextView : public BView {
   size_t WordStart(size_t offset) const;
   size_t WordEnd(size_t offset) const;
   float WidthTo(size_t offset) const;
+  float LineTop() const;  // where the line of text begins, centred in the text rect
   void ScrollToCaret();
   bool ShowsFocus() const;
 
@@ -108,4 +109,5 @@ class BTextView : public BView {
   float fInsets[4];  // left, top, right, bottom of the text rect within the bounds
   float fScroll;     // how far the text is scrolled left, in pixels
   bool fTracking;
+  bool fHasFocus;  // as last seen by MakeFocus
 };

@@ -172,10 +172,14 @@ void BTextView::MouseUp(BPoint where) {
 // ---- focus ------------------------------------------------------------------------------
 
 void BTextView::MakeFocus(bool focus) {
-  bool was = IsFocus();
   BView::MakeFocus(focus);
-  if (focus && !was && IsFocus()) SelectAll();
-  if (was != IsFocus()) Invalidate();
+  // The window has already moved the focus on when it tells the old view,
+  // so the change is seen against what this view last knew.
+  bool now = IsFocus();
+  if (now == fHasFocus) return;
+  fHasFocus = now;
+  if (now) SelectAll();
+  Invalidate();
 }
 
 void BTextView::WindowActivated(bool active) {
@@ -193,8 +197,7 @@ void BTextView::Draw(BRect) {
   BRect r = TextRect();
   font_height fh;
   GetFontHeight(&fh);
-  float lineHeight = std::ceil(fh.ascent) + std::ceil(fh.descent);
-  float baseline = std::floor(r.top + (r.Height() + 1 - lineHeight) / 2) + std::ceil(fh.ascent);
+  float baseline = LineTop() + std::ceil(fh.ascent);
   PushState();
   BRegion clip;
   clip.Set(r);
