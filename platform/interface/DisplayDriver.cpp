@@ -8,7 +8,9 @@
 #include "interface/backend/ServerWindow.h"
 #include "kernel/OS.h"
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <cstring>
 
 namespace {
@@ -234,4 +236,15 @@ std::string DisplayDriver::DesktopClipboard() {
 
 void DisplayDriver::SetDesktopClipboard(const std::string& text) {
   if (DisplayServer* server = Server()) server->SetClipboardText(text);
+}
+
+bool DisplayDriver::IsOnScreen(BWindow* window) {
+  DisplayServer* server = Server();
+  if (server == nullptr) return false;
+  auto* headless = dynamic_cast<HeadlessBackend*>(&server->Backend());
+  if (headless == nullptr) return false;
+  int32 id = window->_ServerWindow()->Id();
+  auto shown = std::make_shared<std::atomic<bool>>(false);
+  server->RunAndWait([headless, id, shown] { shown->store(headless->IsOnScreen(id)); });
+  return shown->load();
 }

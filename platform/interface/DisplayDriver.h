@@ -54,6 +54,8 @@ class DisplayDriver {
   // the process), and other programs putting text there.
   static std::string DesktopClipboard();
   static void SetDesktopClipboard(const std::string& text);
+  // Headless: whether the desktop shows the window (shown, not minimized).
+  static bool IsOnScreen(BWindow* window);
   // Headless: the pixel as last presented; false without one.
   static bool ScreenPixelAt(BWindow* window, BPoint where, rgb_color* color);
 };

@@ -339,7 +339,9 @@ int32 DisplayServer::WindowAt(BPoint screen) const {
     auto w = Find(id);
     if (!w) continue;
     const ServerWindow::State& st = w->fState;
-    if (!st.shown || st.minimized || st.desktopHidden || (st.workspaces & current) == 0) continue;
+    if (!st.shown || st.minimized || st.desktopHidden || st.subsetHidden || (st.workspaces & current) == 0) {
+      continue;
+    }
     if (st.frame.Contains(screen)) return id;
   }
   return -1;
@@ -403,6 +405,12 @@ void DisplayServer::RemoveWindow(int32 id) {
     w->fState.outbox.clear();
     fWindows.erase(id);
     fZOrder.erase(std::remove(fZOrder.begin(), fZOrder.end(), id), fZOrder.end());
+    // A dialog whose subset has gone shows on its own rather than stay hidden.
+    for (auto& entry : fWindows) {
+      std::vector<int32>& subset = entry.second->fState.subset;
+      subset.erase(std::remove(subset.begin(), subset.end(), id), subset.end());
+    }
+    UpdateSubsetVisibility();
   });
 }
 
@@ -485,6 +493,7 @@ void DisplayServer::Show(int32 id, bool show) {
     }
     if (w->fState.created) fBackend->ShowWindow(id, show);
     if (show) MarkAllDirty(*w);
+    UpdateSubsetVisibility();
   });
 }
 
@@ -495,6 +504,7 @@ void DisplayServer::Minimize(int32 id, bool minimize) {
     w->fState.minimized = minimize;
     if (w->fState.created) fBackend->MinimizeWindow(id, minimize);
     if (!minimize) MarkAllDirty(*w);
+    UpdateSubsetVisibility();
   });
 }
 
@@ -530,7 +540,29 @@ void DisplayServer::SetSubset(int32 id, int32 other, bool add) {
     auto it = std::find(subset.begin(), subset.end(), other);
     if (add && it == subset.end()) subset.push_back(other);
     if (!add && it != subset.end()) subset.erase(it);
+    UpdateSubsetVisibility();
   });
+}
+
+void DisplayServer::UpdateSubsetVisibility() {
+  for (auto& entry : fWindows) {
+    ServerWindow& w = *entry.second;
+    ServerWindow::State& st = w.fState;
+    bool subsetFeel = st.feel == B_MODAL_SUBSET_WINDOW_FEEL || st.feel == B_FLOATING_SUBSET_WINDOW_FEEL;
+    bool hide = subsetFeel && st.shown && !st.subset.empty();
+    for (size_t i = 0; hide && i < st.subset.size(); i++) {
+      auto member = Find(st.subset[i]);
+      if (member && member->fState.shown && !member->fState.minimized) hide = false;
+    }
+    if (hide == st.subsetHidden) continue;
+    st.subsetHidden = hide;
+    if (!st.shown) continue;
+    if (st.created) fBackend->ShowWindow(w.Id(), !hide);
+    if (!hide) {
+      Raise(w.Id());
+      MarkAllDirty(w);
+    }
+  }
 }
 
 void DisplayServer::StartDrag(int32 id, const BMessage& message, BPoint offset,

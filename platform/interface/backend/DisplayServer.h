@@ -88,6 +88,8 @@ class DisplayServer {
   int32 WindowAt(BPoint screen) const;
   void SetModifiers(uint32 m) { fModifiers.store(m); }
   void SetWorkspace(int32 current) { fWorkspace.store(current); }
+  // A subset window shows only while a window of its subset does.
+  void UpdateSubsetVisibility();
 
  private:
   DisplayServer(std::unique_ptr<DisplayBackend> backend);

@@ -52,6 +52,11 @@ class HeadlessBackend : public DisplayBackend {
   void InjectForTest(const BackendEvent& event) override;
 
   int64 BeepCount() const { return fBeeps.load(); }
+  // Server thread: whether the window is shown and not minimized.
+  bool IsOnScreen(int32 id) const {
+    auto it = fWindows.find(id);
+    return it != fWindows.end() && it->second.shown && !it->second.minimized;
+  }
 
   // What the last presents put on the "screen" of a window: false outside it.
   bool ScreenPixel(int32 id, int32 x, int32 y, uint32* pixel);
