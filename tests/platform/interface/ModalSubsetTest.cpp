@@ -55,10 +55,6 @@ class ModalSubsetTest : public ::testing::Test {
     std::string name = w->Title();
     return fLog.Count(name + " down") == 1 && fLog.Count(name + " key k") == 1;
   }
-  int64 Bells(BWindow* w) {
-    DisplayDriver::WaitForPresent(w);
-    return DisplayDriver::BeepCount();
-  }
 
   Log fLog;
 };
@@ -80,10 +76,10 @@ TEST_F(ModalSubsetTest, InputToTheSubsetIsRefusedWhileTheModalWindowShows) {
     bool reaches;
   } cases[] = {{member, false}, {outsider, true}, {late, false}, {dialog, true}};
   for (const Case& c : cases) {
-    int64 bells = Bells(c.window);
+    int64 bells = DisplayDriver::BeepCount();
     EXPECT_EQ(Reaches(c.window), c.reaches) << c.window->Title();
     // A refused click rings the bell and brings the dialog forward.
-    EXPECT_EQ(Bells(c.window) - bells, c.reaches ? 0 : 1) << c.window->Title();
+    EXPECT_EQ(DisplayDriver::BeepCount() - bells, c.reaches ? 0 : 1) << c.window->Title();
     if (!c.reaches) {
       Idle(dialog);
       EXPECT_TRUE(dialog->IsActive()) << c.window->Title();

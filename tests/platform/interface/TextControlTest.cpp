@@ -61,11 +61,6 @@ class TextControlTest : public ::testing::Test {
   }
   void TearDown() override { Close(fWindow); }
   void Idle() { ASSERT_TRUE(DisplayDriver::WaitForIdle(fWindow)); }
-  // The bells rung so far, once the server has rung those asked for.
-  int64 Bells() {
-    DisplayDriver::WaitForPresent(fWindow);
-    return DisplayDriver::BeepCount();
-  }
 
   void Prepare(const std::string& text, int32 start, int32 end) {
     BAutolock lock(fWindow);
@@ -189,14 +184,14 @@ TEST_F(TextControlTest, TheByteLimitCutsAndRefusesWholeCharacters) {
   }
   // Typing: 21 euro signs fill 63 bytes; the 22nd, and even one byte more, are refused.
   Prepare("", 0, 0);
-  int64 bells = Bells();
+  int64 bells = DisplayDriver::BeepCount();
   std::vector<Key> euros(22, Key{"\xE2\x82\xAC", 0});
   euros.push_back(Key{"a", 0});
   Type(euros);
   std::string full;
   for (int i = 0; i < 21; i++) full += "\xE2\x82\xAC";
   EXPECT_EQ(Read(), (State{full, 63, 63}));
-  EXPECT_EQ(Bells() - bells, 2);
+  EXPECT_EQ(DisplayDriver::BeepCount() - bells, 2);
   // Typing over a selection only needs room for the difference.
   Prepare(full, 0, 3);
   Type({{"ab", 0}, {"c", 0}});
@@ -239,10 +234,10 @@ TEST_F(TextControlTest, DisallowedCharactersAreRefusedWhenTyped) {
     fField->TextView()->DisallowChar(0x20AC);  // the euro sign
   }
   Prepare("ab", 1, 1);
-  int64 bells = Bells();
+  int64 bells = DisplayDriver::BeepCount();
   Type({{"/", 0}, {"\xE2\x82\xAC", 0}, {"-", 0}});
   EXPECT_EQ(Read(), (State{"a-b", 2, 2}));
-  EXPECT_EQ(Bells() - bells, 2);
+  EXPECT_EQ(DisplayDriver::BeepCount() - bells, 2);
   BAutolock lock(fWindow);
   fField->TextView()->AllowChar('/');
   fField->TextView()->Insert("/");  // at the caret
