@@ -87,7 +87,8 @@ void BClipboard::TakeInDesktop() {
   fShared->committed.MakeEmpty();
   fShared->committed.what = 0;
   if (!text.empty()) {
-    fShared->committed.AddData(kTextType, B_MIME_TYPE, text.data(), static_cast<ssize_t>(text.size()));
+    fShared->committed.AddData(kTextType, B_MIME_TYPE, text.data(),
+                               static_cast<ssize_t>(text.size()));
   }
   fShared->count.fetch_add(1);
 }

@@ -72,12 +72,15 @@ void BTextControl::LayOut() {
 void BTextControl::Draw(BRect) {
   uint32 state = 0;
   if (!IsEnabled()) state |= ControlLook::kDisabled;
-  if (fInput->IsFocus() && Window() != nullptr && Window()->IsActive()) state |= ControlLook::kFocused;
+  if (fInput->IsFocus() && Window() != nullptr && Window()->IsActive()) {
+    state |= ControlLook::kFocused;
+  }
   rgb_color base = LowColor();
   BRect bounds = Bounds();
   if (Label() != nullptr && fDivider > 0) {
-    ControlLook::DrawLabel(this, Label(), BRect(bounds.left, bounds.top, fDivider - 1, bounds.bottom),
-                           base, state & ~ControlLook::kFocused, B_ALIGN_LEFT);
+    BRect labelFrame(bounds.left, bounds.top, fDivider - 1, bounds.bottom);
+    ControlLook::DrawLabel(this, Label(), labelFrame, base, state & ~ControlLook::kFocused,
+                           B_ALIGN_LEFT);
   }
   BRect frame(fDivider, bounds.top, bounds.right, bounds.bottom);
   if (frame.right > frame.left + 1) ControlLook::DrawSunkenFrame(this, frame, base, state);

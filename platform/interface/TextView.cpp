@@ -44,6 +44,10 @@ void BTextView::AttachedToWindow() {
   ScrollToCaret();
 }
 
+size_t BTextView::Boundary(int32 offset) const {
+  return utf8::Floor(fText, Min(static_cast<size_t>(std::max(0, offset)), fText.size()));
+}
+
 // ---- text ----------------------------------------------------------------------------
 
 bool BTextView::Clean(std::string* text, bool typed) const {
@@ -57,7 +61,9 @@ bool BTextView::Clean(std::string* text, bool typed) const {
     if (n == 1 && (c < 0x20 || c == 0x7f)) code = ' ';  // one line only
     if (n > 1) {
       code = c & (0x7f >> n);
-      for (size_t k = 1; k < n; k++) code = (code << 6) | (static_cast<unsigned char>(clean[i + k]) & 0x3f);
+      for (size_t k = 1; k < n; k++) {
+        code = (code << 6) | (static_cast<unsigned char>(clean[i + k]) & 0x3f);
+      }
     }
     if (fDisallowed.count(code) != 0) {
       if (typed) return false;
@@ -137,7 +143,7 @@ void BTextView::Insert(int32 offset, const char* text, int32 length) {
   std::string add(text, strnlen(text, static_cast<size_t>(length)));
   Clean(&add, false);
   if (add.empty() || add.size() > static_cast<size_t>(fMaxBytes) - fText.size()) return;
-  size_t at = utf8::Floor(fText, Min(static_cast<size_t>(std::max(0, offset)), fText.size()));
+  size_t at = Boundary(offset);
   InsertText(add.data(), static_cast<int32>(add.size()), static_cast<int32>(at));
 }
 
@@ -149,8 +155,8 @@ void BTextView::Delete() {
 }
 
 void BTextView::Delete(int32 startOffset, int32 endOffset) {
-  size_t from = utf8::Floor(fText, Min(static_cast<size_t>(std::max(0, startOffset)), fText.size()));
-  size_t to = utf8::Floor(fText, Min(static_cast<size_t>(std::max(0, endOffset)), fText.size()));
+  size_t from = Boundary(startOffset);
+  size_t to = Boundary(endOffset);
   if (to > from) DeleteText(static_cast<int32>(from), static_cast<int32>(to));
 }
 
@@ -162,7 +168,9 @@ bool BTextView::ReplaceSelection(const std::string& text) {
     return false;  // refused whole: half a name is worse than none
   }
   if (to > from) DeleteText(static_cast<int32>(from), static_cast<int32>(to));
-  if (!text.empty()) InsertText(text.data(), static_cast<int32>(text.size()), static_cast<int32>(from));
+  if (!text.empty()) {
+    InsertText(text.data(), static_cast<int32>(text.size()), static_cast<int32>(from));
+  }
   fAnchor = fCaret = from + text.size();
   ScrollToCaret();
   Invalidate();
@@ -172,8 +180,8 @@ bool BTextView::ReplaceSelection(const std::string& text) {
 // ---- selection ------------------------------------------------------------------------
 
 void BTextView::Select(int32 startOffset, int32 endOffset) {
-  size_t a = utf8::Floor(fText, Min(static_cast<size_t>(std::max(0, startOffset)), fText.size()));
-  size_t b = utf8::Floor(fText, Min(static_cast<size_t>(std::max(0, endOffset)), fText.size()));
+  size_t a = Boundary(startOffset);
+  size_t b = Boundary(endOffset);
   fAnchor = Min(a, b);
   fCaret = std::max(a, b);
   ScrollToCaret();
@@ -246,7 +254,8 @@ void BTextView::Paste(BClipboard* clipboard) {
   const void* bytes = nullptr;
   ssize_t size = 0;
   BMessage* data = clipboard->Data();
-  if (data != nullptr && data->FindData(kTextType, B_MIME_TYPE, &bytes, &size) == B_OK && size > 0) {
+  if (data != nullptr && data->FindData(kTextType, B_MIME_TYPE, &bytes, &size) == B_OK &&
+      size > 0) {
     text.assign(static_cast<const char*>(bytes), static_cast<size_t>(size));
   }
   clipboard->Unlock();
@@ -306,7 +315,7 @@ BPoint BTextView::PointAt(int32 offset, float* height) const {
   BRect r = TextRect();
   float lineHeight = std::ceil(fh.ascent) + std::ceil(fh.descent);
   if (height != nullptr) *height = lineHeight;
-  size_t at = utf8::Floor(fText, Min(static_cast<size_t>(std::max(0, offset)), fText.size()));
+  size_t at = Boundary(offset);
   return BPoint(r.left + WidthTo(at) - fScroll, LineTop());
 }
 

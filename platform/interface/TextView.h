@@ -92,6 +92,8 @@ class BTextView : public BView {
   bool ReplaceSelection(const std::string& text);
   void KeyMove(char key, uint32 modifiers);
   void KeyErase(char key, uint32 modifiers);
+  // The character boundary at or before an offset, within the text.
+  size_t Boundary(int32 offset) const;
   void SetCaret(size_t caret, bool extend);
   size_t WordStart(size_t offset) const;
   size_t WordEnd(size_t offset) const;

@@ -221,7 +221,8 @@ void BTextView::Draw(BRect) {
     float x = r.left + WidthTo(fCaret) - fScroll;
     SetDrawingMode(B_OP_COPY);
     SetHighColor(ui_color(B_DOCUMENT_TEXT_COLOR));
-    StrokeLine(BPoint(x, baseline - std::ceil(fh.ascent)), BPoint(x, baseline + std::ceil(fh.descent) - 1));
+    StrokeLine(BPoint(x, baseline - std::ceil(fh.ascent)),
+               BPoint(x, baseline + std::ceil(fh.descent) - 1));
   }
   PopState();
 }

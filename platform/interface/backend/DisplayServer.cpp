@@ -548,7 +548,8 @@ void DisplayServer::UpdateSubsetVisibility() {
   for (auto& entry : fWindows) {
     ServerWindow& w = *entry.second;
     ServerWindow::State& st = w.fState;
-    bool subsetFeel = st.feel == B_MODAL_SUBSET_WINDOW_FEEL || st.feel == B_FLOATING_SUBSET_WINDOW_FEEL;
+    bool subsetFeel =
+        st.feel == B_MODAL_SUBSET_WINDOW_FEEL || st.feel == B_FLOATING_SUBSET_WINDOW_FEEL;
     bool hide = subsetFeel && st.shown && !st.subset.empty();
     for (size_t i = 0; hide && i < st.subset.size(); i++) {
       auto member = Find(st.subset[i]);

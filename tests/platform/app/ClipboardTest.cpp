@@ -14,7 +14,9 @@ namespace {
 std::string TextIn(const BMessage* data) {
   const void* bytes = nullptr;
   ssize_t size = 0;
-  if (data == nullptr || data->FindData("text/plain", B_MIME_TYPE, &bytes, &size) != B_OK) return "<none>";
+  if (data == nullptr || data->FindData("text/plain", B_MIME_TYPE, &bytes, &size) != B_OK) {
+    return "<none>";
+  }
   return std::string(static_cast<const char*>(bytes), static_cast<size_t>(size));
 }
 

@@ -17,10 +17,13 @@ namespace {
 class CountingView : public BView {
  public:
   CountingView(const char* name, Log* log)
-      : BView(BRect(0, 0, 49, 49), name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_NAVIGABLE), fLog(log) {}
+      : BView(BRect(0, 0, 49, 49), name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_NAVIGABLE),
+        fLog(log) {}
   void AttachedToWindow() override { MakeFocus(true); }
   void MouseDown(BPoint) override { fLog->Add(std::string(Name()) + " down"); }
-  void KeyDown(const char* bytes, int32) override { fLog->Add(std::string(Name()) + " key " + bytes); }
+  void KeyDown(const char* bytes, int32) override {
+    fLog->Add(std::string(Name()) + " key " + bytes);
+  }
 
  private:
   Log* fLog;
@@ -103,7 +106,8 @@ TEST_F(ModalSubsetTest, OnlyNormalWindowsJoinAndOnlySubsetFeelsTakeThem) {
   BWindow* normal = Make("normal", Rect(10, 10, 59, 59));
   BWindow* modal = Make("modal", Rect(10, 10, 59, 59), B_MODAL_APP_WINDOW_FEEL);
   BWindow* modalSubset = Make("modal subset", Rect(10, 10, 59, 59), B_MODAL_SUBSET_WINDOW_FEEL);
-  BWindow* floatingSubset = Make("floating subset", Rect(10, 10, 59, 59), B_FLOATING_SUBSET_WINDOW_FEEL);
+  BWindow* floatingSubset =
+      Make("floating subset", Rect(10, 10, 59, 59), B_FLOATING_SUBSET_WINDOW_FEEL);
   struct Case {
     BWindow* owner;
     BWindow* added;

@@ -28,7 +28,9 @@ struct State {
   std::string text;
   int32 start;
   int32 end;
-  bool operator==(const State& o) const { return text == o.text && start == o.start && end == o.end; }
+  bool operator==(const State& o) const {
+    return text == o.text && start == o.start && end == o.end;
+  }
 };
 
 std::ostream& operator<<(std::ostream& os, const State& s) {
@@ -49,8 +51,10 @@ class TextControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureHeadless();
-    fField = new BTextControl(BRect(10, 10, 209, 30), "field", "Name", nullptr, new BMessage('OkOk'));
-    fOther = new BTextControl(BRect(10, 50, 209, 70), "other", nullptr, "other", new BMessage('Othr'));
+    fField = new BTextControl(BRect(10, 10, 209, 30), "field", "Name", nullptr,
+                              new BMessage('OkOk'));
+    fOther = new BTextControl(BRect(10, 50, 209, 70), "other", nullptr, "other",
+                              new BMessage('Othr'));
     fWindow = OpenWith(Rect(100, 100, 319, 199), {fField, fOther});
     {
       BAutolock lock(fWindow);
@@ -114,11 +118,13 @@ TEST_F(TextControlTest, KeysEditAndMoveByWholeCharacters) {
       {"end", kMixed, 1, 1, {{kEnd, 0}}, {kMixed, 11, 11}},
       {"backspace takes the whole clef", kMixed, 10, 10, {{kBack, 0}},
        {"a\xC3\xA9\xE2\x82\xAC" "b", 6, 6}},
-      {"delete takes the whole e", kMixed, 1, 1, {{kDel, 0}}, {"a\xE2\x82\xAC\xF0\x9D\x84\x9E" "b", 1, 1}},
+      {"delete takes the whole e", kMixed, 1, 1, {{kDel, 0}},
+       {"a\xE2\x82\xAC\xF0\x9D\x84\x9E" "b", 1, 1}},
       {"backspace at the start", "ab", 0, 0, {{kBack, 0}}, {"ab", 0, 0}},
       {"delete at the end", "ab", 2, 2, {{kDel, 0}}, {"ab", 2, 2}},
       {"backspace takes the selection", kMixed, 1, 10, {{kBack, 0}}, {"ab", 1, 1}},
-      {"shift left twice", kMixed, 11, 11, {{kLeft, B_SHIFT_KEY}, {kLeft, B_SHIFT_KEY}}, {kMixed, 6, 11}},
+      {"shift left twice", kMixed, 11, 11, {{kLeft, B_SHIFT_KEY}, {kLeft, B_SHIFT_KEY}},
+       {kMixed, 6, 11}},
       {"shift left then back right", kMixed, 6, 6, {{kLeft, B_SHIFT_KEY}, {kRight, B_SHIFT_KEY}},
        {kMixed, 6, 6}},
       {"shift home", kMixed, 3, 3, {{kHome, B_SHIFT_KEY}}, {kMixed, 0, 3}},
@@ -126,7 +132,8 @@ TEST_F(TextControlTest, KeysEditAndMoveByWholeCharacters) {
       {"left collapses to the start", kMixed, 1, 6, {{kLeft, 0}}, {kMixed, 1, 1}},
       {"right collapses to the end", kMixed, 1, 6, {{kRight, 0}}, {kMixed, 6, 6}},
       {"typing replaces the selection", kMixed, 1, 10, {{"x", 0}}, {"axb", 2, 2}},
-      {"typing a multi-byte character", "ab", 1, 1, {{"\xE2\x82\xAC", 0}}, {"a\xE2\x82\xAC" "b", 4, 4}},
+      {"typing a multi-byte character", "ab", 1, 1, {{"\xE2\x82\xAC", 0}},
+       {"a\xE2\x82\xAC" "b", 4, 4}},
       {"ctrl left to the word's start", "hello big world", 15, 15, {{kLeft, B_COMMAND_KEY}},
        {"hello big world", 10, 10}},
       {"ctrl right to the word's end", "hello big world", 0, 0, {{kRight, B_COMMAND_KEY}},
@@ -164,8 +171,13 @@ TEST_F(TextControlTest, TheByteLimitCutsAndRefusesWholeCharacters) {
   struct Cut {
     int32 max;
     const char* expected;
-  } cuts[] = {{11, kMixed}, {10, "a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E"}, {9, "a\xC3\xA9\xE2\x82\xAC"},
-              {5, "a\xC3\xA9"}, {2, "a"}, {0, ""}, {-3, ""}};
+  } cuts[] = {{11, kMixed},
+              {10, "a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E"},
+              {9, "a\xC3\xA9\xE2\x82\xAC"},
+              {5, "a\xC3\xA9"},
+              {2, "a"},
+              {0, ""},
+              {-3, ""}};
   for (const Cut& c : cuts) {
     BAutolock lock(fWindow);
     BTextView* view = fField->TextView();
@@ -338,7 +350,9 @@ TEST_F(TextControlTest, ACaretASelectionAndAFocusFrameShowWhereTheyAre) {
   const rgb_color highlight = ui_color(B_CONTROL_HIGHLIGHT_COLOR);
   auto highlighted = [&](BPoint from, BPoint to) {
     int n = 0;
-    for (float x = from.x; x < to.x; x++) n += Same(DisplayDriver::PixelAt(fWindow, BPoint(x, from.y)), highlight);
+    for (float x = from.x; x < to.x; x++) {
+      n += Same(DisplayDriver::PixelAt(fWindow, BPoint(x, from.y)), highlight);
+    }
     return n;
   };
   Prepare("hello big world", 6, 9);
@@ -362,7 +376,8 @@ TEST_F(TextControlTest, ACaretASelectionAndAFocusFrameShowWhereTheyAre) {
   }
   const rgb_color focus = ui_color(B_KEYBOARD_NAVIGATION_COLOR);
   BPoint ring(frame.left + 1, frame.top + 5);
-  EXPECT_TRUE(Same(DisplayDriver::PixelAt(fWindow, ring), focus)) << Describe(DisplayDriver::PixelAt(fWindow, ring));
+  EXPECT_TRUE(Same(DisplayDriver::PixelAt(fWindow, ring), focus))
+      << Describe(DisplayDriver::PixelAt(fWindow, ring));
   Type({{kTab, 0}});
   EXPECT_FALSE(Same(DisplayDriver::PixelAt(fWindow, ring), focus));
   // The space between "hello" and "big" holds no caret any more.
