@@ -142,7 +142,7 @@ void BTextView::Insert(int32 offset, const char* text, int32 length) {
   if (text == nullptr || length <= 0) return;
   std::string add(text, strnlen(text, static_cast<size_t>(length)));
   Clean(&add, false);
-  if (add.empty() || add.size() > static_cast<size_t>(fMaxBytes) - fText.size()) return;
+  if (add.empty() || fText.size() + add.size() > static_cast<size_t>(fMaxBytes)) return;
   size_t at = Boundary(offset);
   InsertText(add.data(), static_cast<int32>(add.size()), static_cast<int32>(at));
 }
@@ -163,8 +163,7 @@ void BTextView::Delete(int32 startOffset, int32 endOffset) {
 bool BTextView::ReplaceSelection(const std::string& text) {
   size_t from = Min(fAnchor, fCaret);
   size_t to = std::max(fAnchor, fCaret);
-  if (fText.size() - (to - from) > static_cast<size_t>(fMaxBytes) ||
-      text.size() > static_cast<size_t>(fMaxBytes) - (fText.size() - (to - from))) {
+  if (fText.size() - (to - from) + text.size() > static_cast<size_t>(fMaxBytes)) {
     return false;  // refused whole: half a name is worse than none
   }
   if (to > from) DeleteText(static_cast<int32>(from), static_cast<int32>(to));

@@ -216,6 +216,12 @@ TEST_F(TextControlTest, TheByteLimitCutsAndRefusesWholeCharacters) {
   }
   Type({{"\xC3\xA9", 0}});
   EXPECT_EQ(Read(), (State{"12345678", 8, 8})) << "a two-byte character into one free byte";
+  // Insertions from code are held to the limit the same way.
+  BAutolock lock(fWindow);
+  fField->TextView()->Insert(0, "ab", 2);
+  EXPECT_STREQ(fField->Text(), "12345678");
+  fField->TextView()->Insert(0, "a", 1);
+  EXPECT_STREQ(fField->Text(), "a12345678");
 }
 
 TEST_F(TextControlTest, LineBreaksAndTabsNeverGetIn) {
