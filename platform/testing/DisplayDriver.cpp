@@ -9,7 +9,9 @@
 #include "interface/private/WindowPrivate.h"
 #include "kernel/OS.h"
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <cstring>
 
 namespace {
@@ -225,4 +227,25 @@ bool DisplayDriver::ScreenPixelAt(BWindow* window, BPoint where, rgb_color* colo
   }
   *color = PaintState::Unpack(p);
   return true;
+}
+
+std::string DisplayDriver::DesktopClipboard() {
+  std::string text;
+  if (DisplayServer* server = Server()) server->GetClipboardText(&text);
+  return text;
+}
+
+void DisplayDriver::SetDesktopClipboard(const std::string& text) {
+  if (DisplayServer* server = Server()) server->SetClipboardText(text);
+}
+
+bool DisplayDriver::IsOnScreen(BWindow* window) {
+  DisplayServer* server = Server();
+  if (server == nullptr) return false;
+  auto* headless = dynamic_cast<HeadlessBackend*>(&server->Backend());
+  if (headless == nullptr) return false;
+  int32 id = WindowPrivate::ServerWindowOf(window)->Id();
+  auto shown = std::make_shared<std::atomic<bool>>(false);
+  server->RunAndWait([headless, id, shown] { shown->store(headless->IsOnScreen(id)); });
+  return shown->load();
 }

@@ -6,6 +6,7 @@
 
 #include "interface/InterfaceDefs.h"
 
+#include <string>
 #include <vector>
 
 class BWindow;
@@ -49,6 +50,12 @@ class DisplayDriver {
   static int64 PresentCount(BWindow* window);
   // Headless: how often the bell rang (after the server handled it).
   static int64 BeepCount();
+  // The desktop's clipboard as other programs see it (headless: a string of
+  // the process), and other programs putting text there.
+  static std::string DesktopClipboard();
+  static void SetDesktopClipboard(const std::string& text);
+  // Headless: whether the desktop shows the window (shown, not minimized).
+  static bool IsOnScreen(BWindow* window);
   // Headless: the pixel as last presented; false without one.
   static bool ScreenPixelAt(BWindow* window, BPoint where, rgb_color* color);
 };

@@ -46,6 +46,11 @@ class DisplayBackend {
   virtual void Wake() = 0;
   virtual void Beep() = 0;
 
+  // The desktop's clipboard as text, shared with other programs. Get gives
+  // false when the desktop cannot say; text that is not there reads empty.
+  virtual void SetClipboardText(const std::string& text) = 0;
+  virtual bool GetClipboardText(std::string* text) = 0;
+
   // Feeds an event in as the desktop would, through the backend's own
   // queue (the SDL backend turns it into an SDL event).
   virtual void InjectForTest(const BackendEvent& event) = 0;

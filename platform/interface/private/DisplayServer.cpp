@@ -1,5 +1,6 @@
 #include "interface/private/DisplayServer.h"
 
+#include "app/Clipboard.h"
 #include "app/Message.h"
 #include "app/private/DisplayHook.h"
 #include "interface/private/EventRouter.h"
@@ -26,6 +27,15 @@ std::atomic<DisplayServer*> gServer{nullptr};
 
 void RingBell() {
   if (DisplayServer* server = DisplayServer::Running()) server->Beep();
+}
+
+bool ReadDesktopClipboard(std::string* text) {
+  DisplayServer* server = DisplayServer::Running();
+  return server != nullptr && server->GetClipboardText(text);
+}
+
+void WriteDesktopClipboard(const std::string& text) {
+  if (DisplayServer* server = DisplayServer::Running()) server->SetClipboardText(text);
 }
 
 void StopAtExit() {
@@ -90,6 +100,7 @@ status_t DisplayServer::Start(const Options& options, std::string* why) {
   gServer.store(server);
   set_beep_hook(RingBell);
   set_screen_frame_provider(ServerScreenFrame);
+  BClipboard::SetDesktopBridge({ReadDesktopClipboard, WriteDesktopClipboard});
   static bool registered = false;
   if (!registered) {
     registered = true;
@@ -122,6 +133,7 @@ void DisplayServer::Stop() {
   if (s == nullptr || s->fStopped.exchange(true)) return;
   set_beep_hook(nullptr);
   set_screen_frame_provider(nullptr);
+  BClipboard::SetDesktopBridge({});
   s->fQuit.store(true);
   // The server thread itself may be the one ending the process (a desktop
   // library that exits when its connection breaks): it cannot wait for itself.
@@ -347,7 +359,9 @@ int32 DisplayServer::WindowAt(BPoint screen) const {
     auto w = Find(id);
     if (!w) continue;
     const ServerWindow::State& st = w->fState;
-    if (!st.shown || st.minimized || st.desktopHidden || (st.workspaces & current) == 0) continue;
+    if (!st.shown || st.minimized || st.desktopHidden || st.subsetHidden || (st.workspaces & current) == 0) {
+      continue;
+    }
     if (st.frame.Contains(screen)) return id;
   }
   return -1;
@@ -411,6 +425,12 @@ void DisplayServer::RemoveWindow(int32 id) {
     w->fState.outbox.clear();
     fWindows.erase(id);
     fZOrder.erase(std::remove(fZOrder.begin(), fZOrder.end(), id), fZOrder.end());
+    // A dialog whose subset has gone shows on its own rather than stay hidden.
+    for (auto& entry : fWindows) {
+      std::vector<int32>& subset = entry.second->fState.subset;
+      subset.erase(std::remove(subset.begin(), subset.end(), id), subset.end());
+    }
+    UpdateSubsetVisibility();
   });
 }
 
@@ -493,6 +513,7 @@ void DisplayServer::Show(int32 id, bool show) {
     }
     if (w->fState.created) fBackend->ShowWindow(id, show);
     if (show) MarkAllDirty(*w);
+    UpdateSubsetVisibility();
   });
 }
 
@@ -503,6 +524,7 @@ void DisplayServer::Minimize(int32 id, bool minimize) {
     w->fState.minimized = minimize;
     if (w->fState.created) fBackend->MinimizeWindow(id, minimize);
     if (!minimize) MarkAllDirty(*w);
+    UpdateSubsetVisibility();
   });
 }
 
@@ -538,7 +560,30 @@ void DisplayServer::SetSubset(int32 id, int32 other, bool add) {
     auto it = std::find(subset.begin(), subset.end(), other);
     if (add && it == subset.end()) subset.push_back(other);
     if (!add && it != subset.end()) subset.erase(it);
+    UpdateSubsetVisibility();
   });
+}
+
+void DisplayServer::UpdateSubsetVisibility() {
+  for (auto& entry : fWindows) {
+    ServerWindow& w = *entry.second;
+    ServerWindow::State& st = w.fState;
+    bool subsetFeel =
+        st.feel == B_MODAL_SUBSET_WINDOW_FEEL || st.feel == B_FLOATING_SUBSET_WINDOW_FEEL;
+    bool hide = subsetFeel && st.shown && !st.subset.empty();
+    for (size_t i = 0; hide && i < st.subset.size(); i++) {
+      auto member = Find(st.subset[i]);
+      if (member && member->fState.shown && !member->fState.minimized) hide = false;
+    }
+    if (hide == st.subsetHidden) continue;
+    st.subsetHidden = hide;
+    if (!st.shown) continue;
+    if (st.created) fBackend->ShowWindow(w.Id(), !hide);
+    if (!hide) {
+      Raise(w.Id());
+      MarkAllDirty(w);
+    }
+  }
 }
 
 void DisplayServer::StartDrag(int32 id, const BMessage& message, BPoint offset, BRect outline,
@@ -559,4 +604,15 @@ void DisplayServer::GrabInput(int32 id) {
 
 void DisplayServer::Beep() {
   Run([this] { fBackend->Beep(); });
+}
+
+void DisplayServer::SetClipboardText(const std::string& text) {
+  Run([this, text] { fBackend->SetClipboardText(text); });
+}
+
+bool DisplayServer::GetClipboardText(std::string* text) {
+  auto got = std::make_shared<std::pair<bool, std::string>>(false, std::string());
+  RunAndWait([this, got] { got->first = fBackend->GetClipboardText(&got->second); });
+  if (got->first) *text = got->second;
+  return got->first;
 }

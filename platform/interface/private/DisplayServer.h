@@ -57,6 +57,10 @@ class DisplayServer {
   // Presents the window at once and returns when it is on the screen.
   void PresentNow(int32 id);
   void Beep();
+  // The desktop's clipboard as text; Get waits for the server (not from
+  // the server thread's own commands).
+  void SetClipboardText(const std::string& text);
+  bool GetClipboardText(std::string* text);
 
   void SetTitle(int32 id, const std::string& title);
   void MoveTo(int32 id, BPoint leftTop);
@@ -90,6 +94,8 @@ class DisplayServer {
   void SetModifiers(uint32 m) { fModifiers.store(m); }
   void SetButtons(uint32 b) { fButtons.store(b); }
   void SetWorkspace(int32 current) { fWorkspace.store(current); }
+  // A subset window shows only while a window of its subset does.
+  void UpdateSubsetVisibility();
 
  private:
   DisplayServer(std::unique_ptr<DisplayBackend> backend);

@@ -25,12 +25,15 @@ int32 EventRouter::Blocker(const ServerWindow& w) const {
     if (entry.first == w.Id()) continue;
     const ServerWindow::State& m = entry.second->ServerState();
     if (!IsModal(m.feel) || !m.shown || m.minimized) continue;
-    // What was shown after the modal window (its own menus, an alert it
-    // opened) stays usable.
-    if (mine.showSerial > m.showSerial) continue;
-    bool applies = m.feel != B_MODAL_SUBSET_WINDOW_FEEL ||
-                   std::find(m.subset.begin(), m.subset.end(), w.Id()) != m.subset.end();
-    if (applies && m.showSerial > newest) {
+    if (m.feel == B_MODAL_SUBSET_WINDOW_FEEL) {
+      // The subset is named: its windows are kept out whenever they showed.
+      if (std::find(m.subset.begin(), m.subset.end(), w.Id()) == m.subset.end()) continue;
+    } else if (mine.showSerial > m.showSerial) {
+      // What was shown after the modal window (its own menus, an alert it
+      // opened) stays usable.
+      continue;
+    }
+    if (m.showSerial > newest) {
       newest = m.showSerial;
       blocker = entry.first;
     }
@@ -102,6 +105,7 @@ void EventRouter::Handle(const BackendEvent& e) {
       st.minimized = minimized;
       if (!minimized) fServer.MarkAllDirty(*w);
       PostSimple(*w, B_MINIMIZE, "minimize", minimized);
+      fServer.UpdateSubsetVisibility();
       return;
     }
     case BackendEvent::kShown:

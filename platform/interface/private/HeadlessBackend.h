@@ -12,6 +12,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 class HeadlessBackend : public DisplayBackend {
@@ -42,10 +43,20 @@ class HeadlessBackend : public DisplayBackend {
   bool WaitEvent(BackendEvent* event, bigtime_t timeout) override;
   void Wake() override;
   void Beep() override;
+  void SetClipboardText(const std::string& text) override { fClipboard = text; }
+  bool GetClipboardText(std::string* text) override {
+    *text = fClipboard;
+    return true;
+  }
 
   void InjectForTest(const BackendEvent& event) override;
 
   int64 BeepCount() const { return fBeeps.load(); }
+  // Server thread: whether the window is shown and not minimized.
+  bool IsOnScreen(int32 id) const {
+    auto it = fWindows.find(id);
+    return it != fWindows.end() && it->second.shown && !it->second.minimized;
+  }
 
   // What the last presents put on the "screen" of a window: false outside it.
   bool ScreenPixel(int32 id, int32 x, int32 y, uint32* pixel);
@@ -94,4 +105,5 @@ class HeadlessBackend : public DisplayBackend {
   std::map<int32, Window> fWindows;
   std::vector<int32> fFocusHistory;  // most recent last
   int32 fFocused = -1;
+  std::string fClipboard;  // the desktop's, standing in for other programs
 };

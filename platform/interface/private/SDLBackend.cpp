@@ -288,3 +288,17 @@ void SDLBackend::Beep() {
   SDL_ClearQueuedAudio(fAudioDevice);
   SDL_QueueAudio(fAudioDevice, tone, sizeof(tone));
 }
+
+void SDLBackend::SetClipboardText(const std::string& text) {
+  SDL_SetClipboardText(text.c_str());
+}
+
+bool SDLBackend::GetClipboardText(std::string* text) {
+  text->clear();
+  if (!SDL_HasClipboardText()) return true;
+  char* got = SDL_GetClipboardText();
+  if (got == nullptr) return false;
+  *text = got;
+  SDL_free(got);
+  return true;
+}

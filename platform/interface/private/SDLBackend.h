@@ -39,6 +39,8 @@ class SDLBackend : public DisplayBackend {
   bool WaitEvent(BackendEvent* event, bigtime_t timeout) override;
   void Wake() override;
   void Beep() override;
+  void SetClipboardText(const std::string& text) override;
+  bool GetClipboardText(std::string* text) override;
 
   void InjectForTest(const BackendEvent& event) override;
 

@@ -68,6 +68,7 @@ class ServerWindow {
     float minHeight = 0;
     float maxHeight = 1e9F;
     std::vector<int32> subset;   // windows a subset feel applies to
+    bool subsetHidden = false;   // off the screen while every window of its subset is
     std::deque<BMessage*> outbox;  // messages that found the port full
     bigtime_t nextPulse = 0;
   };

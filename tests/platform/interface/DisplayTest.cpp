@@ -3,6 +3,8 @@
 // own queue.
 #include "InterfaceTestSupport.h"
 
+#include "app/Clipboard.h"
+#include "app/Message.h"
 #include "interface/Display.h"
 #include "support/Autolock.h"
 #include "support/String.h"
@@ -153,6 +155,31 @@ TEST(SdlDisplay, AFixedSizeWindowTakesTheSizesTheProgramGives) {
     EXPECT_EQ(height, wanted_h);
   }
   Close(w);
+}
+
+TEST(SdlDisplay, TheSystemClipboardIsTheDesktopsClipboard) {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+    GTEST_SKIP() << "no X server to open windows on";
+  ASSERT_TRUE(OpenSdl());
+  ASSERT_FALSE(display_is_headless());
+  // Out through SDL: what the program commits is what the desktop holds.
+  const std::string ours = "ours \xE2\x82\xAC";
+  ASSERT_TRUE(be_clipboard->Lock());
+  be_clipboard->Clear();
+  be_clipboard->Data()->AddData("text/plain", B_MIME_TYPE, ours.data(),
+                                static_cast<ssize_t>(ours.size()));
+  be_clipboard->Commit();
+  be_clipboard->Unlock();
+  EXPECT_EQ(DisplayDriver::DesktopClipboard(), ours);
+  // And in: text the desktop was given comes back at the next lock.
+  DisplayDriver::SetDesktopClipboard("from the desktop");
+  ASSERT_TRUE(be_clipboard->Lock());
+  const void* data = nullptr;
+  ssize_t size = 0;
+  ASSERT_EQ(be_clipboard->Data()->FindData("text/plain", B_MIME_TYPE, &data, &size), B_OK);
+  EXPECT_EQ(std::string(static_cast<const char*>(data), static_cast<size_t>(size)),
+            "from the desktop");
+  be_clipboard->Unlock();
 }
 
 }  // namespace
