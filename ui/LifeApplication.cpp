@@ -26,8 +26,9 @@ const char* const kAboutText =
 const char* const LifeApplication::SIGNATURE = "application/x-vnd.Combrix-Tamsel";
 
 LifeApplication::LifeApplication()
-    : BApplication(SIGNATURE), fLooper(nullptr), fControlWindow(nullptr), fRuleWindow(nullptr) {
-  // Without a display there is nothing to show; main() reports why.
+    : BApplication(SIGNATURE, B_SINGLE_LAUNCH | B_ARGV_AS_REFS), fLooper(nullptr), fControlWindow(nullptr), fRuleWindow(nullptr) {
+  // Without a display there is nothing to show, and a later start only
+  // hands its files on; main() sees which.
   if (InitCheck() != B_OK) return;
   // The engine's own loop waits for ReadyToRun; the panels queue their
   // start-up messages for it meanwhile.

@@ -1,6 +1,8 @@
 // Combrix: the engine, its display window and the two control windows.
 // The program ends through File, "Quit" (Ctrl+Q), or on a termination
-// signal, which asks the application to quit in the same way.
+// signal, which asks the application to quit in the same way. It runs once
+// per user: a later start hands the files it was given (or, without any, a
+// request to come forward) to the running one and exits.
 #include "app/AppDefs.h"
 #include "app/Messenger.h"
 #include "ui/LifeApplication.h"
@@ -32,7 +34,16 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   LifeApplication* application = new LifeApplication;
-  if (application->InitCheck() != B_OK) {
+  const status_t status = application->InitCheck();
+  if (status == B_ALREADY_RUNNING) {
+    // A later start: the running one takes the files.
+    const status_t handed = application->SetArguments(argc, argv);
+    if (handed != B_OK)
+      std::fprintf(stderr, "Combrix: %s\n", application->InitFailure());
+    delete application;
+    return handed == B_OK ? 0 : 1;
+  }
+  if (status != B_OK) {
     std::fprintf(stderr, "Combrix: %s\n", application->InitFailure());
     delete application;
     return 1;

@@ -13,6 +13,7 @@ enum : uint32 {
   B_CLOSE_REQUESTED = '_QRQ',
   B_READY_TO_RUN = '_RTR',
   B_REFS_RECEIVED = '_RRC',
+  B_SILENT_RELAUNCH = 'AREL',
   B_PULSE = '_PUL',
 
   // Replies.
@@ -53,4 +54,20 @@ enum : uint32 {
   B_VIEW_MOVED = '_VMV',
   B_VIEW_RESIZED = '_VRS',
   B_VALUE_CHANGED = '_VCH'
+};
+
+// How an application is launched (BApplication's constructor). Single and
+// exclusive launch keep one running instance per signature and user: a later
+// start hands its command line to it and must exit without Run().
+enum : uint32 {
+  B_SINGLE_LAUNCH = 0,
+  B_MULTIPLE_LAUNCH = 1,
+  B_EXCLUSIVE_LAUNCH = 2,
+  B_LAUNCH_MASK = 3,
+  B_BACKGROUND_APP = 4,
+  B_ARGV_ONLY = 8,
+  // Each command-line argument arrives as a B_REFS_RECEIVED of its own
+  // ("refs", one ref, resolved against the working directory) instead of
+  // the whole line as B_ARGV_RECEIVED.
+  B_ARGV_AS_REFS = 16
 };

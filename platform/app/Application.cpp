@@ -3,6 +3,9 @@
 #include "app/Message.h"
 #include "app/private/AppRegistry.h"
 #include "app/private/DisplayHook.h"
+#include "app/private/LaunchListener.h"
+#include "app/private/LaunchMessage.h"
+#include "app/private/LaunchSocket.h"
 #include "app/private/MessagePort.h"
 #include "support/Locker.h"
 
@@ -41,8 +44,12 @@ const DisplayHook* display_hook() { return gDisplayHook.load(); }
 BApplication::BApplication(const char* signature) : BApplication(signature, nullptr) {}
 
 BApplication::BApplication(const char* signature, status_t* error)
+    : BApplication(signature, B_MULTIPLE_LAUNCH, error) {}
+
+BApplication::BApplication(const char* signature, uint32 flags, status_t* error)
     : BLooper(signature != nullptr ? signature : "application"),
       fSignature(signature != nullptr ? signature : ""),
+      fLaunchFlags(flags),
       fInitStatus(B_OK),
       fOwnsDisplay(false),
       fLaunching(true) {
@@ -58,10 +65,34 @@ BApplication::BApplication(const char* signature, status_t* error)
     be_app_messenger = BMessenger(this);
     AppRegistry::Default().SetApplicationPort(fPortToken);
   }
+  if (fInitStatus == B_OK && (flags & B_LAUNCH_MASK) != B_MULTIPLE_LAUNCH)
+    ClaimLaunch();
   if (fInitStatus == B_OK)
     OpenDisplay();
   if (error != nullptr)
     *error = fInitStatus;
+}
+
+void BApplication::ClaimLaunch() {
+  std::string path;
+  std::string why;
+  if (launch_socket_path(fSignature.c_str(), &path, &why) == B_OK) {
+    const LaunchClaim claim = claim_launch_socket(path, &why);
+    switch (claim.result) {
+      case LaunchClaim::kListening:
+        fLaunchListener = std::make_unique<LaunchListener>(path, claim, BMessenger(this));
+        return;
+      case LaunchClaim::kRunningElsewhere:
+        fInitStatus = B_ALREADY_RUNNING;
+        fInitFailure = "the application is running already";
+        fRunningInstance = path;
+        return;
+      case LaunchClaim::kUnavailable:
+        break;
+    }
+  }
+  std::fprintf(stderr, "%s: other starts will not find this one: %s\n",
+               program_invocation_short_name, why.c_str());
 }
 
 void BApplication::OpenDisplay() {
@@ -79,6 +110,8 @@ void BApplication::OpenDisplay() {
 }
 
 BApplication::~BApplication() {
+  // No later start reaches a going application; the socket goes with it.
+  fLaunchListener.reset();
   // The loop has ended: refuse new messages and drop the queued ones first,
   // so that a window thread waiting for an answer from the application is
   // woken (B_NO_REPLY) before its window is quit and waited for.
@@ -100,13 +133,34 @@ status_t BApplication::InitCheck() const { return fInitStatus; }
 
 const char* BApplication::InitFailure() const { return fInitFailure.c_str(); }
 
-void BApplication::SetArguments(int argc, char** argv) {
+status_t BApplication::SetArguments(int argc, char** argv) {
   fArguments.clear();
   for (int i = 0; i < argc && argv != nullptr && argv[i] != nullptr; i++)
     fArguments.emplace_back(argv[i]);
   char* cwd = getcwd(nullptr, 0);
   fWorkingDirectory = cwd != nullptr ? cwd : "";
   std::free(cwd);
+  return fRunningInstance.empty() ? B_OK : HandOver();
+}
+
+status_t BApplication::HandOver() {
+  std::vector<BMessage> messages;
+  if (fArguments.size() > 1) {
+    const std::vector<std::string> files(fArguments.begin() + 1, fArguments.end());
+    messages = pack_refs(refs_from_arguments(files, fWorkingDirectory));
+  }
+  // Nothing to open (or nothing that could be): the running one comes forward.
+  if (messages.empty())
+    messages.emplace_back(B_SILENT_RELAUNCH);
+  for (const BMessage& message : messages) {
+    std::string why;
+    const status_t status = send_launch_message(fRunningInstance, message, &why);
+    if (status != B_OK) {
+      fInitFailure = "cannot reach the running application: " + why;
+      return status;
+    }
+  }
+  return B_OK;
 }
 
 const char* BApplication::Signature() const { return fSignature.c_str(); }
@@ -117,7 +171,11 @@ thread_id BApplication::Run() {
   fThread = find_thread(nullptr);
   if (IsLocked())
     Unlock();
-  if (fArguments.size() > 1) {
+  if (fArguments.size() > 1 && (fLaunchFlags & B_ARGV_AS_REFS) != 0) {
+    const std::vector<std::string> files(fArguments.begin() + 1, fArguments.end());
+    for (const BMessage& refs : refs_from_arguments(files, fWorkingDirectory))
+      DispatchNow(new BMessage(refs));
+  } else if (fArguments.size() > 1) {
     auto* arguments = new BMessage(B_ARGV_RECEIVED);
     arguments->AddInt32("argc", static_cast<int32>(fArguments.size()));
     for (const std::string& argument : fArguments)
@@ -213,6 +271,12 @@ void BApplication::DispatchMessage(BMessage* message, BHandler* handler) {
 void BApplication::MessageReceived(BMessage* message) {
   if (message != nullptr && message->what == B_ABOUT_REQUESTED) {
     AboutRequested();
+    return;
+  }
+  if (message != nullptr && message->what == B_SILENT_RELAUNCH) {
+    const DisplayHook* hook = display_hook();
+    if (hook != nullptr && hook->activate != nullptr)
+      hook->activate();
     return;
   }
   BLooper::MessageReceived(message);

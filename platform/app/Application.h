@@ -8,17 +8,28 @@
 #include "app/Looper.h"
 #include "app/Messenger.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class BWindow;
+class LaunchListener;
 
 class BApplication : public BLooper {
  public:
   // The signature must be a MIME type "application/..."; InitCheck() tells,
   // as it tells when the display cannot be opened.
+  // These are multiple-launch applications.
   explicit BApplication(const char* signature);
   BApplication(const char* signature, status_t* error);
+  // `flags` are the launch flags (AppDefs.h). A single- or exclusive-launch
+  // application listens for its later starts on a socket of the user's own;
+  // in a later start InitCheck() is B_ALREADY_RUNNING, no display is opened,
+  // and SetArguments() hands the command line over. Files arrive in the
+  // running instance as B_REFS_RECEIVED, one per file; a start without
+  // arguments sends it B_SILENT_RELAUNCH. Without a usable socket folder the
+  // application warns on stderr and runs as if launched more than once.
+  BApplication(const char* signature, uint32 flags, status_t* error = nullptr);
   // Drops the queued messages (waiting senders get B_NO_REPLY), quits the
   // windows still open, closes the display it opened, then tears the looper
   // down.
@@ -32,8 +43,12 @@ class BApplication : public BLooper {
 
   // The program's command line, from main(). When it holds more than the
   // program's name, Run() handles B_ARGV_RECEIVED ("argc", "argv" and the
-  // working directory "cwd") before B_READY_TO_RUN. Call it before Run().
-  void SetArguments(int argc, char** argv);
+  // working directory "cwd") before B_READY_TO_RUN, or with B_ARGV_AS_REFS
+  // one B_REFS_RECEIVED per argument (an argument whose folder does not
+  // exist is named on stderr and skipped). Call it before Run(). In a later
+  // start of a single-launch application it hands the arguments to the
+  // running instance instead: B_OK once that one has taken them.
+  status_t SetArguments(int argc, char** argv);
 
   // Releases the constructor's lock, handles B_READY_TO_RUN (ReadyToRun())
   // and then every message until Quit(); returns the thread's id. Must be
@@ -51,6 +66,7 @@ class BApplication : public BLooper {
 
   // Hooks: B_READY_TO_RUN, B_ARGV_RECEIVED ("argc" int32, "argv" strings),
   // B_REFS_RECEIVED and B_ABOUT_REQUESTED. The defaults do nothing.
+  // MessageReceived() answers B_SILENT_RELAUNCH by activating a window.
   virtual void ReadyToRun();
   virtual void ArgvReceived(int32 argc, char** argv);
   virtual void RefsReceived(BMessage* message);
@@ -66,10 +82,16 @@ class BApplication : public BLooper {
   // Quits windows: asks them first unless `force`; false when one refused.
   bool QuitWindows(bool force);
   void OpenDisplay();
+  // Listens for later starts, or finds the running instance.
+  void ClaimLaunch();
+  status_t HandOver();
   // Handles `message` on the calling thread, as Run() does before its loop.
   void DispatchNow(BMessage* message);
 
   std::string fSignature;
+  uint32 fLaunchFlags;
+  std::unique_ptr<LaunchListener> fLaunchListener;
+  std::string fRunningInstance;  // its socket, in a later start
   status_t fInitStatus;
   std::string fInitFailure;
   bool fOwnsDisplay;

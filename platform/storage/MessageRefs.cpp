@@ -6,6 +6,8 @@
 // name with its NUL, the path with its NUL (empty when the path is unknown).
 #include "app/Message.h"
 
+#include "app/private/RefsHook.h"
+
 #include "storage/EntryRef.h"
 #include "storage/private/EntryRefTable.h"
 #include "storage/private/PathResolver.h"
@@ -22,6 +24,41 @@ constexpr size_t kHeader = 2 * sizeof(int64);
 bool ValidName(const char* name, size_t length) {
   return length > 0 && length < B_FILE_NAME_LENGTH && std::memchr(name, '/', length) == nullptr;
 }
+
+// The Application Kit makes refs of command-line paths and checks the refs
+// that later starts hand over through this hook. It is installed from this
+// file because a program that reads or writes refs links it.
+status_t AddPathRef(BMessage* message, const char* name, const char* path, const char* cwd) {
+  if (message == nullptr || path == nullptr || path[0] == '\0')
+    return B_BAD_VALUE;
+  std::string whole = path;
+  if (path[0] != '/')
+    whole = std::string(cwd != nullptr ? cwd : "") + "/" + path;
+  entry_ref ref;
+  const status_t status = get_ref_for_path(whole.c_str(), &ref);
+  return status == B_OK ? message->AddRef(name, &ref) : status;
+}
+
+status_t CheckRef(const BMessage* message, const char* name, int32 index) {
+  const void* data = nullptr;
+  ssize_t size = 0;
+  if (message == nullptr ||
+      message->FindData(name, B_REF_TYPE, index, &data, &size) != B_OK)
+    return B_BAD_VALUE;
+  entry_ref ref;
+  if (message->FindRef(name, index, &ref) != B_OK)
+    return B_BAD_DATA;
+  // FindRef has checked the layout: the path follows the leaf's NUL.
+  const char* leaf = static_cast<const char*>(data) + kHeader;
+  return leaf[std::strlen(leaf) + 1] == '/' ? B_OK : B_BAD_DATA;
+}
+
+const RefsHook kRefsHook = {AddPathRef, CheckRef};
+
+[[maybe_unused]] const bool kRefsHookInstalled = [] {
+  set_refs_hook(&kRefsHook);
+  return true;
+}();
 
 }  // namespace
 

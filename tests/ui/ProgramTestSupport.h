@@ -129,6 +129,12 @@ class ProgramTest : public ::testing::Test {
     std::free(cwd);
     PlaceSheet(workDirectory);
     ASSERT_EQ(chdir(workDirectory.c_str()), 0);
+    // The program runs once per user: a runtime folder of the test's own
+    // keeps it from meeting other tests, or a Combrix the user runs.
+    char runtime[] = "/tmp/combrix-ui-run-XXXXXX";
+    ASSERT_NE(mkdtemp(runtime), nullptr);
+    runtimeDirectory = runtime;
+    setenv("XDG_RUNTIME_DIR", runtime, 1);
     threadsBefore = ThreadNames();
     std::promise<LifeApplication*> built;
     std::future<LifeApplication*> ready = built.get_future();
@@ -163,6 +169,9 @@ class ProgramTest : public ::testing::Test {
     EXPECT_EQ(chdir(previousDirectory.c_str()), 0);
     std::remove((workDirectory + "/rule_control.tga").c_str());
     rmdir(workDirectory.c_str());
+    // The socket went with the program; its lock file stays for the next.
+    std::remove((runtimeDirectory + "/application_x-vnd.combrix-tamsel.lock").c_str());
+    rmdir(runtimeDirectory.c_str());
   }
 
   // Quits the program as File, Quit does, and waits for main's part to end.
@@ -230,6 +239,7 @@ class ProgramTest : public ::testing::Test {
   std::thread runner;
   std::multiset<std::string> threadsBefore;
   std::string workDirectory;
+  std::string runtimeDirectory;
   std::string previousDirectory;
 };
 

@@ -3,7 +3,9 @@
 # reason included, and exit status 1.
 set -u
 program="$1"
-errors="$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u COMBRIX_DISPLAY \
+runtime="$(mktemp -d)"
+trap 'rm -rf "$runtime"' EXIT
+errors="$(XDG_RUNTIME_DIR="$runtime" env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u COMBRIX_DISPLAY \
   "$program" 2>&1 >/dev/null)"
 status=$?
 if [ "$status" -ne 1 ]; then

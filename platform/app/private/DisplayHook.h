@@ -13,6 +13,8 @@ struct DisplayHook {
   status_t (*open)(std::string* why);
   // Closes the display that open() opened.
   void (*close)();
+  // Brings the application's frontmost shown window forward; may be null.
+  void (*activate)();
 };
 
 // The hook lives as long as the program; null removes it.

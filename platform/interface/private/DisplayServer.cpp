@@ -2,12 +2,14 @@
 
 #include "app/Clipboard.h"
 #include "app/Message.h"
+#include "app/private/AppRegistry.h"
 #include "app/private/DisplayHook.h"
 #include "interface/private/EventRouter.h"
 #include "interface/private/ScreenFrame.h"
 #include "interface/private/HeadlessBackend.h"
 #include "interface/private/SDLBackend.h"
 #include "interface/Screen.h"
+#include "interface/Window.h"
 #include "kernel/OS.h"
 #include "support/Beep.h"
 #include "support/private/BeepHook.h"
@@ -57,7 +59,25 @@ status_t OpenForApplication(std::string* why) {
 
 void CloseForApplication() { DisplayServer::Stop(); }
 
-const DisplayHook kApplicationDisplay = {OpenForApplication, CloseForApplication};
+// A relaunch brings forward the newest window still shown.
+void ActivateForApplication() {
+  AppRegistry& registry = AppRegistry::Default();
+  const std::vector<BLooper*> windows = registry.WindowLoopers();
+  for (auto looper = windows.rbegin(); looper != windows.rend(); ++looper) {
+    if (!(*looper)->Lock())
+      continue;
+    auto* window = registry.IsWindowLooper(*looper) ? dynamic_cast<BWindow*>(*looper) : nullptr;
+    const bool shown = window != nullptr && !window->IsHidden();
+    if (shown)
+      window->Activate();
+    (*looper)->Unlock();
+    if (shown)
+      return;
+  }
+}
+
+const DisplayHook kApplicationDisplay = {OpenForApplication, CloseForApplication,
+                                         ActivateForApplication};
 
 [[maybe_unused]] const bool kHookInstalled = [] {
   set_display_hook(&kApplicationDisplay);
