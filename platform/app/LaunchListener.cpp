@@ -88,20 +88,18 @@ void LaunchListener::Serve(int connection) {
       ended = true;
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
+  // The answer follows the posting, so a start that heard 'y' knows its
+  // files are queued in the application.
   BMessage message;
-  const bool taken = ended && read_launch_message(bytes.data(), bytes.size(), &message) == B_OK;
+  bool taken = ended && read_launch_message(bytes.data(), bytes.size(), &message) == B_OK;
+  if (taken && message.what == B_SILENT_RELAUNCH) {
+    taken = Post(&message);
+  } else if (taken) {
+    for (BMessage& one : split_refs(message))
+      taken = taken && Post(&one);
+  }
   const char answer = taken ? 'y' : 'n';
   send(connection, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-  if (!taken)
-    return;
-  if (message.what == B_SILENT_RELAUNCH) {
-    Post(&message);
-    return;
-  }
-  for (BMessage& one : split_refs(message)) {
-    if (!Post(&one))
-      return;
-  }
 }
 
 bool LaunchListener::Post(BMessage* message) {

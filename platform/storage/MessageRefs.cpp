@@ -26,8 +26,8 @@ bool ValidName(const char* name, size_t length) {
 }
 
 // The Application Kit makes refs of command-line paths and checks the refs
-// that later starts hand over through this hook. It is installed from this
-// file because a program that reads or writes refs links it.
+// that later starts hand over through this hook, installed as the program
+// starts (the build keeps this file in every program linking the kit).
 status_t AddPathRef(BMessage* message, const char* name, const char* path, const char* cwd) {
   if (message == nullptr || path == nullptr || path[0] == '\0')
     return B_BAD_VALUE;
@@ -55,12 +55,16 @@ status_t CheckRef(const BMessage* message, const char* name, int32 index) {
 
 const RefsHook kRefsHook = {AddPathRef, CheckRef};
 
-[[maybe_unused]] const bool kRefsHookInstalled = [] {
+}  // namespace
+
+extern "C" {
+// Named in the kit's link options, so that the linker always keeps it.
+extern const bool combrix_storage_refs_hook;
+const bool combrix_storage_refs_hook = [] {
   set_refs_hook(&kRefsHook);
   return true;
 }();
-
-}  // namespace
+}
 
 status_t BMessage::AddRef(const char* name, const entry_ref* ref) {
   if (ref == nullptr || ref->name == nullptr || !ValidName(ref->name, std::strlen(ref->name)))
