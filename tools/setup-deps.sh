@@ -10,6 +10,7 @@ packages=(
   libpng-dev libstb-dev
   libmagic-dev libmagic1 libmagic-mgc
   xvfb xauth
+  desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin
 )
 
 missing=()
