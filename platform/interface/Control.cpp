@@ -102,7 +102,9 @@ status_t BControl::Invoke(BMessage* message) {
   BMessage copy(*model);
   copy.RemoveName("when");
   copy.RemoveName("source");
+  copy.RemoveName("be:value");
   copy.AddInt64("when", system_time());
   copy.AddPointer("source", this);
+  copy.AddInt32("be:value", fValue);
   return BInvoker::Invoke(&copy);
 }

@@ -1,6 +1,7 @@
 // A view the user operates: it has a label and a value, can be disabled,
-// and invokes its message (with "when" and "source" added) on its target,
-// which is its window unless another was set.
+// and invokes its message (with "when", "source" and the current value as
+// "be:value" added) on its target, which is its window unless another was
+// set.
 #pragma once
 
 #include "app/Invoker.h"

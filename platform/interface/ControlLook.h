@@ -28,4 +28,24 @@ class ControlLook {
   static rgb_color LabelColor(rgb_color base, uint32 state);
   // The baseline that centres the view's font vertically in `frame`.
   static float Baseline(BView* view, BRect frame);
+
+  // A check box's sunken white box filling `frame`; pressed, it darkens.
+  static void DrawCheckBox(BView* view, BRect frame, rgb_color base, uint32 state);
+  // The tick inside a check box's `frame`.
+  static void DrawCheckMark(BView* view, BRect frame, rgb_color base, uint32 state);
+  // A slider's sunken groove; the part left of `fillEnd` takes `fill` if
+  // `useFill` holds.
+  static void DrawSliderBar(BView* view, BRect frame, rgb_color base, rgb_color bar, bool useFill,
+                            rgb_color fill, float fillEnd, uint32 state);
+  // `count` ticks spread from `x0` to `x1`, each from `top` to `bottom`.
+  static void DrawHashMarks(BView* view, float x0, float x1, int32 count, float top, float bottom,
+                            rgb_color base, uint32 state);
+  // A raised rectangular knob; focused, it carries a mark in its middle.
+  static void DrawSliderThumb(BView* view, BRect frame, rgb_color base, uint32 state);
+  // A pointer under a slider's bar, its tip at the top of `frame`.
+  static void DrawSliderTriangle(BView* view, BRect frame, rgb_color base, uint32 state);
+  // The colour control's 2 px sunken bevel around `frame`; returns the inside.
+  static BRect DrawColorBevel(BView* view, BRect frame, rgb_color base, uint32 state);
+  // The ring that marks a level on a colour ramp, centred at `center`.
+  static void DrawColorMarker(BView* view, BPoint center, float radius, uint32 state);
 };
