@@ -29,10 +29,13 @@ RenderHandler::RenderHandler(LifeDaemon* d)
     : BHandler("RenderHandler"), colorTable(), method(GRADATION), scale(SCALE_2),
       renderer(nullptr), daemon(d) {}
 
-RenderHandler::~RenderHandler() {
-  if (daemon != nullptr)
-    daemon->SetRenderer(nullptr);
-  delete renderer;
+RenderHandler::~RenderHandler() { AttachRenderer(nullptr); }
+
+void RenderHandler::AttachRenderer(Renderer* r) {
+  if (daemon == nullptr)
+    return;
+  daemon->AssumeExclusive();
+  daemon->SetRenderer(r);
 }
 
 void RenderHandler::SetOptions(MethodOption m, ScaleOption s) {
@@ -47,12 +50,10 @@ void RenderHandler::SetScaleOption(ScaleOption s) { SetOptions(method, s); }
 
 void RenderHandler::Reset() {
   // The daemon never sees a renderer that is being deleted or not yet whole.
-  if (daemon != nullptr)
-    daemon->SetRenderer(nullptr);
-  delete renderer;
-  renderer = GetRenderer();
-  if (daemon != nullptr)
-    daemon->SetRenderer(renderer);
+  AttachRenderer(nullptr);
+  renderer.reset();  // the old one goes before the new one is made
+  renderer.reset(GetRenderer());
+  AttachRenderer(renderer.get());
 }
 
 Renderer* RenderHandler::GetRenderer() const {

@@ -9,6 +9,8 @@
 #include "interface/GraphicsDefs.h"
 #include "render/Renderer.h"
 
+#include <memory>
+
 class BMessage;
 class LifeDaemon;
 
@@ -43,15 +45,17 @@ class RenderHandler : public BHandler {
   // Maps colours 0 to 15 to the main screen's palette, into color_dataF8.
   void ResetColorData();
 
-  Renderer* CurrentRenderer() const { return renderer; }
+  Renderer* CurrentRenderer() const { return renderer.get(); }
   const rgb_color* ColorTable() const { return colorTable; }
 
  private:
   void ColorsChanged();
+  // Hands `r` to the daemon, if there is one; runs under the daemon lock.
+  void AttachRenderer(Renderer* r);
 
   rgb_color colorTable[256];
   MethodOption method;
   ScaleOption scale;
-  Renderer* renderer;
+  std::unique_ptr<Renderer> renderer;
   LifeDaemon* daemon;
 };

@@ -216,7 +216,8 @@ void BLooper::SetPreferredHandler(BHandler* handler) {
 
 // ---- running and quitting ------------------------------------------------------------
 
-thread_id BLooper::Run() {
+// A hold taken before Run() is handed over to the new thread.
+thread_id BLooper::Run() NO_THREAD_SAFETY_ANALYSIS {
   if (fRunCalled.exchange(true))
     return B_ALREADY_RUNNING;
   const char* name = Name() != nullptr ? Name() : "looper";
@@ -232,7 +233,9 @@ thread_id BLooper::Run() {
   return thread;
 }
 
-void BLooper::Quit() {
+// Quit() is entered with the looper locked and, from another thread, gives
+// up every hold before it waits.
+void BLooper::Quit() NO_THREAD_SAFETY_ANALYSIS {
   if (!IsLocked()) {
     std::fprintf(stderr, "BLooper::Quit: the looper must be locked by the calling thread\n");
     return;
@@ -261,9 +264,9 @@ bool BLooper::QuitRequested() { return true; }
 
 // ---- locking -----------------------------------------------------------------------
 
-bool BLooper::Lock() { return LockWithTimeout(B_INFINITE_TIMEOUT) == B_OK; }
+bool BLooper::Lock() NO_THREAD_SAFETY_ANALYSIS { return LockWithTimeout(B_INFINITE_TIMEOUT) == B_OK; }
 
-status_t BLooper::LockWithTimeout(bigtime_t timeout) {
+status_t BLooper::LockWithTimeout(bigtime_t timeout) NO_THREAD_SAFETY_ANALYSIS {
   // Nothing of `this` is read before the registry confirms that it lives.
   std::shared_ptr<BLocker> lock = AppRegistry::Default().LockFor(this);
   if (lock == nullptr)
@@ -281,7 +284,7 @@ status_t BLooper::LockWithTimeout(bigtime_t timeout) {
 
 bool BLooper::AllowsUnlockHook() const { return !fDestroying; }
 
-void BLooper::Unlock() {
+void BLooper::Unlock() NO_THREAD_SAFETY_ANALYSIS {
   if (!fLock->IsLocked())
     return;
   if (fLock->CountLocks() == 1 && AllowsUnlockHook())

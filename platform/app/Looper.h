@@ -20,6 +20,7 @@
 
 #include "app/Handler.h"
 #include "kernel/OS.h"
+#include "support/ThreadSafety.h"
 
 #include <atomic>
 #include <memory>
@@ -31,7 +32,7 @@ class BLocker;
 class BMessage;
 class MessagePort;
 
-class BLooper : public BHandler {
+class CAPABILITY("looper") BLooper : public BHandler {
  public:
   explicit BLooper(const char* name = nullptr, int32 priority = B_NORMAL_PRIORITY,
                    int32 portCapacity = B_LOOPER_PORT_DEFAULT_CAPACITY);
@@ -80,9 +81,9 @@ class BLooper : public BHandler {
 
   // Lock() and LockWithTimeout() fail cleanly (false, B_BAD_VALUE) on a
   // looper that has been deleted or is being deleted.
-  bool Lock();
-  void Unlock();
-  status_t LockWithTimeout(bigtime_t timeout);
+  bool Lock() TRY_ACQUIRE(true);
+  void Unlock() RELEASE();
+  status_t LockWithTimeout(bigtime_t timeout) TRY_ACQUIRE(B_OK);
   bool IsLocked() const;  // by the calling thread
   thread_id LockingThread() const;
   int32 CountLocks() const;
