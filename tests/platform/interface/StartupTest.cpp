@@ -6,6 +6,14 @@
 
 #include <cstdlib>
 
+// A failed start leaves what the desktop's libraries allocated (SDL's D-Bus
+// connection among it) until the process ends; not this program's leak.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libSDL2-2.0.so\nleak:libX11.so\nleak:libxcb.so\n";
+}
+// Quietly: the tests read what the program writes to stderr.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 namespace {
 
 TEST(Startup, WithoutADisplayTheProgramSaysSoOnceAndExits) {
