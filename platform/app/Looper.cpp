@@ -106,9 +106,11 @@ void BLooper::DispatchMessage(BMessage* message, BHandler* handler) {
 
 void BLooper::MessageReceived(BMessage* message) { BHandler::MessageReceived(message); }
 
-BMessage* BLooper::CurrentMessage() const { return fCurrentMessage; }
+// Both are called by handlers within a dispatch, under the loop's lock,
+// which clang cannot follow into them.
+BMessage* BLooper::CurrentMessage() const NO_THREAD_SAFETY_ANALYSIS { return fCurrentMessage; }
 
-BMessage* BLooper::DetachCurrentMessage() {
+BMessage* BLooper::DetachCurrentMessage() NO_THREAD_SAFETY_ANALYSIS {
   BMessage* message = fCurrentMessage;
   fCurrentMessage = nullptr;
   return message;
@@ -164,6 +166,7 @@ void BLooper::AddHandler(BHandler* handler) {
     std::fprintf(stderr, "BLooper::AddHandler: the looper must be locked\n");
     return;
   }
+  AssertLocked();
   BLooper* owner = handler->Looper();
   if (owner == this)
     return;
@@ -183,6 +186,7 @@ bool BLooper::RemoveHandler(BHandler* handler) {
     std::fprintf(stderr, "BLooper::RemoveHandler: the looper must be locked\n");
     return false;
   }
+  AssertLocked();
   fHandlers.erase(std::remove(fHandlers.begin(), fHandlers.end(), handler), fHandlers.end());
   if (fPreferred == handler)
     fPreferred = nullptr;
@@ -210,7 +214,9 @@ int32 BLooper::IndexOf(BHandler* handler) const {
 
 BHandler* BLooper::PreferredHandler() const { return fPreferred; }
 
-void BLooper::SetPreferredHandler(BHandler* handler) {
+// Like AddHandler, for a caller that holds the lock; often a constructor,
+// whose hold clang cannot see, so the rule is not checked here.
+void BLooper::SetPreferredHandler(BHandler* handler) NO_THREAD_SAFETY_ANALYSIS {
   fPreferred = handler != nullptr && handler->Looper() == this ? handler : nullptr;
 }
 

@@ -65,12 +65,12 @@ class CAPABILITY("looper") BLooper : public BHandler {
   // other handlers to it are bridged over.
   void AddHandler(BHandler* handler);
   bool RemoveHandler(BHandler* handler);
-  int32 CountHandlers() const;
-  BHandler* HandlerAt(int32 index) const;
-  int32 IndexOf(BHandler* handler) const;
+  int32 CountHandlers() const REQUIRES(this);
+  BHandler* HandlerAt(int32 index) const REQUIRES(this);
+  int32 IndexOf(BHandler* handler) const REQUIRES(this);
 
   // Gets the messages that name no handler; null means the looper itself.
-  BHandler* PreferredHandler() const;
+  BHandler* PreferredHandler() const REQUIRES(this);
   void SetPreferredHandler(BHandler* handler);
 
   // Starts the looper thread and returns its id (B_ALREADY_RUNNING when it
@@ -108,16 +108,19 @@ class CAPABILITY("looper") BLooper : public BHandler {
   // Handles messages until the loop is told to end; the lock is not held
   // between messages.
   void RunLoop();
-  BHandler* ResolveTarget(const BMessage* message);
+  BHandler* ResolveTarget(const BMessage* message) REQUIRES(this);
+  // Tells clang what a run-time IsLocked() check has just established.
+  void AssertLocked() const ASSERT_CAPABILITY(this) {}
   bool AllowsUnlockHook() const;
 
   std::shared_ptr<BLocker> fLock;
   std::shared_ptr<MessagePort> fPort;
   int32 fPortToken;
   int32 fPriority;
-  std::vector<BHandler*> fHandlers;
-  BHandler* fPreferred;
-  BMessage* fCurrentMessage;
+  // Guarded by the looper's lock, which Lock() takes.
+  std::vector<BHandler*> fHandlers GUARDED_BY(this);
+  BHandler* fPreferred GUARDED_BY(this);
+  BMessage* fCurrentMessage GUARDED_BY(this);
   std::atomic<thread_id> fThread;
   std::atomic<bool> fRunCalled;
   std::atomic<bool> fTerminating;
