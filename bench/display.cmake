@@ -1,3 +1,2 @@
-if(TARGET combrix_display AND TARGET combrix_engine)
-  combrix_bench(display_bench SOURCES display_bench.cpp LIBS combrix_engine combrix_display)
-endif()
+combrix_bench(display_bench SOURCES display_bench.cpp
+  LIBS combrix_engine combrix_display combrix_test_support)

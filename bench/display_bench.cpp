@@ -1,13 +1,15 @@
 // The whole engine with its display on the screenless backend: the frame
 // rates it reaches at speed 100, the memory it holds, what a frame costs in
 // allocations, and that a minimized display renders nothing.
-#include "app/AppRegistry.h"
+#include "app/private/AppRegistry.h"
 #include "app/Message.h"
+#include "core/EngineProtocol.h"
 #include "engine/LifeDaemon.h"
 #include "engine/LifeLooper.h"
-#include "interface/DisplayDriver.h"
+#include "testing/DisplayDriver.h"
 #include "interface/GraphicsDefs.h"
 #include "interface/Window.h"
+#include "render/DefaultColors.h"
 #include "render/Renderer.h"
 #include "support/TypeConstants.h"
 
@@ -20,6 +22,8 @@
 #include <new>
 #include <unistd.h>
 #include <vector>
+
+namespace ep = engine_protocol;
 
 namespace {
 
@@ -90,18 +94,16 @@ class Engine {
   explicit Engine(int32 speed) : fLooper(new LifeLooper) {
     fLooper->Run();
     BMessenger messenger(nullptr, fLooper);
-    BMessage scale('CbR0');
-    scale.AddInt32("scale", 1);
+    BMessage scale(ep::kSetScale);
+    scale.AddInt32(ep::kScaleField, 1);
     messenger.SendMessage(&scale);
-    std::vector<rgb_color> colors{rgb_color{0, 0, 0, 255}};
-    for (int k = 1; k < 16; k++)
-      colors.push_back(rgb_color{static_cast<uint8>(16 * k), 255, 0, 255});
-    BMessage palette('CbC2');
-    palette.AddData("colors", B_RGB_COLOR_TYPE, colors.data(),
+    const auto& colors = kDefaultColors;
+    BMessage palette(ep::kSetColors);
+    palette.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, colors.data(),
                     static_cast<ssize_t>(colors.size() * sizeof(rgb_color)));
     messenger.SendMessage(&palette);
-    BMessage pace('CbP4');
-    pace.AddInt32("speed", speed);
+    BMessage pace(ep::kSetSpeed);
+    pace.AddInt32(ep::kSpeedField, speed);
     BMessage reply;
     messenger.SendMessage(&pace, &reply);
 
@@ -123,9 +125,9 @@ class Engine {
 
   void Rates(float* current, float* max) {
     BMessage reply;
-    BMessenger(nullptr, fLooper).SendMessage('CbP7', &reply);
-    reply.FindFloat("current rate", current);
-    reply.FindFloat("max rate", max);
+    BMessenger(nullptr, fLooper).SendMessage(ep::kGetFrameRates, &reply);
+    reply.FindFloat(ep::kCurrentRateField, current);
+    reply.FindFloat(ep::kMaxRateField, max);
   }
   int64 Renders() const { return fCounter->Renders(); }
 

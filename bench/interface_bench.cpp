@@ -4,7 +4,7 @@
 // and presented by the display server (headless, which copies what was
 // drawn to its screen). Counts heap allocations per frame, all threads.
 #include "interface/Bitmap.h"
-#include "interface/DisplayDriver.h"
+#include "testing/DisplayDriver.h"
 #include "interface/View.h"
 #include "interface/Window.h"
 #include "support/Autolock.h"

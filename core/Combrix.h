@@ -5,8 +5,8 @@
 // hold the daemon lock.
 #pragma once
 
+#include "core/PixelMap.h"
 #include "kernel/OS.h"
-#include "render/PixelMap.h"
 #include "support/SupportDefs.h"
 
 #include <memory>

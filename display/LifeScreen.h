@@ -4,7 +4,7 @@
 // thread.
 #pragma once
 
-#include "render/PixelMap.h"
+#include "core/PixelMap.h"
 #include "support/ThreadSafety.h"
 
 // For clang the screen is itself the lock of its buffer.

@@ -23,7 +23,7 @@ class LifeWindow : public LifeScreen {
   // The bitmap's bounds.
   static const BRect FRAME;
 
-  // `target` receives the window's notifications ('CbS5', 'CbS6', 'CbC0').
+  // `target` receives the window's notifications (kScreenShown, kScreenHidden, kSetColor).
   // When the bitmap cannot be allocated an alert says so, and InitCheck()
   // is false.
   explicit LifeWindow(const BMessenger& target);

@@ -1,14 +1,13 @@
 #include "display/Window.h"
 
+#include "core/EngineProtocol.h"
 #include "display/LifeWindow.h"
 #include "app/Message.h"
 #include "interface/InterfaceDefs.h"
 
-namespace {
+namespace ep = engine_protocol;
 
-const uint32 kVisible = 'CbS5';
-const uint32 kHidden = 'CbS6';
-const uint32 kActivated = 'CbC0';
+namespace {
 
 // How long one attempt to send waits before the window looks again whether
 // the display is being destroyed.
@@ -32,7 +31,7 @@ Window::Window(BRect frame, const BMessenger& target, LifeWindow* owner)
 
 bool Window::QuitRequested() {
   fOwner->EnableBuffer(false);
-  Notify(kHidden);
+  Notify(ep::kScreenHidden);
   // The display lives as long as the engine wants it: closing only hides it.
   Minimize(true);
   return false;
@@ -60,7 +59,7 @@ void Window::WindowActivated(bool active) {
   // Activation is how a minimized window comes back.
   fMinimized = IsMinimized();
   UpdateVisible();
-  Notify(kActivated);
+  Notify(ep::kSetColor);
 }
 
 void Window::UpdateVisible() {
@@ -69,7 +68,7 @@ void Window::UpdateVisible() {
     return;
   fVisible = visible;
   fOwner->EnableBuffer(visible);
-  Notify(visible ? kVisible : kHidden);
+  Notify(visible ? ep::kScreenShown : ep::kScreenHidden);
 }
 
 // The destructor of the display holds up the engine's thread, which is the

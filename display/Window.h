@@ -10,7 +10,7 @@ class LifeWindow;
 
 class Window : public BWindow {
  public:
-  // Created hidden; `target` receives 'CbS5', 'CbS6' and 'CbC0'.
+  // Created hidden; `target` receives kScreenShown, kScreenHidden and kSetColor.
   Window(BRect frame, const BMessenger& target, LifeWindow* owner);
 
   bool QuitRequested() override;

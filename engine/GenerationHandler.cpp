@@ -2,7 +2,10 @@
 
 #include "app/Message.h"
 #include "core/Combrix.h"
+#include "core/EngineProtocol.h"
 #include "engine/LifeDaemon.h"
+
+namespace ep = engine_protocol;
 
 namespace {
 constexpr int32 kInitialSize = 512;
@@ -32,23 +35,23 @@ void GenerationHandler::AttachField(Combrix* field) {
 
 void GenerationHandler::MessageReceived(BMessage* message) {
   switch (message->what) {
-    case 'CbG1':
+    case ep::kRandomize:
       fField->Randomize();
       break;
-    case 'CbG2': {
+    case ep::kSetRule: {
       int32 rule;
-      if (message->FindInt32("rule", &rule) != B_OK) break;
+      if (message->FindInt32(ep::kRuleField, &rule) != B_OK) break;
       fField->SetRule(static_cast<uint32>(rule));
       fField->RandomizeLocal(kSeedPatch);  // something for the new rule to work on
       break;
     }
-    case 'CbG3': {
-      BMessage reply('CbG3');
-      reply.AddInt32("rule", static_cast<int32>(fField->Rule()));
+    case ep::kGetRule: {
+      BMessage reply(ep::kGetRule);
+      reply.AddInt32(ep::kRuleField, static_cast<int32>(fField->Rule()));
       message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
       break;
     }
-    case 'CbG4':
+    case ep::kResizeField:
       Resize(message);
       break;
     default:
@@ -61,7 +64,8 @@ void GenerationHandler::MessageReceived(BMessage* message) {
 // leaves the daemon idle until a later one succeeds.
 void GenerationHandler::Resize(BMessage* message) {
   int16 width, height;
-  if (message->FindInt16("width", &width) == B_OK && message->FindInt16("height", &height) == B_OK)
+  if (message->FindInt16(ep::kWidthField, &width) == B_OK &&
+      message->FindInt16(ep::kHeightField, &height) == B_OK)
     fField->SetSize(width, height);
   if (fDaemon == nullptr) return;
   fDaemon->AssumeExclusive();

@@ -18,7 +18,7 @@ class GenerationHandler : public BHandler {
   // Detaches the field from the daemon, then destroys it.
   ~GenerationHandler() override;
 
-  // Handles 'CbG1' to 'CbG4'; everything else goes down the chain. Runs on
+  // Handles kRandomize to kResizeField; everything else goes down the chain. Runs on
   // the engine looper's thread, which holds the daemon lock for the whole
   // dispatch.
   void MessageReceived(BMessage* message) override;

@@ -2,9 +2,9 @@
 
 #include "core/Combrix.h"
 #include "core/HexRule.h"
+#include "core/PixelMap.h"
 #include "display/LifeScreen.h"
 #include "engine/FramePacing.h"
-#include "render/PixelMap.h"
 #include "render/Renderer.h"
 #include "support/Locker.h"
 

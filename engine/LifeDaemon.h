@@ -5,6 +5,7 @@
 
 #include "engine/Thread.h"
 #include "kernel/OS.h"
+#include "render/RendererSink.h"
 #include "support/Locker.h"
 #include "support/SupportDefs.h"
 #include "support/ThreadSafety.h"
@@ -16,7 +17,7 @@ class Combrix;
 class LifeScreen;
 class Renderer;
 
-class LifeDaemon : public Thread {
+class LifeDaemon : public Thread, public RendererSink {
  public:
   // The thread is spawned suspended; Resume() starts the frame loop.
   LifeDaemon();
@@ -84,7 +85,7 @@ class LifeDaemon : public Thread {
   LifeScreen* Screen() const REQUIRES(fLock) { return fScreen; }
   void SetScreen(LifeScreen* screen) REQUIRES(fLock) { fScreen = screen; }
   Renderer* CurrentRenderer() const REQUIRES(fLock) { return fRenderer; }
-  void SetRenderer(Renderer* renderer) REQUIRES(fLock) { fRenderer = renderer; }
+  void SetRenderer(Renderer* renderer) override REQUIRES(fLock) { fRenderer = renderer; }
 
  private:
   static constexpr int kRingSize = 10;

@@ -1,10 +1,13 @@
 #include "engine/LifeLooper.h"
 
 #include "app/Message.h"
+#include "core/EngineProtocol.h"
 #include "engine/GenerationHandler.h"
 #include "engine/LifeDaemon.h"
 #include "engine/ScreenHandler.h"
 #include "render/RenderHandler.h"
+
+namespace ep = engine_protocol;
 
 namespace {
 
@@ -32,8 +35,8 @@ LifeLooper::LifeLooper()
   fGenerationHandler->SetNextHandler(fRenderHandler.get());
   SetPreferredHandler(fScreenHandler.get());
 
-  PostMessage('CbG1', fGenerationHandler.get());
-  PostMessage('CbS2', fScreenHandler.get());
+  PostMessage(ep::kRandomize, fGenerationHandler.get());
+  PostMessage(ep::kCreateScreen, fScreenHandler.get());
   fDaemon->Resume();
 }
 
@@ -63,57 +66,57 @@ void LifeLooper::DispatchMessage(BMessage* message, BHandler* handler) {
 void LifeLooper::MessageReceived(BMessage* message) {
   int32 value = 0;
   switch (message->what) {
-    case 'CbP0':
+    case ep::kStep:
       fDaemon->Step();
       break;
-    case 'CbP1':
+    case ep::kGo:
       fDaemon->Go();
       break;
-    case 'CbP2':
-      if (message->FindInt32("period", &value) == B_OK)
+    case ep::kSetPeriod:
+      if (message->FindInt32(ep::kPeriodField, &value) == B_OK)
         fDaemon->SetPeriod(value);
       break;
-    case 'CbP3': {
-      BMessage reply('CbP3');
-      reply.AddInt32("period", fDaemon->Period());
+    case ep::kGetPeriod: {
+      BMessage reply(ep::kGetPeriod);
+      reply.AddInt32(ep::kPeriodField, fDaemon->Period());
       Reply(message, &reply);
       break;
     }
-    case 'CbP4':
-      if (message->FindInt32("speed", &value) == B_OK)
+    case ep::kSetSpeed:
+      if (message->FindInt32(ep::kSpeedField, &value) == B_OK)
         fDaemon->SetSpeed(value);
       break;
-    case 'CbP5': {
-      BMessage reply('CbP5');
-      reply.AddInt32("speed", fDaemon->Speed());
+    case ep::kGetSpeed: {
+      BMessage reply(ep::kGetSpeed);
+      reply.AddInt32(ep::kSpeedField, fDaemon->Speed());
       Reply(message, &reply);
       break;
     }
-    case 'CbP7': {
+    case ep::kGetFrameRates: {
       float minRate = 0;
       float currentRate = 0;
       float maxRate = 0;
       fDaemon->GetFrameRates(&minRate, &currentRate, &maxRate);
-      BMessage reply('CbP7');
-      reply.AddFloat("max rate", maxRate);
-      reply.AddFloat("min rate", minRate);
-      reply.AddFloat("current rate", currentRate);
+      BMessage reply(ep::kGetFrameRates);
+      reply.AddFloat(ep::kMaxRateField, maxRate);
+      reply.AddFloat(ep::kMinRateField, minRate);
+      reply.AddFloat(ep::kCurrentRateField, currentRate);
       Reply(message, &reply);
       break;
     }
-    case 'CbP8':
-      if (message->FindInt32("priority", &value) == B_OK)
+    case ep::kSetPriority:
+      if (message->FindInt32(ep::kPriorityField, &value) == B_OK)
         fDaemon->SetPriority(value);
       break;
-    case 'CbP9': {
+    case ep::kSync: {
       // Messages are handled in the order they came, so everything queued
       // before this request has been handled by now.
-      BMessage reply('CbP9');
+      BMessage reply(ep::kSync);
       Reply(message, &reply);
       break;
     }
-    case 'CbP:':
-      fDaemon->SetAvoidFlash(message->FindInt32("value", &value) != B_OK || value == 1);
+    case ep::kSetAvoidFlash:
+      fDaemon->SetAvoidFlash(message->FindInt32(ep::kValueField, &value) != B_OK || value == 1);
       break;
     default:
       BLooper::MessageReceived(message);

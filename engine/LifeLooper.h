@@ -1,6 +1,6 @@
 // The engine's message loop. It owns the simulation daemon and the three
 // engine handlers, chained screen -> generation -> render -> looper, and
-// answers the daemon's control codes 'CbP0' to 'CbP:'. Every message is
+// answers the daemon's control codes kStep to kSetAvoidFlash. Every message is
 // dispatched with the daemon lock held, so no handler races the frame loop.
 #pragma once
 
@@ -15,8 +15,8 @@ class ScreenHandler;
 
 class LifeLooper : public BLooper {
  public:
-  // Starts the daemon on an empty field and queues 'CbG1' (fill the field)
-  // and 'CbS2' (open the display); both are handled once Run() is called.
+  // Starts the daemon on an empty field and queues kRandomize (fill the field)
+  // and kCreateScreen (open the display); both are handled once Run() is called.
   LifeLooper();
   // Stops the daemon, then destroys the handlers and with them the display,
   // the renderer and the cell field, and last the daemon.

@@ -2,8 +2,11 @@
 
 #include "app/Message.h"
 #include "app/Messenger.h"
+#include "core/EngineProtocol.h"
 #include "display/LifeWindow.h"
 #include "engine/LifeDaemon.h"
+
+namespace ep = engine_protocol;
 
 ScreenHandler::ScreenHandler(LifeDaemon* daemon) : BHandler("ScreenHandler"), fDaemon(daemon) {}
 
@@ -11,9 +14,9 @@ ScreenHandler::~ScreenHandler() { SetScreen(nullptr); }
 
 void ScreenHandler::MessageReceived(BMessage* message) {
   switch (message->what) {
-    case 'CbS1':
+    case ep::kScreenNoOp:
       break;
-    case 'CbS2':
+    case ep::kCreateScreen:
       // The old display goes before the new one is made, so that there is
       // never more than one, nor two bitmaps at a time.
       SetScreen(nullptr);

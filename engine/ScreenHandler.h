@@ -1,5 +1,5 @@
 // The engine handler that owns the display. It creates the display on
-// 'CbS2', shows it and attaches it to the daemon; it is the first link of
+// kCreateScreen, shows it and attaches it to the daemon; it is the first link of
 // the engine's handler chain, so the display's own notifications pass
 // through it to the handlers behind.
 #pragma once

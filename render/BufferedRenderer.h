@@ -6,7 +6,7 @@
 #pragma once
 
 #include "kernel/OS.h"
-#include "render/PixelMap.h"
+#include "core/PixelMap.h"
 #include "render/Renderer.h"
 
 #include <memory>

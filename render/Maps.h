@@ -1,7 +1,7 @@
 // Pixel maps of platform bitmaps, and sub-maps of maps.
 #pragma once
 
-#include "render/PixelMap.h"
+#include "core/PixelMap.h"
 #include "support/SupportDefs.h"
 
 class BBitmap;

@@ -1,7 +1,7 @@
 #include "render/RenderHandler.h"
 
 #include "app/Message.h"
-#include "engine/LifeDaemon.h"
+#include "core/EngineProtocol.h"
 #include "interface/Screen.h"
 #include "render/BufferedRenderer.h"
 #include "render/ColorDataF8.h"
@@ -14,9 +14,12 @@
 #include "render/RenderRow_1_4GR.h"
 #include "render/RenderRow_1_4M.h"
 #include "render/RenderRow_1_4R.h"
+#include "render/RendererSink.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace ep = engine_protocol;
 
 namespace {
 
@@ -25,17 +28,13 @@ constexpr int32 MIDDLE_PIXEL_SIZE = 4;
 
 }  // namespace
 
-RenderHandler::RenderHandler(LifeDaemon* d)
+RenderHandler::RenderHandler(RendererSink* s)
     : BHandler("RenderHandler"), colorTable(), method(GRADATION), scale(SCALE_2),
-      renderer(nullptr), daemon(d) {}
+      renderer(nullptr), sink(s) {}
 
-RenderHandler::~RenderHandler() { AttachRenderer(nullptr); }
-
-void RenderHandler::AttachRenderer(Renderer* r) {
-  if (daemon == nullptr)
-    return;
-  daemon->AssumeExclusive();
-  daemon->SetRenderer(r);
+RenderHandler::~RenderHandler() {
+  if (sink != nullptr)
+    sink->SetRenderer(nullptr);
 }
 
 void RenderHandler::SetOptions(MethodOption m, ScaleOption s) {
@@ -49,11 +48,13 @@ void RenderHandler::SetMethodOption(MethodOption m) { SetOptions(m, scale); }
 void RenderHandler::SetScaleOption(ScaleOption s) { SetOptions(method, s); }
 
 void RenderHandler::Reset() {
-  // The daemon never sees a renderer that is being deleted or not yet whole.
-  AttachRenderer(nullptr);
+  // The sink never sees a renderer that is being deleted or not yet whole.
+  if (sink != nullptr)
+    sink->SetRenderer(nullptr);
   renderer.reset();  // the old one goes before the new one is made
   renderer.reset(GetRenderer());
-  AttachRenderer(renderer.get());
+  if (sink != nullptr)
+    sink->SetRenderer(renderer.get());
 }
 
 Renderer* RenderHandler::GetRenderer() const {
@@ -106,9 +107,9 @@ void RenderHandler::ColorsChanged() {
 
 void RenderHandler::MessageReceived(BMessage* message) {
   switch (message->what) {
-    case 'CbC0': {
+    case ep::kSetColor: {
       int32 color;
-      if (message->FindInt32("color", &color) == B_OK) {
+      if (message->FindInt32(ep::kColorField, &color) == B_OK) {
         const uint32 value = uint32(color);
         colorTable[value & 0xFF] =
             rgb_color{uint8(value >> 24), uint8(value >> 16), uint8(value >> 8), 128};
@@ -116,13 +117,13 @@ void RenderHandler::MessageReceived(BMessage* message) {
       ColorsChanged();
       break;
     }
-    case 'CbC2': {
+    case ep::kSetColors: {
       // The colours in order, whether they come as one item or several.
       int32 n = 0;
       const void* data;
       ssize_t size;
       for (int32 item = 0; n < COLORS &&
-                           message->FindData("colors", B_RGB_COLOR_TYPE, item, &data, &size) == B_OK;
+                           message->FindData(ep::kColorsField, B_RGB_COLOR_TYPE, item, &data, &size) == B_OK;
            item++) {
         const int32 count = std::min<int32>(int32(size / ssize_t(sizeof(rgb_color))), COLORS - n);
         if (count > 0)
@@ -132,26 +133,26 @@ void RenderHandler::MessageReceived(BMessage* message) {
       ColorsChanged();
       break;
     }
-    case 'CbC3': {
+    case ep::kGetColors: {
       int32 length;
-      if (message->FindInt32("length", &length) != B_OK)
+      if (message->FindInt32(ep::kLengthField, &length) != B_OK)
         length = COLORS;
       if (length < 1 || length > COLORS)
         break;
-      BMessage reply('CbC3');
-      reply.AddData("colors", B_RGB_COLOR_TYPE, colorTable, sizeof(colorTable), true);
+      BMessage reply(ep::kGetColors);
+      reply.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, colorTable, sizeof(colorTable), true);
       message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
       break;
     }
-    case 'CbR0': {
+    case ep::kSetScale: {
       int32 value;
-      if (message->FindInt32("scale", &value) == B_OK)
+      if (message->FindInt32(ep::kScaleField, &value) == B_OK)
         SetOptions(method, static_cast<ScaleOption>(value));
       break;
     }
-    case 'CbR2': {
+    case ep::kSetMethod: {
       int32 value;
-      if (message->FindInt32("index", &value) == B_OK)
+      if (message->FindInt32(ep::kIndexField, &value) == B_OK)
         SetOptions(static_cast<MethodOption>(value), scale);
       break;
     }

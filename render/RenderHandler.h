@@ -1,6 +1,7 @@
 // The engine's handler for the look of the picture: the colouring method,
 // the dot size and the colours. It owns the one current renderer, hands it
-// to the simulation daemon, and keeps color_dataF8 in step with its colours.
+// to a sink (the simulation daemon), and keeps color_dataF8 in step with its
+// colours.
 // Every message reaches it on the engine looper's thread while the looper
 // holds the daemon lock, the lock under which the daemon renders.
 #pragma once
@@ -12,7 +13,7 @@
 #include <memory>
 
 class BMessage;
-class LifeDaemon;
+class RendererSink;
 
 class RenderHandler : public BHandler {
  public:
@@ -21,12 +22,12 @@ class RenderHandler : public BHandler {
   // The dot size; any other value counts as 1.
   enum ScaleOption : int32 { SCALE_1 = 1, SCALE_2 = 2, SCALE_4 = 4, SCALE_8 = 8 };
 
-  // Builds no renderer and sets no colours yet. The daemon may be null.
-  explicit RenderHandler(LifeDaemon* daemon);
-  // Takes the renderer from the daemon before deleting it.
+  // Builds no renderer and sets no colours yet. The sink may be null.
+  explicit RenderHandler(RendererSink* sink);
+  // Takes the renderer from the sink before deleting it.
   ~RenderHandler() override;
 
-  // 'CbC0', 'CbC2', 'CbC3', 'CbR0', 'CbR2'; everything else goes on along
+  // kSetColor, kSetColors, kGetColors, kSetScale, kSetMethod; everything else goes on along
   // the handler chain.
   void MessageReceived(BMessage* message) override;
 
@@ -38,7 +39,7 @@ class RenderHandler : public BHandler {
   ScaleOption GetScaleOption() const { return scale; }
 
   // Replaces the renderer with a new one for the current options, and the
-  // daemon's with it.
+  // sink's with it.
   void Reset();
   // A new renderer for the current options, owned by the caller.
   Renderer* GetRenderer() const;
@@ -50,12 +51,10 @@ class RenderHandler : public BHandler {
 
  private:
   void ColorsChanged();
-  // Hands `r` to the daemon, if there is one; runs under the daemon lock.
-  void AttachRenderer(Renderer* r);
 
   rgb_color colorTable[256];
   MethodOption method;
   ScaleOption scale;
   std::unique_ptr<Renderer> renderer;
-  LifeDaemon* daemon;
+  RendererSink* sink;
 };

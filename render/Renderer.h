@@ -3,7 +3,7 @@
 // turns the cell field into coloured hexagonal dots.
 #pragma once
 
-#include "render/PixelMap.h"
+#include "core/PixelMap.h"
 #include "support/SupportDefs.h"
 
 class Renderer {

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libxcb1-dev libfreetype-dev libfontconfig1-dev fonts-dejavu-core
   libpng-dev libstb-dev
+  libmagic-dev libmagic1 libmagic-mgc
   xvfb xauth
 )
 

@@ -1,58 +1,16 @@
-// Combrix: the engine and its display window. The control windows and the
-// rule lists join in later; until then the picture runs with the defaults
-// the panels would send (dot size 1, the sixteen default colours), and the
-// program ends on Ctrl+C or a termination signal.
+// Combrix: the engine, its display window and the two control windows.
+// The program ends through File, "Quit" (Ctrl+Q), or on a termination
+// signal, which asks the application to quit in the same way.
 #include "app/AppDefs.h"
-#include "app/Application.h"
-#include "app/Message.h"
 #include "app/Messenger.h"
-#include "engine/LifeLooper.h"
-#include "interface/Display.h"
-#include "interface/GraphicsDefs.h"
-#include "support/TypeConstants.h"
+#include "ui/LifeApplication.h"
 
 #include <csignal>
+#include <cstdio>
 #include <pthread.h>
 #include <thread>
 
 namespace {
-
-const char* const kSignature = "application/x-vnd.Combrix-Tamsel";
-
-void SendStartingOptions(const BMessenger& engine) {
-  BMessage scale('CbR0');
-  scale.AddInt32("scale", 1);
-  engine.SendMessage(&scale);
-
-  rgb_color colors[16];
-  colors[0] = rgb_color{0, 0, 0, 255};
-  for (int k = 1; k < 16; k++)
-    colors[k] = rgb_color{static_cast<uint8>(16 * k), 255, 0, 255};
-  BMessage palette('CbC2');
-  palette.AddData("colors", B_RGB_COLOR_TYPE, colors, sizeof(colors));
-  engine.SendMessage(&palette);
-}
-
-class EngineApplication : public BApplication {
- public:
-  EngineApplication() : BApplication(kSignature), fEngine(new LifeLooper) {
-    SendStartingOptions(BMessenger(nullptr, fEngine));
-  }
-
-  ~EngineApplication() override {
-    if (fEngine->Lock())
-      fEngine->Quit();
-  }
-
-  void ReadyToRun() override { fEngine->Run(); }
-
-  // The only window is the engine's display, whose close box minimises it
-  // and which the engine closes itself as it quits.
-  bool QuitRequested() override { return true; }
-
- private:
-  LifeLooper* fEngine;
-};
 
 // Signals are waited for on a thread of their own, so that quitting goes
 // through the application's message loop like any other request.
@@ -66,18 +24,22 @@ void WatchForQuitSignals(sigset_t signals) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-  start_display_or_exit("Combrix");
-  EngineApplication* application = new EngineApplication;
+  LifeApplication* application = new LifeApplication;
+  if (application->InitCheck() != B_OK) {
+    std::fprintf(stderr, "Combrix: %s\n", application->InitFailure());
+    delete application;
+    return 1;
+  }
+  application->SetArguments(argc, argv);
   WatchForQuitSignals(signals);
   application->Run();
   delete application;
-  stop_display();
   return 0;
 }

@@ -1,8 +1,8 @@
-#include "app/AppRegistry.h"
+#include "app/private/AppRegistry.h"
 
 #include "app/Handler.h"
 #include "app/Looper.h"
-#include "app/MessagePort.h"
+#include "app/private/MessagePort.h"
 
 #include <algorithm>
 

@@ -1,13 +1,17 @@
 #include "app/Application.h"
 
-#include "app/AppRegistry.h"
 #include "app/Message.h"
-#include "app/MessagePort.h"
+#include "app/private/AppRegistry.h"
+#include "app/private/DisplayHook.h"
+#include "app/private/MessagePort.h"
 #include "support/Locker.h"
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <unistd.h>
 #include <vector>
 
 BApplication* be_app = nullptr;
@@ -16,6 +20,8 @@ BMessenger be_app_messenger;
 namespace {
 
 constexpr size_t kMaxSignatureLength = 255;
+
+std::atomic<const DisplayHook*> gDisplayHook{nullptr};
 
 bool ValidSignature(const char* signature) {
   static const char kPrefix[] = "application/";
@@ -28,24 +34,48 @@ bool ValidSignature(const char* signature) {
 
 }  // namespace
 
+void set_display_hook(const DisplayHook* hook) { gDisplayHook.store(hook); }
+
+const DisplayHook* display_hook() { return gDisplayHook.load(); }
+
 BApplication::BApplication(const char* signature) : BApplication(signature, nullptr) {}
 
 BApplication::BApplication(const char* signature, status_t* error)
     : BLooper(signature != nullptr ? signature : "application"),
       fSignature(signature != nullptr ? signature : ""),
       fInitStatus(B_OK),
+      fOwnsDisplay(false),
       fLaunching(true) {
-  if (!ValidSignature(signature))
+  if (!ValidSignature(signature)) {
     fInitStatus = B_BAD_VALUE;
+    fInitFailure = "not an application signature";
+  }
   if (be_app != nullptr) {
     fInitStatus = B_ALREADY_RUNNING;
+    fInitFailure = "an application is running already";
   } else {
     be_app = this;
     be_app_messenger = BMessenger(this);
     AppRegistry::Default().SetApplicationPort(fPortToken);
   }
+  if (fInitStatus == B_OK)
+    OpenDisplay();
   if (error != nullptr)
     *error = fInitStatus;
+}
+
+void BApplication::OpenDisplay() {
+  const DisplayHook* hook = display_hook();
+  if (hook == nullptr)
+    return;
+  std::string why;
+  const status_t status = hook->open(&why);
+  if (status == B_OK) {
+    fOwnsDisplay = true;
+  } else if (status != B_ALREADY_RUNNING) {
+    fInitStatus = status;
+    fInitFailure = "cannot open a display: " + (why.empty() ? std::string("no reason given") : why);
+  }
 }
 
 BApplication::~BApplication() {
@@ -55,6 +85,10 @@ BApplication::~BApplication() {
   for (BMessage* message : fPort->Close())
     delete message;
   QuitWindows(true);
+  if (fOwnsDisplay) {
+    if (const DisplayHook* hook = display_hook())
+      hook->close();
+  }
   if (be_app == this) {
     AppRegistry::Default().SetApplicationPort(0);
     be_app_messenger = BMessenger();
@@ -63,6 +97,17 @@ BApplication::~BApplication() {
 }
 
 status_t BApplication::InitCheck() const { return fInitStatus; }
+
+const char* BApplication::InitFailure() const { return fInitFailure.c_str(); }
+
+void BApplication::SetArguments(int argc, char** argv) {
+  fArguments.clear();
+  for (int i = 0; i < argc && argv != nullptr && argv[i] != nullptr; i++)
+    fArguments.emplace_back(argv[i]);
+  char* cwd = getcwd(nullptr, 0);
+  fWorkingDirectory = cwd != nullptr ? cwd : "";
+  std::free(cwd);
+}
 
 const char* BApplication::Signature() const { return fSignature.c_str(); }
 
@@ -73,17 +118,31 @@ thread_id BApplication::Run() NO_THREAD_SAFETY_ANALYSIS {
   fThread = find_thread(nullptr);
   if (IsLocked())
     Unlock();
-  if (!fTerminating && Lock()) {
-    fCurrentMessage = new BMessage(B_READY_TO_RUN);
-    DispatchMessage(fCurrentMessage, this);
-    BMessage* done = fCurrentMessage;
-    fCurrentMessage = nullptr;
-    Unlock();
-    delete done;
+  if (fArguments.size() > 1) {
+    auto* arguments = new BMessage(B_ARGV_RECEIVED);
+    arguments->AddInt32("argc", static_cast<int32>(fArguments.size()));
+    for (const std::string& argument : fArguments)
+      arguments->AddString("argv", argument.c_str());
+    arguments->AddString("cwd", fWorkingDirectory.c_str());
+    DispatchNow(arguments);
   }
+  DispatchNow(new BMessage(B_READY_TO_RUN));
   fLaunching = false;
   RunLoop();
   return fThread;
+}
+
+void BApplication::DispatchNow(BMessage* message) {
+  if (fTerminating || !Lock()) {
+    delete message;
+    return;
+  }
+  fCurrentMessage = message;
+  DispatchMessage(fCurrentMessage, this);
+  BMessage* done = fCurrentMessage;
+  fCurrentMessage = nullptr;
+  Unlock();
+  delete done;
 }
 
 void BApplication::Quit() {
@@ -174,9 +233,3 @@ bool BApplication::IsLaunching() const { return fLaunching.load(); }
 int32 BApplication::CountWindows() const { return AppRegistry::Default().CountWindows(); }
 
 BWindow* BApplication::WindowAt(int32 index) const { return AppRegistry::Default().WindowAt(index); }
-
-void BApplication::RegisterWindow(BWindow* window, BLooper* looper) {
-  AppRegistry::Default().AddWindow(window, looper);
-}
-
-void BApplication::UnregisterWindow(BWindow* window) { AppRegistry::Default().RemoveWindow(window); }

@@ -1,26 +1,39 @@
 // The application object: a looper that runs on the thread calling Run()
 // (normally main's). There is at most one; it is `be_app`, and
-// `be_app_messenger` targets it.
+// `be_app_messenger` targets it. When the Interface Kit is part of the
+// program the application opens the display as it is made and closes it
+// as it goes.
 #pragma once
 
 #include "app/Looper.h"
 #include "app/Messenger.h"
 
 #include <string>
+#include <vector>
 
 class BWindow;
 
 class BApplication : public BLooper {
  public:
-  // The signature must be a MIME type "application/..."; InitCheck() tells.
+  // The signature must be a MIME type "application/..."; InitCheck() tells,
+  // as it tells when the display cannot be opened.
   explicit BApplication(const char* signature);
   BApplication(const char* signature, status_t* error);
   // Drops the queued messages (waiting senders get B_NO_REPLY), quits the
-  // windows still open, then tears the looper down.
+  // windows still open, closes the display it opened, then tears the looper
+  // down.
   ~BApplication() override;
 
   status_t InitCheck() const;
+  // Why InitCheck() is not B_OK, in words ("cannot open a display: ...");
+  // empty when it is.
+  const char* InitFailure() const;
   const char* Signature() const;
+
+  // The program's command line, from main(). When it holds more than the
+  // program's name, Run() handles B_ARGV_RECEIVED ("argc", "argv" and the
+  // working directory "cwd") before B_READY_TO_RUN. Call it before Run().
+  void SetArguments(int argc, char** argv);
 
   // Releases the constructor's lock, handles B_READY_TO_RUN (ReadyToRun())
   // and then every message until Quit(); returns the thread's id. Must be
@@ -45,21 +58,23 @@ class BApplication : public BLooper {
 
   bool IsLaunching() const;  // true until ReadyToRun() has returned
 
-  // Windows of the process, in the order they were created. Windows enter
-  // and leave this list through RegisterWindow() and UnregisterWindow(),
-  // which the Interface Kit's BWindow calls from its constructor and
-  // destructor; `looper` is the same object as `window`.
+  // Windows of the process, in the order they were created.
   int32 CountWindows() const;
   BWindow* WindowAt(int32 index) const;
-  static void RegisterWindow(BWindow* window, BLooper* looper);
-  static void UnregisterWindow(BWindow* window);
 
  private:
   // Quits windows: asks them first unless `force`; false when one refused.
   bool QuitWindows(bool force);
+  void OpenDisplay();
+  // Handles `message` on the calling thread, as Run() does before its loop.
+  void DispatchNow(BMessage* message);
 
   std::string fSignature;
   status_t fInitStatus;
+  std::string fInitFailure;
+  bool fOwnsDisplay;
+  std::vector<std::string> fArguments;
+  std::string fWorkingDirectory;
   std::atomic<bool> fLaunching;
 };
 

@@ -1,6 +1,6 @@
 #include "app/Handler.h"
 
-#include "app/AppRegistry.h"
+#include "app/private/AppRegistry.h"
 #include "app/Looper.h"
 #include "app/Message.h"
 

@@ -1,8 +1,8 @@
 #include "app/Looper.h"
 
-#include "app/AppRegistry.h"
+#include "app/private/AppRegistry.h"
 #include "app/Message.h"
-#include "app/MessagePort.h"
+#include "app/private/MessagePort.h"
 #include "app/Messenger.h"
 #include "support/Locker.h"
 

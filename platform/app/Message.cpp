@@ -2,8 +2,8 @@
 // information and removal.
 #include "app/Message.h"
 
-#include "app/AppRegistry.h"
-#include "app/MessageField.h"
+#include "app/private/AppRegistry.h"
+#include "app/private/MessageField.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 // item, its size and bytes. Nothing is padded.
 #include "app/Message.h"
 
-#include "app/MessageField.h"
+#include "app/private/MessageField.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "app/MessagePort.h"
+#include "app/private/MessagePort.h"
 
 #include "app/Message.h"
 #include "kernel/OS.h"

@@ -1,7 +1,7 @@
 // BMessage's delivery state and replies.
 #include "app/Message.h"
 
-#include "app/AppRegistry.h"
+#include "app/private/AppRegistry.h"
 #include "app/Handler.h"
 
 BMessage* BMessage::CopyForDelivery() const {

@@ -1,10 +1,10 @@
 #include "app/Messenger.h"
 
-#include "app/AppRegistry.h"
+#include "app/private/AppRegistry.h"
 #include "app/Handler.h"
 #include "app/Looper.h"
 #include "app/Message.h"
-#include "app/MessagePort.h"
+#include "app/private/MessagePort.h"
 #include "support/Locker.h"
 
 #include <memory>

@@ -13,7 +13,8 @@ class ControlLook {
     kPressed = 0x1,
     kDisabled = 0x2,
     kFocused = 0x4,
-    kDefault = 0x8
+    kDefault = 0x8,
+    kHighlighted = 0x10
   };
 
   // A raised (or, pressed, sunken) button face filling `frame`.
@@ -26,6 +27,24 @@ class ControlLook {
   static void DrawLabel(BView* view, const char* label, BRect frame, rgb_color base, uint32 state,
                         alignment align = B_ALIGN_CENTER);
   static rgb_color LabelColor(rgb_color base, uint32 state);
+  // ---- menus ------------------------------------------------------------------------
+  // The face of a menu bar (`bar`) or of an open menu, with its edge.
+  static void DrawMenuBackground(BView* view, BRect frame, rgb_color base, bool bar);
+  // The band behind the highlighted item.
+  static void DrawMenuItemBackground(BView* view, BRect frame, rgb_color base, uint32 state);
+  // The colour of an item's label and shortcut in the given state.
+  static rgb_color MenuLabelColor(rgb_color base, uint32 state);
+  // The check mark of a marked item, fitted in `frame`.
+  static void DrawMenuMark(BView* view, BRect frame, rgb_color color);
+  // A dark line over a light one across `frame`'s middle.
+  static void DrawMenuSeparator(BView* view, BRect frame, rgb_color base);
+  // The arrow of an item with a submenu (pointing right) or of a menu
+  // field (pointing down), centred in `frame`.
+  static void DrawSubmenuArrow(BView* view, BRect frame, rgb_color color);
+  static void DrawPopUpArrow(BView* view, BRect frame, rgb_color color);
+  // A menu field's face: a raised box holding the title and the arrow.
+  static void DrawMenuFieldFrame(BView* view, BRect frame, rgb_color base, uint32 state);
+
   // The baseline that centres the view's font vertically in `frame`.
   static float Baseline(BView* view, BRect frame);
 
@@ -48,4 +67,22 @@ class ControlLook {
   static BRect DrawColorBevel(BView* view, BRect frame, rgb_color base, uint32 state);
   // The ring that marks a level on a colour ramp, centred at `center`.
   static void DrawColorMarker(BView* view, BPoint center, float radius, uint32 state);
+
+  // ---- lists and scrolling (ControlLookLists.cpp) ----
+  enum arrow_direction { kArrowUp, kArrowDown, kArrowLeft, kArrowRight };
+  static rgb_color ListBackgroundColor();
+  // kPressed marks the row selected.
+  static rgb_color ListRowColor(uint32 state);
+  // A list row: its background (when `complete` or selected) and its text
+  // on the baseline at `where`.
+  static void DrawListItem(BView* view, BRect frame, const char* text, BPoint where, uint32 state,
+                           bool complete);
+  // A scroll view's border around `bounds`; kFocused colours it. Returns
+  // the inside.
+  static BRect DrawScrollViewFrame(BView* view, BRect bounds, border_style border, uint32 state);
+  // The track behind a scroll bar's thumb.
+  static void DrawScrollBarTrack(BView* view, BRect frame, orientation o, uint32 state);
+  // A step button at one end of a scroll bar; kPressed while it is held.
+  static void DrawScrollArrow(BView* view, BRect frame, arrow_direction direction, uint32 state);
+  static void DrawScrollThumb(BView* view, BRect frame, orientation o, uint32 state);
 };

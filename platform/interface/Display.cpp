@@ -1,6 +1,6 @@
 #include "interface/Display.h"
 
-#include "interface/backend/DisplayServer.h"
+#include "interface/private/DisplayServer.h"
 #include "support/String.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
-// Starting the display server. A window starts it by itself when none
-// runs (falling back to a screenless display when no desktop can be
-// reached); a program that needs a real desktop starts it first.
+// Starting the display server. A BApplication opens it as it is made (and
+// InitCheck() fails when no desktop can be reached); a window without an
+// application starts it by itself, falling back to a screenless display.
 #pragma once
 
 #include "support/SupportDefs.h"

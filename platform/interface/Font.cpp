@@ -1,7 +1,7 @@
 #include "interface/Font.h"
 
-#include "interface/backend/DisplayServer.h"
-#include "interface/backend/FontEngine.h"
+#include "interface/private/DisplayServer.h"
+#include "interface/private/FontEngine.h"
 #include "support/String.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "interface/InterfaceDefs.h"
 
-#include "interface/backend/DisplayServer.h"
+#include "interface/private/DisplayServer.h"
 
 #include <algorithm>
 

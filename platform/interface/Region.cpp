@@ -1,6 +1,6 @@
 #include "interface/Region.h"
 
-#include "interface/backend/RectList.h"
+#include "interface/private/RectList.h"
 
 BRegion::BRegion() : fRects(new std::vector<IntRect>()) {}
 

@@ -3,6 +3,7 @@
 #include "interface/Screen.h"
 
 #include "interface/SystemPalette.h"
+#include "interface/private/ScreenFrame.h"
 
 #include <atomic>
 
@@ -54,6 +55,6 @@ rgb_color BScreen::ColorForIndex(uint8 index) const {
 
 uint8 BScreen::InvertIndex(uint8 index) const { return SystemPalette::Map().inversion_map[index]; }
 
-void BScreen::SetFrameProvider(BRect (*provider)()) {
+void set_screen_frame_provider(BRect (*provider)()) {
   frame_provider.store(provider, std::memory_order_release);
 }

@@ -29,10 +29,6 @@ class BScreen {
   rgb_color ColorForIndex(uint8 index) const;
   uint8 InvertIndex(uint8 index) const;
 
-  // The display server tells the screen its desktop size when it starts;
-  // without one the frame is a 1280 x 1024 desktop.
-  static void SetFrameProvider(BRect (*provider)());
-
  private:
   int32 fID;
 };

@@ -1,8 +1,9 @@
 #include "interface/View.h"
 
 #include "app/Message.h"
+#include "interface/ScrollBar.h"
 #include "interface/Window.h"
-#include "interface/backend/IntRect.h"
+#include "interface/private/IntRect.h"
 #include "support/Autolock.h"
 
 #include <algorithm>
@@ -23,10 +24,14 @@ BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
       fViewColor(make_color(255, 255, 255)),
       fState{make_color(0, 0, 0), make_color(255, 255, 255), B_OP_COPY, B_PIXEL_ALPHA,
              B_ALPHA_OVERLAY, 1.0F, BPoint(0, 0), BFont(be_plain_font), false, BRegion()},
-      fClipStamp(0) {}
+      fClipStamp(0),
+      fVerticalBar(nullptr),
+      fHorizontalBar(nullptr) {}
 
 BView::~BView() {
   if (fWindow != nullptr || fParent != nullptr) RemoveSelf();
+  if (fVerticalBar != nullptr) fVerticalBar->SetTarget(nullptr);
+  if (fHorizontalBar != nullptr) fHorizontalBar->SetTarget(nullptr);
   std::vector<BView*> children;
   children.swap(fChildren);
   for (BView* child : children) {
@@ -52,6 +57,7 @@ void BView::Pulse() {}
 void BView::FrameMoved(BPoint) {}
 void BView::FrameResized(float, float) {}
 void BView::WindowActivated(bool) {}
+void BView::TargetedByScrollView(BScrollView*) {}
 
 
 void BView::GetPreferredSize(float* width, float* height) {
@@ -67,6 +73,19 @@ void BView::ResizeToPreferred() {
 }
 
 void BView::MessageReceived(BMessage* message) {
+  if (message != nullptr && message->what == B_MOUSE_WHEEL_CHANGED &&
+      (fVerticalBar != nullptr || fHorizontalBar != nullptr)) {
+    float dx = 0;
+    float dy = 0;
+    message->FindFloat("be:wheel_delta_x", &dx);
+    message->FindFloat("be:wheel_delta_y", &dy);
+    if (fVerticalBar != nullptr && (dy != 0 || fHorizontalBar == nullptr)) {
+      fVerticalBar->ScrollByWheel(dy);
+    } else {
+      fHorizontalBar->ScrollByWheel(dx != 0 ? dx : dy);
+    }
+    return;
+  }
   BHandler::MessageReceived(message);
 }
 
@@ -287,6 +306,12 @@ void BView::ScrollTo(BPoint where) {
     fWindow->BumpClipStamp();
     Invalidate();
   }
+  if (fVerticalBar != nullptr) fVerticalBar->TargetScrolled();
+  if (fHorizontalBar != nullptr) fHorizontalBar->TargetScrolled();
+}
+
+BScrollBar* BView::ScrollBar(orientation o) const {
+  return o == B_VERTICAL ? fVerticalBar : fHorizontalBar;
 }
 
 void BView::SetFlags(uint32 flags) {

@@ -16,6 +16,8 @@
 
 class BBitmap;
 class BMessage;
+class BScrollBar;
+class BScrollView;
 class BWindow;
 struct IntRect;
 class Painter;
@@ -46,6 +48,9 @@ class BView : public BHandler {
   virtual void MakeFocus(bool focus = true);
   virtual void GetPreferredSize(float* width, float* height);
   virtual void ResizeToPreferred();
+  virtual void TargetedByScrollView(BScrollView* scrollView);
+  // The mouse wheel scrolls the view through its scroll bar; what the view
+  // does not handle goes to its parent, and from the top view to the window.
   void MessageReceived(BMessage* message) override;
 
   // ---- hierarchy -----------------------------------------------------------------
@@ -72,6 +77,8 @@ class BView : public BHandler {
   void ScrollBy(float dx, float dy);
   void ScrollTo(BPoint where);
   void ScrollTo(float x, float y) { ScrollTo(BPoint(x, y)); }
+  // The bar that scrolls the view that way, or null.
+  BScrollBar* ScrollBar(orientation o) const;
   uint32 ResizingMode() const { return fResizingMode; }
   void SetResizingMode(uint32 mode) { fResizingMode = mode; }
   uint32 Flags() const { return fFlags; }
@@ -176,13 +183,21 @@ class BView : public BHandler {
   // and the release) until every button is up.
   status_t SetMouseEventMask(uint32 mask, uint32 options = 0);
   void GetMouse(BPoint* location, uint32* buttons, bool checkMessageQueue = true);
-  // Starts dragging `message`; it is delivered, marked dropped, to the view
-  // under the mouse where the button is released.
+  // Starts dragging a copy of `message` (with "buttons" added): a dotted
+  // outline of `dragRect` (view coordinates) follows the mouse over every
+  // window of the program, views under the mouse get MouseMoved() with the
+  // message, and on release it is delivered, marked dropped, to the view
+  // under the mouse. Its ReturnAddress() names `replyTo`, or this view.
   void DragMessage(BMessage* message, BRect dragRect, BHandler* replyTo = nullptr);
+  // The bitmap's outline is dragged, `offset` being the grab point in it;
+  // the view deletes the bitmap.
   void DragMessage(BMessage* message, BBitmap* bitmap, BPoint offset, BHandler* replyTo = nullptr);
+  void DragMessage(BMessage* message, BBitmap* bitmap, drawing_mode mode, BPoint offset,
+                   BHandler* replyTo = nullptr);
 
  private:
   friend class BWindow;
+  friend class BScrollBar;
 
   struct DrawState {
     rgb_color high;
@@ -227,4 +242,6 @@ class BView : public BHandler {
   std::vector<IntRect> fClip;  // device pixels
   uint64 fClipStamp;           // the window's stamp fClip was made for
   BPoint fOffset;              // OffsetInWindow() as of fClipStamp
+  BScrollBar* fVerticalBar;    // set by the bars that target the view
+  BScrollBar* fHorizontalBar;
 };

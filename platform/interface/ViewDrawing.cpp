@@ -4,10 +4,10 @@
 #include "interface/Bitmap.h"
 #include "interface/Screen.h"
 #include "interface/Window.h"
-#include "interface/backend/FontEngine.h"
-#include "interface/backend/Painter.h"
-#include "interface/backend/RectList.h"
-#include "interface/backend/ServerWindow.h"
+#include "interface/private/FontEngine.h"
+#include "interface/private/Painter.h"
+#include "interface/private/RectList.h"
+#include "interface/private/ServerWindow.h"
 
 #include <algorithm>
 #include <array>

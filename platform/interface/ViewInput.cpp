@@ -4,8 +4,8 @@
 #include "app/Message.h"
 #include "interface/Bitmap.h"
 #include "interface/Window.h"
-#include "interface/backend/DisplayServer.h"
-#include "interface/backend/ServerWindow.h"
+#include "interface/private/DisplayServer.h"
+#include "interface/private/ServerWindow.h"
 
 // ---- focus -------------------------------------------------------------------------------
 
@@ -131,15 +131,27 @@ void BView::GetMouse(BPoint* location, uint32* buttons, bool /*checkMessageQueue
 void BView::DragMessage(BMessage* message, BRect dragRect, BHandler* replyTo) {
   if (message == nullptr || fWindow == nullptr || fWindow->_ServerWindow() == nullptr) return;
   BPoint mouse;
-  GetMouse(&mouse, nullptr);
+  uint32 buttons = 0;
+  GetMouse(&mouse, &buttons);
+  BMessage copy(*message);
+  if (!copy.HasInt32("buttons")) copy.AddInt32("buttons", static_cast<int32>(buttons));
   BMessenger reply(replyTo != nullptr ? replyTo : static_cast<BHandler*>(this));
   BPoint offset = mouse - dragRect.LeftTop();
+  // An outline of nonsense size is not drawn; the drag still works.
+  BRect outline = dragRect.IsValid() && dragRect.Width() < 16384 && dragRect.Height() < 16384
+                      ? ConvertToScreen(dragRect)
+                      : BRect();
   if (DisplayServer* server = DisplayServer::Running()) {
-    server->StartDrag(fWindow->_ServerWindow()->Id(), *message, offset, reply);
+    server->StartDrag(fWindow->_ServerWindow()->Id(), copy, offset, outline, reply);
   }
 }
 
 void BView::DragMessage(BMessage* message, BBitmap* bitmap, BPoint offset, BHandler* replyTo) {
+  DragMessage(message, bitmap, B_OP_COPY, offset, replyTo);
+}
+
+void BView::DragMessage(BMessage* message, BBitmap* bitmap, drawing_mode, BPoint offset,
+                        BHandler* replyTo) {
   BRect rect = bitmap != nullptr ? bitmap->Bounds() : BRect(0, 0, 0, 0);
   BPoint mouse;
   GetMouse(&mouse, nullptr);

@@ -2,12 +2,15 @@
 
 #include "app/Application.h"
 #include "app/Message.h"
+#include "app/private/AppRegistry.h"
 #include "interface/View.h"
-#include "interface/WindowPrivate.h"
-#include "interface/backend/DisplayServer.h"
-#include "interface/backend/PaintState.h"
-#include "interface/backend/ServerProtocol.h"
-#include "interface/backend/ServerWindow.h"
+#include "interface/private/DisplayServer.h"
+#include "interface/private/MenuTracker.h"
+#include "interface/private/PaintState.h"
+#include "interface/private/ServerProtocol.h"
+#include "interface/private/ServerWindow.h"
+#include "interface/private/WindowPrivate.h"
+#include "interface/private/WindowShortcut.h"
 #include "support/Autolock.h"
 
 #include <algorithm>
@@ -16,7 +19,7 @@
 
 namespace {
 
-using window_private::kMaxSide;
+constexpr float kMaxSide = WindowPrivate::kMaxSide;
 
 constexpr int32 kIdleRounds = 1000;
 
@@ -123,17 +126,23 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
   fTopView->AttachTo(this);
   fTopView->Invalidate();
   InstallDefaultShortcuts();
-  BApplication::RegisterWindow(this, this);
+  AppRegistry::Default().AddWindow(this, this);
 }
 
 BWindow::~BWindow() {
-  BApplication::UnregisterWindow(this);
+  // Open menus close before the views they belong to go.
+  if (fMenuTracker != nullptr) {
+    fMenuTracker->Cancel();
+    delete fMenuTracker;
+    fMenuTracker = nullptr;
+  }
+  AppRegistry::Default().RemoveWindow(this);
   if (fTopView != nullptr) {
     fTopView->DetachFrom();
     delete fTopView;
     fTopView = nullptr;
   }
-  for (Shortcut& s : fShortcuts) delete s.message;
+  for (WindowShortcut& s : fShortcuts) delete s.message;
   fShortcuts.clear();
   if (DisplayServer* server = DisplayServer::Running()) server->RemoveWindow(fServerWindow->Id());
 }
@@ -172,11 +181,22 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
       case B_MOUSE_UP:
       case B_MOUSE_MOVED:
       case B_MOUSE_WHEEL_CHANGED:
-        HandleMouse(message);
-        break;
       case B_KEY_DOWN:
       case B_KEY_UP:
-        HandleKey(message);
+        if (fMenuTracker != nullptr) {
+          fMenuTracker->Handle(message);
+          if (fMenuTracker->Done()) {
+            delete fMenuTracker;
+            fMenuTracker = nullptr;
+          }
+        } else if (message->what == B_KEY_DOWN || message->what == B_KEY_UP) {
+          HandleKey(message);
+        } else {
+          HandleMouse(message);
+        }
+        break;
+      case kMsgMenusEnded:
+        MenusEnded();
         break;
       case B_WINDOW_ACTIVATED: {
         bool active = false;
@@ -244,6 +264,9 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
       case kMsgWindowUpdate:
         DoUpdate();
         break;
+      case kMsgDragOutline:
+        MoveDragOutline(message);
+        break;
       default:
         BLooper::DispatchMessage(message, handler);
         break;
@@ -281,6 +304,11 @@ void BWindow::WorkspacesChanged(uint32, uint32) {}
 void BWindow::WorkspaceActivated(int32, bool) {}
 void BWindow::FrameMoved(BPoint) {}
 void BWindow::FrameResized(float, float) {}
+void BWindow::_SetMenuTracker(MenuTracker* tracker) {
+  if (fMenuTracker != nullptr && fMenuTracker != tracker) delete fMenuTracker;
+  fMenuTracker = tracker;
+}
+
 void BWindow::MenusBeginning() {}
 void BWindow::MenusEnded() {}
 

@@ -16,9 +16,13 @@
 #include <vector>
 
 class BButton;
+class BMenuBar;
+class BMenuItem;
 class BMessage;
+class MenuTracker;
 class BView;
 class ServerWindow;
+struct WindowShortcut;
 
 class BWindow : public BLooper {
  public:
@@ -123,6 +127,10 @@ class BWindow : public BLooper {
   void AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* target);
   void RemoveShortcut(uint32 key, uint32 modifiers);
   bool HasShortcut(uint32 key, uint32 modifiers) const;
+  // Command+Escape opens this bar's first menu; the first bar added to
+  // the window is the key menu bar unless another is set.
+  void SetKeyMenuBar(BMenuBar* bar);
+  BMenuBar* KeyMenuBar() const { return fKeyMenuBar; }
   // Enter invokes the default button unless a button has the focus.
   void SetDefaultButton(BButton* button);
   BButton* DefaultButton() const { return fDefaultButton; }
@@ -136,27 +144,26 @@ class BWindow : public BLooper {
   void SetPulseRate(bigtime_t rate);
   bigtime_t PulseRate() const { return fPulseRate; }
 
-  // The Interface Kit's own access to the window's server record.
-  ServerWindow* _ServerWindow() const { return fServerWindow.get(); }
-
  protected:
   void WillUnlock() override;
 
  private:
   friend class BView;
+  friend class WindowPrivate;
 
-  struct Shortcut {
-    uint32 key;
-    uint32 modifiers;
-    BMessage* message;
-    BHandler* target;  // null: the window itself
-    int kind;          // 0 window/target, 1 application, 2 focus view
-  };
-
+  // The window's record in the display server, for the kit's own use.
+  ServerWindow* _ServerWindow() const { return fServerWindow.get(); }
+  // While menus are open their tracker gets the window's mouse and key
+  // messages first (the window owns it); menu items' shortcuts invoke the
+  // item. Reached by the kit through WindowPrivate.
+  void _SetMenuTracker(MenuTracker* tracker);
+  MenuTracker* _MenuTracker() const { return fMenuTracker; }
+  void _AddMenuShortcut(uint32 key, uint32 modifiers, BMenuItem* item);
+  void _RemoveMenuShortcut(BMenuItem* item);
   void Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
             uint32 workspace);
   void InstallDefaultShortcuts();
-  Shortcut* FindShortcut(uint32 key, uint32 modifiers);
+  WindowShortcut* FindShortcut(uint32 key, uint32 modifiers);
   bool HandleShortcut(const char* bytes, uint32 modifiers);
   bool NavigateFocus(bool backwards);
   void SetFocusView(BView* view);
@@ -166,6 +173,8 @@ class BWindow : public BLooper {
   void InvalidateWindowRect(BRect rect);
   void DoUpdate();
   void DrawTree(BView* view, BRect windowRect);
+  void MoveDragOutline(BMessage* message);
+  void DrawDragOutline(BRect windowRect);
   BView* ViewAt(BView* view, BPoint where) const;
   void HandleMouse(BMessage* message);
   void HandleKey(BMessage* message);
@@ -201,7 +210,7 @@ class BWindow : public BLooper {
   bool fCaptureInside;
   BView* fMouseView;
   BButton* fDefaultButton;
-  std::vector<Shortcut> fShortcuts;
+  std::vector<WindowShortcut> fShortcuts;
   int32 fPulseViews;
   bigtime_t fPulseRate;
 
@@ -211,6 +220,9 @@ class BWindow : public BLooper {
   bool fInUpdate;
   BRect fUpdateArea;  // what the current update redraws
   bool fDrew;         // drawn since the last hand-over to the server
+  BRect fDragOutline;  // window coordinates; invalid while no drag shows here
   uint64 fClipStamp;
   int64 fDispatched;
+  MenuTracker* fMenuTracker = nullptr;
+  BMenuBar* fKeyMenuBar = nullptr;
 };

@@ -4,16 +4,16 @@
 
 #include "interface/Screen.h"
 #include "interface/View.h"
-#include "interface/WindowPrivate.h"
-#include "interface/backend/DisplayServer.h"
-#include "interface/backend/PaintState.h"
-#include "interface/backend/ServerWindow.h"
+#include "interface/private/DisplayServer.h"
+#include "interface/private/PaintState.h"
+#include "interface/private/ServerWindow.h"
+#include "interface/private/WindowPrivate.h"
 #include "support/Autolock.h"
 
 #include <algorithm>
 #include <cmath>
 
-using window_private::kMaxSide;
+constexpr float kMaxSide = WindowPrivate::kMaxSide;
 
 // ---- minimise and zoom ---------------------------------------------------------------------
 

@@ -4,9 +4,12 @@
 #include "app/Application.h"
 #include "app/Message.h"
 #include "interface/Button.h"
+#include "interface/MenuBar.h"
+#include "interface/MenuItem.h"
 #include "interface/View.h"
-#include "interface/backend/ServerProtocol.h"
-#include "interface/backend/ServerWindow.h"
+#include "interface/private/ServerProtocol.h"
+#include "interface/private/ServerWindow.h"
+#include "interface/private/WindowShortcut.h"
 #include "support/Autolock.h"
 
 #include <algorithm>
@@ -80,7 +83,9 @@ void BWindow::HandleMouse(BMessage* message) {
   }
   BMessage drag;
   const BMessage* dragMessage = message->FindMessage(kFieldDragMessage, &drag) == B_OK ? &drag : nullptr;
-  if (fCapture != nullptr) {
+  // During a drag the views under the mouse hear of it, even when one has
+  // the mouse; that one still gets the release.
+  if (fCapture != nullptr && dragMessage == nullptr) {
     BView* view = fCapture;
     bool inside = view->VisibleInWindow().Contains(where);
     uint32 transit = inside ? (fCaptureInside ? B_INSIDE_VIEW : B_ENTERED_VIEW)
@@ -113,6 +118,13 @@ void BWindow::HandleKey(BMessage* message) {
     return;
   }
   uint32 modifiers = static_cast<uint32>(mods);
+  if (bytes[0] == B_ESCAPE && length == 1 && (modifiers & B_COMMAND_KEY) != 0 &&
+      fKeyMenuBar != nullptr && !fKeyMenuBar->IsHidden()) {
+    BPoint where;
+    fServerWindow->GetMouse(&where, nullptr);
+    fKeyMenuBar->_Open(0, false, true, ConvertToScreen(where));
+    return;
+  }
   if ((modifiers & B_COMMAND_KEY) != 0 && HandleShortcut(bytes, modifiers)) return;
   if (bytes[0] == B_TAB && length == 1 &&
       (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) == 0 &&
@@ -131,20 +143,20 @@ void BWindow::HandleKey(BMessage* message) {
 // ---- shortcuts ---------------------------------------------------------------------------------
 
 void BWindow::InstallDefaultShortcuts() {
-  fShortcuts.push_back(Shortcut{'q', 0, new BMessage(B_QUIT_REQUESTED), nullptr, 1});
+  fShortcuts.push_back(WindowShortcut{'q', 0, new BMessage(B_QUIT_REQUESTED), nullptr, 1});
   if ((fFlags & B_NOT_CLOSABLE) == 0) {
-    fShortcuts.push_back(Shortcut{'w', 0, new BMessage(B_QUIT_REQUESTED), nullptr, 0});
+    fShortcuts.push_back(WindowShortcut{'w', 0, new BMessage(B_QUIT_REQUESTED), nullptr, 0});
   }
-  fShortcuts.push_back(Shortcut{'x', 0, new BMessage(B_CUT), nullptr, 2});
-  fShortcuts.push_back(Shortcut{'c', 0, new BMessage(B_COPY), nullptr, 2});
-  fShortcuts.push_back(Shortcut{'v', 0, new BMessage(B_PASTE), nullptr, 2});
-  fShortcuts.push_back(Shortcut{'a', 0, new BMessage(B_SELECT_ALL), nullptr, 2});
+  fShortcuts.push_back(WindowShortcut{'x', 0, new BMessage(B_CUT), nullptr, 2});
+  fShortcuts.push_back(WindowShortcut{'c', 0, new BMessage(B_COPY), nullptr, 2});
+  fShortcuts.push_back(WindowShortcut{'v', 0, new BMessage(B_PASTE), nullptr, 2});
+  fShortcuts.push_back(WindowShortcut{'a', 0, new BMessage(B_SELECT_ALL), nullptr, 2});
 }
 
-BWindow::Shortcut* BWindow::FindShortcut(uint32 key, uint32 modifiers) {
+WindowShortcut* BWindow::FindShortcut(uint32 key, uint32 modifiers) {
   uint32 k = NormalKey(key);
   uint32 m = modifiers & kShortcutModifiers;
-  for (Shortcut& s : fShortcuts) {
+  for (WindowShortcut& s : fShortcuts) {
     if (s.key == k && s.modifiers == m) return &s;
   }
   return nullptr;
@@ -158,13 +170,13 @@ void BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHand
   if (message == nullptr) return;
   BAutolock lock(this);
   RemoveShortcut(key, modifiers);
-  fShortcuts.push_back(Shortcut{NormalKey(key), modifiers & kShortcutModifiers, message,
+  fShortcuts.push_back(WindowShortcut{NormalKey(key), modifiers & kShortcutModifiers, message,
                                 target == this ? nullptr : target, 0});
 }
 
 void BWindow::RemoveShortcut(uint32 key, uint32 modifiers) {
   BAutolock lock(this);
-  if (Shortcut* s = FindShortcut(key, modifiers)) {
+  if (WindowShortcut* s = FindShortcut(key, modifiers)) {
     delete s->message;
     fShortcuts.erase(fShortcuts.begin() + (s - fShortcuts.data()));
   }
@@ -179,8 +191,11 @@ bool BWindow::HandleShortcut(const char* bytes, uint32 modifiers) {
   if (bytes[1] != 0 || FindShortcut(key, modifiers) == nullptr) return false;
   MenusBeginning();
   // The hook may have changed the shortcuts; look again.
-  Shortcut* s = FindShortcut(key, modifiers);
-  if (s != nullptr) {
+  WindowShortcut* s = FindShortcut(key, modifiers);
+  if (s != nullptr && s->kind == 3) {
+    // A disabled item's shortcut does nothing; the item adds its own fields.
+    if (s->item->IsEnabled()) s->item->Invoke();
+  } else if (s != nullptr) {
     BMessage copy(*s->message);
     copy.AddInt64("when", system_time());
     switch (s->kind) {
@@ -201,6 +216,24 @@ bool BWindow::HandleShortcut(const char* bytes, uint32 modifiers) {
   }
   MenusEnded();
   return true;
+}
+
+void BWindow::SetKeyMenuBar(BMenuBar* bar) {
+  BAutolock lock(this);
+  fKeyMenuBar = bar != nullptr && bar->Window() == this ? bar : nullptr;
+}
+
+void BWindow::_AddMenuShortcut(uint32 key, uint32 modifiers, BMenuItem* item) {
+  if (item == nullptr || key == 0) return;
+  BAutolock lock(this);
+  RemoveShortcut(key, modifiers);
+  fShortcuts.push_back(
+      WindowShortcut{NormalKey(key), modifiers & kShortcutModifiers, nullptr, nullptr, 3, item});
+}
+
+void BWindow::_RemoveMenuShortcut(BMenuItem* item) {
+  BAutolock lock(this);
+  std::erase_if(fShortcuts, [item](const WindowShortcut& s) { return s.kind == 3 && s.item == item; });
 }
 
 // ---- focus ------------------------------------------------------------------------------------
@@ -246,7 +279,8 @@ void BWindow::ViewDetached(BView* view) {
   if (fCapture == view) fCapture = nullptr;
   if (fMouseView == view) fMouseView = nullptr;
   if (static_cast<BView*>(fDefaultButton) == view) fDefaultButton = nullptr;
-  for (Shortcut& s : fShortcuts) {
+  if (static_cast<BView*>(fKeyMenuBar) == view) fKeyMenuBar = nullptr;
+  for (WindowShortcut& s : fShortcuts) {
     if (s.target == view) s.target = nullptr;
   }
   BumpClipStamp();

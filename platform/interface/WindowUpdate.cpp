@@ -3,9 +3,10 @@
 
 #include "app/Message.h"
 #include "interface/View.h"
-#include "interface/backend/DisplayServer.h"
-#include "interface/backend/ServerProtocol.h"
-#include "interface/backend/ServerWindow.h"
+#include "interface/private/DisplayServer.h"
+#include "interface/private/Painter.h"
+#include "interface/private/ServerProtocol.h"
+#include "interface/private/ServerWindow.h"
 #include "support/Autolock.h"
 
 // ---- updates --------------------------------------------------------------------------------
@@ -34,6 +35,45 @@ void BWindow::DoUpdate() {
   DrawTree(fTopView, rect);
   fInUpdate = false;
   BumpClipStamp();
+  DrawDragOutline(rect);
+}
+
+// ---- the outline of a drag -----------------------------------------------------------------
+
+void BWindow::MoveDragOutline(BMessage* message) {
+  BRect screen;
+  BRect next;
+  if (message->FindRect("rect", &screen) == B_OK && screen.IsValid()) {
+    next = ConvertFromScreen(screen);
+  }
+  if (next == fDragOutline || (!next.IsValid() && !fDragOutline.IsValid())) return;
+  // The views repaint what the old outline covered; the update then draws
+  // the new one over them.
+  BRect old = fDragOutline;
+  fDragOutline = next;
+  if (old.IsValid()) InvalidateWindowRect(old);
+  if (next.IsValid()) InvalidateWindowRect(next);
+}
+
+void BWindow::DrawDragOutline(BRect windowRect) {
+  BRect r = fDragOutline;
+  if (!r.IsValid() || !r.Intersects(windowRect) || fServerWindow == nullptr) return;
+  // Black and white dots, visible on any colour.
+  PaintState s;
+  s.high = 0xff000000;
+  s.low = 0xffffffff;
+  s.pat = B_MIXED_COLORS;
+  s.penSize = fScale;
+  IntRect clip = IntRect::FromRect(windowRect & Bounds(), fScale);
+  Framebuffer& fb = fServerWindow->Buffer();
+  std::lock_guard<std::mutex> lock(fb.Mutex());
+  Painter painter(fb, &clip, 1);
+  painter.StrokeRect(IntRect::FromRect(r, fScale), s);
+  IntRect touched = painter.Touched();
+  if (!touched.IsEmpty()) {
+    fb.AddDirty(touched);
+    fDrew = true;
+  }
 }
 
 void BWindow::DrawTree(BView* view, BRect windowRect) {

@@ -4,7 +4,7 @@
 // unlocked, since the memory itself is fine.
 #include "kernel/OS.h"
 
-#include "kernel/IdTable.h"
+#include "kernel/private/IdTable.h"
 
 #include <atomic>
 #include <cstring>

@@ -4,7 +4,7 @@
 // has left. Ids are handed out in increasing order and never reused.
 #include "kernel/OS.h"
 
-#include "kernel/IdTable.h"
+#include "kernel/private/IdTable.h"
 
 #include <chrono>
 #include <condition_variable>

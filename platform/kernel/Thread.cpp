@@ -21,7 +21,7 @@
 // reused.
 #include "kernel/OS.h"
 
-#include "kernel/ThreadRegistry.h"
+#include "kernel/private/ThreadRegistry.h"
 
 #include <cstring>
 

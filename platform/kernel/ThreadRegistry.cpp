@@ -1,4 +1,4 @@
-#include "kernel/ThreadRegistry.h"
+#include "kernel/private/ThreadRegistry.h"
 
 #include <algorithm>
 #include <cstring>

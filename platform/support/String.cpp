@@ -2,7 +2,7 @@
 // and formatting.
 #include "support/String.h"
 
-#include "support/StringBytes.h"
+#include "support/private/StringBytes.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // BString: comparing and searching.
 #include "support/String.h"
 
-#include "support/StringBytes.h"
+#include "support/private/StringBytes.h"
 
 using namespace string_bytes;
 

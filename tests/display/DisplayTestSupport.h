@@ -5,10 +5,10 @@
 
 #include "Eventually.h"
 
-#include "app/AppRegistry.h"
+#include "app/private/AppRegistry.h"
 #include "app/Looper.h"
 #include "app/Message.h"
-#include "interface/DisplayDriver.h"
+#include "testing/DisplayDriver.h"
 #include "interface/Screen.h"
 #include "interface/Window.h"
 #include "kernel/OS.h"

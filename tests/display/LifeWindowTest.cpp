@@ -1,3 +1,4 @@
+#include "core/EngineProtocol.h"
 #include "display/LifeWindow.h"
 
 #include "DisplayTestSupport.h"
@@ -15,14 +16,16 @@
 #include <string>
 #include <thread>
 
+namespace ep = engine_protocol;
+
 namespace {
 
 using dtest::Picture;
 using dtest::Recorder;
 
-const uint32 kVisible = 'CbS5';
-const uint32 kHidden = 'CbS6';
-const uint32 kActivated = 'CbC0';
+const uint32 kVisible = ep::kScreenShown;
+const uint32 kHidden = ep::kScreenHidden;
+const uint32 kActivated = ep::kSetColor;
 
 // Palette indexes that differ from column to column and row to row, so that
 // a shift by a pixel or a row shows. 255 is left out: it is the transparent
@@ -399,7 +402,7 @@ TEST(LifeWindowTeardownTest, DestroyedWhileTheWindowWaitsOnAFullTarget) {
   ASSERT_NE(window, nullptr);
   screen->Show();
   DisplayDriver::Activate(window);
-  // The window thread is stuck in its 'CbC0' send, holding its lock.
+  // The window thread is stuck in its kSetColor send, holding its lock.
   ASSERT_TRUE(eventually([&] {
     const status_t status = window->LockWithTimeout(1000);
     if (status == B_OK)

@@ -3,12 +3,14 @@
 // the picture in the display window lives and has the default colours.
 // Built twice: on the screenless backend, and with COMBRIX_END_TO_END_SDL on
 // SDL (under an X server).
+#include "core/EngineProtocol.h"
 #include "engine/LifeLooper.h"
 
 #include "display/DisplayTestSupport.h"
 #include "interface/Display.h"
 #include "interface/GraphicsDefs.h"
 #include "interface/Screen.h"
+#include "render/DefaultColors.h"
 #include "support/String.h"
 #include "support/TypeConstants.h"
 
@@ -18,6 +20,8 @@
 #include <cstdlib>
 #include <set>
 #include <vector>
+
+namespace ep = engine_protocol;
 
 namespace {
 
@@ -33,15 +37,6 @@ void StartDisplay() {
   dtest::EnsureHeadless();
   ASSERT_TRUE(display_is_headless());
 #endif
-}
-
-// The colour panel's defaults: black, then green turning yellow.
-std::vector<rgb_color> DefaultColors() {
-  std::vector<rgb_color> colors;
-  colors.push_back(rgb_color{0, 0, 0, 255});
-  for (int k = 1; k < 16; k++)
-    colors.push_back(rgb_color{static_cast<uint8>(16 * k), 255, 0, 255});
-  return colors;
 }
 
 int Distance(uint32 rgb, rgb_color c) {
@@ -69,17 +64,17 @@ class EngineEndToEndTest : public ::testing::Test {
 
 TEST_F(EngineEndToEndTest, DisplayShowsTheLivingField) {
   BMessenger messenger(nullptr, engine);
-  BMessage scale('CbR0');
-  scale.AddInt32("scale", 1);
+  BMessage scale(ep::kSetScale);
+  scale.AddInt32(ep::kScaleField, 1);
   ASSERT_EQ(messenger.SendMessage(&scale), B_OK);
-  const std::vector<rgb_color> colors = DefaultColors();
-  BMessage palette('CbC2');
-  palette.AddData("colors", B_RGB_COLOR_TYPE, colors.data(),
+  const auto& colors = kDefaultColors;
+  BMessage palette(ep::kSetColors);
+  palette.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, colors.data(),
                   static_cast<ssize_t>(colors.size() * sizeof(rgb_color)));
   ASSERT_EQ(messenger.SendMessage(&palette), B_OK);
   BMessage done;
-  ASSERT_EQ(messenger.SendMessage('CbP9', &done), B_OK);
-  ASSERT_EQ(done.what, 'CbP9');
+  ASSERT_EQ(messenger.SendMessage(ep::kSync, &done), B_OK);
+  ASSERT_EQ(done.what, ep::kSync);
 
   BWindow* window = dtest::DisplayWindow();
   ASSERT_NE(window, nullptr);

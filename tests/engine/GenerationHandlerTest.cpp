@@ -1,3 +1,4 @@
+#include "core/EngineProtocol.h"
 #include "engine/GenerationHandler.h"
 
 #include "app/Looper.h"
@@ -8,6 +9,8 @@
 #include "engine/LifeDaemon.h"
 
 #include <gtest/gtest.h>
+
+namespace ep = engine_protocol;
 
 namespace {
 
@@ -51,23 +54,23 @@ class GenerationHandlerTest : public ::testing::Test {
   BMessage Send(uint32 what) { return Send(BMessage(what)); }
 
   int32 ReportedRule() {
-    BMessage reply = Send('CbG3');
-    EXPECT_EQ(reply.what, static_cast<uint32>('CbG3'));
+    BMessage reply = Send(ep::kGetRule);
+    EXPECT_EQ(reply.what, static_cast<uint32>(ep::kGetRule));
     int32 rule = 0;
-    EXPECT_EQ(reply.FindInt32("rule", &rule), B_OK);
+    EXPECT_EQ(reply.FindInt32(ep::kRuleField, &rule), B_OK);
     return rule;
   }
 
   BMessage RuleMessage(uint32 rule) {
-    BMessage message('CbG2');
-    message.AddInt32("rule", static_cast<int32>(rule));
+    BMessage message(ep::kSetRule);
+    message.AddInt32(ep::kRuleField, static_cast<int32>(rule));
     return message;
   }
 
   BMessage SizeMessage(bool withWidth, int16 width, bool withHeight, int16 height) {
-    BMessage message('CbG4');
-    if (withWidth) message.AddInt16("width", width);
-    if (withHeight) message.AddInt16("height", height);
+    BMessage message(ep::kResizeField);
+    if (withWidth) message.AddInt16(ep::kWidthField, width);
+    if (withHeight) message.AddInt16(ep::kHeightField, height);
     return message;
   }
 
@@ -133,11 +136,11 @@ TEST_F(GenerationHandlerTest, NewRuleSeedsAHexagonalPatch) {
 }
 
 TEST_F(GenerationHandlerTest, RuleMessageWithoutARuleChangesNothing) {
-  BMessage wrongType('CbG2');
-  wrongType.AddInt16("rule", 5);
-  BMessage otherName('CbG2');
+  BMessage wrongType(ep::kSetRule);
+  wrongType.AddInt16(ep::kRuleField, 5);
+  BMessage otherName(ep::kSetRule);
   otherName.AddInt32("rules", 5);
-  for (const BMessage& message : {BMessage('CbG2'), wrongType, otherName}) {
+  for (const BMessage& message : {BMessage(ep::kSetRule), wrongType, otherName}) {
     Send(message);
     EXPECT_EQ(ReportedRule(), 0x001C1920);
     EXPECT_EQ(Attached().live, 0);
@@ -146,7 +149,7 @@ TEST_F(GenerationHandlerTest, RuleMessageWithoutARuleChangesNothing) {
 
 TEST_F(GenerationHandlerTest, RandomizeFillsTheField) {
   Send(RuleMessage(kFrozen));
-  Send('CbG1');
+  Send(ep::kRandomize);
   const int32 live = Attached().live;
   EXPECT_GT(live, 512 * 512 * 3 / 8);  // about half of the cells
   EXPECT_LT(live, 512 * 512 * 5 / 8);
@@ -173,9 +176,9 @@ TEST_F(GenerationHandlerTest, ResizeRoundsDownAndKeepsTheRule) {
 }
 
 TEST_F(GenerationHandlerTest, ResizeNeedsBothSizes) {
-  BMessage wrongType('CbG4');
-  wrongType.AddInt32("width", 64);
-  wrongType.AddInt32("height", 64);
+  BMessage wrongType(ep::kResizeField);
+  wrongType.AddInt32(ep::kWidthField, 64);
+  wrongType.AddInt32(ep::kHeightField, 64);
   for (const BMessage& message :
        {SizeMessage(true, 64, false, 0), SizeMessage(false, 0, true, 64), SizeMessage(false, 0, false, 0), wrongType}) {
     Send(message);
@@ -192,7 +195,7 @@ TEST_F(GenerationHandlerTest, RefusedResizeDetachesUntilOneSucceeds) {
   EXPECT_FALSE(Attached().attached);
 
   // The unready field still takes and reports the rule.
-  Send('CbG1');
+  Send(ep::kRandomize);
   Send(RuleMessage(0x00010000));
   EXPECT_EQ(ReportedRule(), 0x00010000);
   // Without sizes it is not resized, and stays detached.
@@ -210,7 +213,7 @@ TEST_F(GenerationHandlerTest, RefusedResizeDetachesUntilOneSucceeds) {
 TEST_F(GenerationHandlerTest, OtherCodesGoDownTheChain) {
   // The looper ends the chain and answers what nobody understood.
   EXPECT_EQ(Send('CbG5').what, static_cast<uint32>(B_MESSAGE_NOT_UNDERSTOOD));
-  EXPECT_EQ(Send('CbS1').what, static_cast<uint32>(B_MESSAGE_NOT_UNDERSTOOD));
+  EXPECT_EQ(Send(ep::kScreenNoOp).what, static_cast<uint32>(B_MESSAGE_NOT_UNDERSTOOD));
 }
 
 TEST(GenerationHandlerLifetime, DestructorDetachesTheField) {

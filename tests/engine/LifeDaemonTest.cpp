@@ -89,8 +89,10 @@ TEST(LifeDaemonStop, NeverResumedDaemonStopsCleanly) {
 TEST(LifeDaemonStop, DestructorStopsARunningDaemon) {
   Combrix field;
   field.SetSize(32, 32);
+  thread_id thread = -1;
   {
     LifeDaemon daemon;
+    thread = daemon.ThreadID();
     daemon.SetSpeed(100);
     Attach(&daemon, &field, nullptr, nullptr);
     ASSERT_EQ(daemon.Resume(), B_OK);
@@ -98,7 +100,10 @@ TEST(LifeDaemonStop, DestructorStopsARunningDaemon) {
     ASSERT_TRUE(eventually([&] { return WaitingForLock(daemon); }));
     daemon.Unlock();
   }
-  SUCCEED();  // reaching here means the destructor's stop did not hang
+  // The destructor waited for the thread: the kernel no longer knows it.
+  ASSERT_GE(thread, 0);
+  thread_info info;
+  EXPECT_EQ(get_thread_info(thread, &info), B_BAD_THREAD_ID);
 }
 
 // Without a field the loop only polls; nothing it does is measured.

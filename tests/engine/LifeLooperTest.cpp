@@ -1,3 +1,4 @@
+#include "core/EngineProtocol.h"
 #include "engine/LifeLooper.h"
 
 #include "display/DisplayTestSupport.h"
@@ -13,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace ep = engine_protocol;
 
 namespace {
 
@@ -117,34 +120,34 @@ TEST_F(LifeLooperTest, MessagesFindTheirHandlerAlongTheChain) {
     BMessage request;
     uint32 replyCode;
   };
-  BMessage scale('CbR0');
-  scale.AddInt32("scale", 1);
+  BMessage scale(ep::kSetScale);
+  scale.AddInt32(ep::kScaleField, 1);
   const Case cases[] = {
-      {"rule from the generation handler", BMessage('CbG3'), 'CbG3'},
-      {"colours from the render handler", BMessage('CbC3'), 'CbC3'},
-      {"speed from the looper", BMessage('CbP5'), 'CbP5'},
-      {"period from the looper", BMessage('CbP3'), 'CbP3'},
-      {"the end of the queue from the looper", BMessage('CbP9'), 'CbP9'},
-      {"a command the screen handler consumes", BMessage('CbS1'), B_NO_REPLY},
+      {"rule from the generation handler", BMessage(ep::kGetRule), ep::kGetRule},
+      {"colours from the render handler", BMessage(ep::kGetColors), ep::kGetColors},
+      {"speed from the looper", BMessage(ep::kGetSpeed), ep::kGetSpeed},
+      {"period from the looper", BMessage(ep::kGetPeriod), ep::kGetPeriod},
+      {"the end of the queue from the looper", BMessage(ep::kSync), ep::kSync},
+      {"a command the screen handler consumes", BMessage(ep::kScreenNoOp), B_NO_REPLY},
       {"a command the render handler consumes", scale, B_NO_REPLY},
-      {"display notifications change nothing", BMessage('CbS6'), B_MESSAGE_NOT_UNDERSTOOD},
+      {"display notifications change nothing", BMessage(ep::kScreenHidden), B_MESSAGE_NOT_UNDERSTOOD},
       {"an unknown code reaches the end", BMessage('CbZ9'), B_MESSAGE_NOT_UNDERSTOOD},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Request(c.request).what, c.replyCode) << c.what;
 
-  EXPECT_EQ(static_cast<uint32>(ReplyInt32('CbG3', "rule")), kDefaultRule);
-  EXPECT_EQ(ReplyInt32('CbP5', "speed"), 50);
-  EXPECT_EQ(ReplyInt32('CbP3', "period"), 1);
+  EXPECT_EQ(static_cast<uint32>(ReplyInt32(ep::kGetRule, ep::kRuleField)), kDefaultRule);
+  EXPECT_EQ(ReplyInt32(ep::kGetSpeed, ep::kSpeedField), 50);
+  EXPECT_EQ(ReplyInt32(ep::kGetPeriod, ep::kPeriodField), 1);
   const void* colors = nullptr;
   ssize_t size = 0;
-  BMessage reply = Request('CbC3');
-  EXPECT_EQ(reply.FindData("colors", B_RGB_COLOR_TYPE, &colors, &size), B_OK);
+  BMessage reply = Request(ep::kGetColors);
+  EXPECT_EQ(reply.FindData(ep::kColorsField, B_RGB_COLOR_TYPE, &colors, &size), B_OK);
   EXPECT_EQ(size, 1024);
-  EXPECT_TRUE(Request('CbP9').IsEmpty());
+  EXPECT_TRUE(Request(ep::kSync).IsEmpty());
 
-  // 'CbR0' was handled by the render handler: the daemon has a renderer,
-  // and the first 'CbS2' gave it a display.
+  // kSetScale was handled by the render handler: the daemon has a renderer,
+  // and the first kCreateScreen gave it a display.
   Daemon()->Lock();
   EXPECT_NE(Daemon()->CurrentRenderer(), nullptr);
   EXPECT_NE(dynamic_cast<LifeWindow*>(Daemon()->Screen()), nullptr);
@@ -156,27 +159,29 @@ TEST_F(LifeLooperTest, FieldAndDisplayComeFirstAndEveryDispatchHoldsTheDaemonLoc
   RecordingEngine* recording = new RecordingEngine;
   engine = recording;
   // What the control windows queue before the engine runs.
-  const uint32 early[] = {'CbR0', 'CbC2', 'CbP5', 'CbG3', 'Lck?'};
+  const uint32 early[] = {ep::kSetScale, ep::kSetColors, ep::kGetSpeed, ep::kGetRule, 'Lck?'};
   for (uint32 code : early)
     ASSERT_EQ(Engine().SendMessage(code), B_OK);
   Daemon()->Lock();
   EXPECT_EQ(Daemon()->Screen(), nullptr);
   Daemon()->Unlock();
   engine->Run();
-  EXPECT_EQ(Request('CbP9').what, 'CbP9');
+  EXPECT_EQ(Request(ep::kSync).what, ep::kSync);
 
-  const std::vector<uint32> expected = {'CbG1', 'CbS2', 'CbR0', 'CbC2', 'CbP5', 'CbG3', 'Lck?', 'CbP9'};
+  const std::vector<uint32> expected = {ep::kRandomize, ep::kCreateScreen, ep::kSetScale,
+                                        ep::kSetColors, ep::kGetSpeed,     ep::kGetRule,
+                                        'Lck?',         ep::kSync};
   std::vector<uint32> codes = recording->Codes();
   // The display window's own notifications may come in between.
   std::vector<uint32> engineCodes;
   for (uint32 code : codes) {
-    if (code != 'CbC0' && code != 'CbS5' && code != 'CbS6')
+    if (code != ep::kSetColor && code != ep::kScreenShown && code != ep::kScreenHidden)
       engineCodes.push_back(code);
   }
   EXPECT_EQ(engineCodes, expected);
   ASSERT_GE(codes.size(), 2u);
-  EXPECT_EQ(codes[0], 'CbG1');
-  EXPECT_EQ(codes[1], 'CbS2');
+  EXPECT_EQ(codes[0], ep::kRandomize);
+  EXPECT_EQ(codes[1], ep::kCreateScreen);
   EXPECT_TRUE(recording->fLockedInside.load());
 }
 
@@ -190,33 +195,33 @@ TEST_F(LifeLooperTest, PeriodSpeedAndFlashAvoidanceTakeTheirFields) {
     int32 after;
   };
   const Case cases[] = {
-      {'CbP2', "period", std::nullopt, 5, 5},
-      {'CbP2', "period", 0, 5, 1},
-      {'CbP2', "period", -7, 5, 1},
-      {'CbP2', "period", 99, 5, 30},
-      {'CbP2', "period", 30, 5, 30},
-      {'CbP2', "period", 7, 5, 7},
-      {'CbP4', "speed", std::nullopt, 20, 20},
-      {'CbP4', "speed", -5, 20, 0},
-      {'CbP4', "speed", 101, 20, 100},
-      {'CbP4', "speed", 73, 20, 73},
-      {'CbP:', "value", std::nullopt, 0, 1},
-      {'CbP:', "value", 1, 0, 1},
-      {'CbP:', "value", 0, 1, 0},
-      {'CbP:', "value", 2, 1, 0},
-      {'CbP:', "value", -1, 1, 0},
+      {ep::kSetPeriod, ep::kPeriodField, std::nullopt, 5, 5},
+      {ep::kSetPeriod, ep::kPeriodField, 0, 5, 1},
+      {ep::kSetPeriod, ep::kPeriodField, -7, 5, 1},
+      {ep::kSetPeriod, ep::kPeriodField, 99, 5, 30},
+      {ep::kSetPeriod, ep::kPeriodField, 30, 5, 30},
+      {ep::kSetPeriod, ep::kPeriodField, 7, 5, 7},
+      {ep::kSetSpeed, ep::kSpeedField, std::nullopt, 20, 20},
+      {ep::kSetSpeed, ep::kSpeedField, -5, 20, 0},
+      {ep::kSetSpeed, ep::kSpeedField, 101, 20, 100},
+      {ep::kSetSpeed, ep::kSpeedField, 73, 20, 73},
+      {ep::kSetAvoidFlash, ep::kValueField, std::nullopt, 0, 1},
+      {ep::kSetAvoidFlash, ep::kValueField, 1, 0, 1},
+      {ep::kSetAvoidFlash, ep::kValueField, 0, 1, 0},
+      {ep::kSetAvoidFlash, ep::kValueField, 2, 1, 0},
+      {ep::kSetAvoidFlash, ep::kValueField, -1, 1, 0},
   };
   for (const Case& c : cases) {
     Request(WithInt32(c.what, c.field, c.before));
     Request(WithInt32(c.what, c.field, c.value));
     int32 now = 0;
     switch (c.what) {
-      case 'CbP2':
-        now = ReplyInt32('CbP3', "period");
+      case ep::kSetPeriod:
+        now = ReplyInt32(ep::kGetPeriod, ep::kPeriodField);
         EXPECT_EQ(now, Daemon()->Period());
         break;
-      case 'CbP4':
-        now = ReplyInt32('CbP5', "speed");
+      case ep::kSetSpeed:
+        now = ReplyInt32(ep::kGetSpeed, ep::kSpeedField);
         EXPECT_EQ(now, Daemon()->Speed());
         break;
       default:
@@ -236,21 +241,21 @@ TEST_F(LifeLooperTest, PriorityGoesToTheDaemonThread) {
   };
   const Case cases[] = {{15, 15}, {std::nullopt, 15}, {5, 5}, {10, 10}};
   for (const Case& c : cases) {
-    Request(WithInt32('CbP8', "priority", c.priority));
+    Request(WithInt32(ep::kSetPriority, ep::kPriorityField, c.priority));
     ASSERT_EQ(get_thread_info(Daemon()->ThreadID(), &info), B_OK);
     EXPECT_EQ(info.priority, c.expected);
   }
   // Out of range values are the kernel's to clamp; the engine carries on.
-  Request(WithInt32('CbP8', "priority", 100000));
-  Request(WithInt32('CbP8', "priority", -100000));
-  EXPECT_EQ(Request('CbP9').what, 'CbP9');
+  Request(WithInt32(ep::kSetPriority, ep::kPriorityField, 100000));
+  Request(WithInt32(ep::kSetPriority, ep::kPriorityField, -100000));
+  EXPECT_EQ(Request(ep::kSync).what, ep::kSync);
 }
 
 TEST_F(LifeLooperTest, StepAndGo) {
   Start();
-  Request('CbP0');
+  Request(ep::kStep);
   ASSERT_TRUE(eventually([&] { return DaemonWaitsForAStep(); }));
-  Request('CbP1');
+  Request(ep::kGo);
   ASSERT_TRUE(eventually([&] { return !DaemonWaitsForAStep(); }));
 }
 
@@ -258,7 +263,7 @@ TEST_F(LifeLooperTest, FrameRatesAreTheDaemonsInOrder) {
   Start();
   // At speed 1 a frame lasts about a tenth of a second, far below the
   // machine's maximum rate, so the current and maximum rates differ.
-  Request(WithInt32('CbP4', "speed", 1));
+  Request(WithInt32(ep::kSetSpeed, ep::kSpeedField, 1));
   ASSERT_TRUE(eventually([&] {
     float minRate = 0;
     float currentRate = 0;
@@ -267,16 +272,16 @@ TEST_F(LifeLooperTest, FrameRatesAreTheDaemonsInOrder) {
     return currentRate < maxRate / 2;
   }));
   // In step mode the daemon stops measuring.
-  Request('CbP0');
+  Request(ep::kStep);
   ASSERT_TRUE(eventually([&] { return DaemonWaitsForAStep(); }));
 
   float minRate = 0;
   float currentRate = 0;
   float maxRate = 0;
   Daemon()->GetFrameRates(&minRate, &currentRate, &maxRate);
-  BMessage reply = Request('CbP7');
-  ASSERT_EQ(reply.what, 'CbP7');
-  const char* names[] = {"max rate", "min rate", "current rate"};
+  BMessage reply = Request(ep::kGetFrameRates);
+  ASSERT_EQ(reply.what, ep::kGetFrameRates);
+  const char* names[] = {ep::kMaxRateField, ep::kMinRateField, ep::kCurrentRateField};
   const float values[] = {maxRate, minRate, currentRate};
   for (int32 i = 0; i < 3; i++) {
     const char* name = nullptr;
@@ -296,25 +301,25 @@ TEST_F(LifeLooperTest, EndOfQueueIsAnsweredAfterWhatCameBefore) {
   // Hold the looper so that everything below is queued before any of it
   // is handled.
   ASSERT_TRUE(engine->Lock());
-  BMessage period('CbP2');
-  period.AddInt32("period", 9);
+  BMessage period(ep::kSetPeriod);
+  period.AddInt32(ep::kPeriodField, 9);
   Engine().SendMessage(&period);
-  BMessage speed('CbP4');
-  speed.AddInt32("speed", 70);
+  BMessage speed(ep::kSetSpeed);
+  speed.AddInt32(ep::kSpeedField, 70);
   Engine().SendMessage(&speed);
-  Engine().SendMessage('CbP5', recorder);
-  Engine().SendMessage('CbP9', recorder);
-  Engine().SendMessage('CbP3', recorder);
+  Engine().SendMessage(ep::kGetSpeed, recorder);
+  Engine().SendMessage(ep::kSync, recorder);
+  Engine().SendMessage(ep::kGetPeriod, recorder);
   engine->Unlock();
 
-  ASSERT_TRUE(recorder->WaitFor('CbP3'));
-  const std::vector<uint32> order = {'CbP5', 'CbP9', 'CbP3'};
+  ASSERT_TRUE(recorder->WaitFor(ep::kGetPeriod));
+  const std::vector<uint32> order = {ep::kGetSpeed, ep::kSync, ep::kGetPeriod};
   EXPECT_EQ(recorder->Codes(), order);
   std::vector<BMessage> replies = recorder->Messages();
   int32 value = 0;
-  EXPECT_EQ(replies[0].FindInt32("speed", &value), B_OK);
+  EXPECT_EQ(replies[0].FindInt32(ep::kSpeedField, &value), B_OK);
   EXPECT_EQ(value, 70);
-  EXPECT_EQ(replies[2].FindInt32("period", &value), B_OK);
+  EXPECT_EQ(replies[2].FindInt32(ep::kPeriodField, &value), B_OK);
   EXPECT_EQ(value, 9);
   recorder->Stop();
 }
@@ -322,10 +327,10 @@ TEST_F(LifeLooperTest, EndOfQueueIsAnsweredAfterWhatCameBefore) {
 TEST_F(LifeLooperTest, QuitsWhileTheDaemonDraws) {
   for (int round = 0; round < 3; round++) {
     Start();
-    BMessage scale('CbR0');
-    scale.AddInt32("scale", 1 << round);
+    BMessage scale(ep::kSetScale);
+    scale.AddInt32(ep::kScaleField, 1 << round);
     Request(scale);
-    Request(WithInt32('CbP4', "speed", 100));
+    Request(WithInt32(ep::kSetSpeed, ep::kSpeedField, 100));
     BWindow* window = dtest::DisplayWindow();
     ASSERT_NE(window, nullptr);
     const int64 presents = DisplayDriver::PresentCount(window);
@@ -346,10 +351,10 @@ TEST_F(LifeLooperTest, PortHoldsAHundredMessages) {
   engine = new LifeLooper;
   const BMessenger target(nullptr, engine);
   for (int i = 2; i < 100; i++) {
-    BMessage message('CbS1');
+    BMessage message(ep::kScreenNoOp);
     ASSERT_EQ(target.SendMessage(&message, static_cast<BHandler*>(nullptr), 0), B_OK) << i;
   }
-  BMessage message('CbS1');
+  BMessage message(ep::kScreenNoOp);
   EXPECT_EQ(target.SendMessage(&message, static_cast<BHandler*>(nullptr), 0), B_WOULD_BLOCK);
   engine->Quit();
   engine = nullptr;

@@ -1,3 +1,4 @@
+#include "core/EngineProtocol.h"
 #include "engine/ScreenHandler.h"
 
 #include "display/DisplayTestSupport.h"
@@ -16,6 +17,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace ep = engine_protocol;
 
 namespace {
 
@@ -116,17 +119,19 @@ class ScreenHandlerTest : public ::testing::Test {
 };
 
 TEST_F(ScreenHandlerTest, PassesOnAllButItsOwnCodes) {
-  const uint32 codes[] = {'CbS1', 'CbS5', 'CbS6', 'CbC0', 'CbG3', 'CbR0', 'CbP5', 'CbS3'};
+  const uint32 codes[] = {ep::kScreenNoOp, ep::kScreenShown, ep::kScreenHidden, ep::kSetColor,
+                          ep::kGetRule,    ep::kSetScale,    ep::kGetSpeed,     'CbS3'};
   for (uint32 code : codes)
     Send(code);
-  const std::vector<uint32> passed = {'CbS5', 'CbS6', 'CbC0', 'CbG3', 'CbR0', 'CbP5', 'CbS3'};
+  const std::vector<uint32> passed = {ep::kScreenShown, ep::kScreenHidden, ep::kSetColor,
+                                      ep::kGetRule,     ep::kSetScale,     ep::kGetSpeed, 'CbS3'};
   EXPECT_EQ(tail->Codes(), passed);
   EXPECT_EQ(Screen(), nullptr);
 }
 
 TEST_F(ScreenHandlerTest, CreatesShowsAndReplacesTheDisplay) {
   EXPECT_EQ(Screen(), nullptr);
-  Send('CbS2');
+  Send(ep::kCreateScreen);
   LifeScreen* first = Screen();
   ASSERT_NE(first, nullptr);
   EXPECT_NE(dynamic_cast<LifeWindow*>(first), nullptr);
@@ -140,25 +145,29 @@ TEST_F(ScreenHandlerTest, CreatesShowsAndReplacesTheDisplay) {
   DisplayDriver::Minimize(window, true);
   ASSERT_TRUE(eventually([&] {
     std::vector<uint32> seen = tail->Codes();
-    return std::find(seen.begin(), seen.end(), 'CbS6') != seen.end();
+    return std::find(seen.begin(), seen.end(), ep::kScreenHidden) != seen.end();
   }));
   DisplayDriver::Minimize(window, false);
   ASSERT_TRUE(eventually([&] {
     std::vector<uint32> seen = tail->Codes();
-    return std::find(seen.begin(), seen.end(), 'CbS5') != seen.end();
+    return std::find(seen.begin(), seen.end(), ep::kScreenShown) != seen.end();
   }));
   EXPECT_EQ(Screen(), first);
 
-  Send('CbS2');
+  // The old window is gone (its address may well be reused by the new one).
+  BMessenger old(window);
+  ASSERT_TRUE(old.IsValid());
+  Send(ep::kCreateScreen);
   EXPECT_NE(Screen(), nullptr);
   ASSERT_EQ(dtest::WindowsTitled("life display").size(), 1u);
-  EXPECT_NE(dtest::DisplayWindow(), window);
+  EXPECT_FALSE(old.IsValid());
+  EXPECT_NE(dtest::DisplayWindow(), nullptr);
 }
 
 TEST_F(ScreenHandlerTest, OldDisplayGoesBeforeTheNewOneIsMade) {
   std::vector<std::string> log;
   SetScreen(new FakeScreen("old", true, &log));
-  Send('CbS2');
+  Send(ep::kCreateScreen);
   const std::vector<std::string> expected = {"old shown", "old destroyed, displays 0"};
   EXPECT_EQ(log, expected);
   EXPECT_NE(dynamic_cast<LifeWindow*>(Screen()), nullptr);
@@ -211,7 +220,7 @@ TEST_F(ScreenHandlerTest, DisplayWithoutBitmapLeavesNoScreen) {
   std::vector<std::string> log;
   SetScreen(new FakeScreen("old", true, &log));
   debug_fail_next_areas(1);
-  std::thread sender([&] { Send('CbS2'); });
+  std::thread sender([&] { Send(ep::kCreateScreen); });
   BWindow* alert = nullptr;
   ASSERT_TRUE(eventually([&] { return (alert = dtest::WindowTitled("ERROR")) != nullptr; }));
   ASSERT_TRUE(DisplayDriver::WaitForIdle(alert));
@@ -229,7 +238,7 @@ TEST_F(ScreenHandlerTest, DisplayWithoutBitmapLeavesNoScreen) {
   EXPECT_EQ(log, expected);
 
   // The next attempt gets its bitmap.
-  Send('CbS2');
+  Send(ep::kCreateScreen);
   EXPECT_NE(Screen(), nullptr);
 }
 

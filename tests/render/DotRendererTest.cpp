@@ -10,7 +10,7 @@
 #include "render/HexRendererF8_2.h"
 #include "render/HexRendererF8_4.h"
 #include "render/HexRendererF8_8.h"
-#include "render/PixelMap.h"
+#include "core/PixelMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // RenderHandler: the renderers it builds from its messages, the colours it
-// keeps and maps, and its answer to 'CbC3'.
+// keeps and maps, and its answer to kGetColors.
 #include "render/RenderHandler.h"
 
 #include "app/Looper.h"
-#include "engine/LifeDaemon.h"
 #include "app/Message.h"
 #include "app/Messenger.h"
+#include "core/EngineProtocol.h"
 #include "interface/Screen.h"
 #include "render/BufferedRenderer.h"
 #include "render/ColorDataF8.h"
@@ -18,6 +18,7 @@
 #include "render/RenderRow_1_4GR.h"
 #include "render/RenderRow_1_4M.h"
 #include "render/RenderRow_1_4R.h"
+#include "render/RendererSink.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@
 #include <string>
 #include <typeinfo>
 #include <vector>
+
+namespace ep = engine_protocol;
 
 namespace {
 
@@ -104,11 +107,11 @@ TEST_F(RenderHandlerTest, MethodAndDotSizeChooseTheStages) {
   for (const Method& m : methods)
     for (const Scale& s : scales) {
       SCOPED_TRACE("index " + std::to_string(m.index) + ", scale " + std::to_string(s.value));
-      send(handler, with_int('CbR0', "scale", s.value));
+      send(handler, with_int(ep::kSetScale, ep::kScaleField, s.value));
       EXPECT_EQ(handler.GetScaleOption(), s.value);  // stored as given
       Renderer* byScale = handler.CurrentRenderer();
       EXPECT_EQ(dots_type(byScale), s.dots);
-      send(handler, with_int('CbR2', "index", m.index));
+      send(handler, with_int(ep::kSetMethod, ep::kIndexField, m.index));
       EXPECT_EQ(handler.GetColorOption(), m.index);
       Renderer* renderer = handler.CurrentRenderer();
       ASSERT_NE(renderer, nullptr);
@@ -121,15 +124,15 @@ TEST_F(RenderHandlerTest, MethodAndDotSizeChooseTheStages) {
 
 TEST_F(RenderHandlerTest, OptionMessagesWithoutTheirFieldAreIgnored) {
   RenderHandler handler(nullptr);
-  send(handler, BMessage('CbR0'));
-  send(handler, BMessage('CbR2'));
-  send(handler, with_int('CbR0', "index", 4));  // the wrong field
+  send(handler, BMessage(ep::kSetScale));
+  send(handler, BMessage(ep::kSetMethod));
+  send(handler, with_int(ep::kSetScale, ep::kIndexField, 4));  // the wrong field
   EXPECT_EQ(handler.CurrentRenderer(), nullptr);
-  send(handler, with_int('CbR2', "index", 2));
+  send(handler, with_int(ep::kSetMethod, ep::kIndexField, 2));
   Renderer* renderer = handler.CurrentRenderer();
   ASSERT_NE(renderer, nullptr);
   EXPECT_EQ(dots_type(renderer), typeid(HexRendererF8_2));  // scale is 2 at first
-  send(handler, BMessage('CbR0'));
+  send(handler, BMessage(ep::kSetScale));
   EXPECT_EQ(handler.CurrentRenderer(), renderer);
 }
 
@@ -154,22 +157,22 @@ TEST_F(RenderHandlerTest, OneColourBecomesThePictureOnTheNextFrame) {
   BScreen screen;
   RenderHandler handler(nullptr);
   handler.SetOptions(RenderHandler::MONOCHROME, RenderHandler::SCALE_1);
-  send(handler, with_int('CbC0', "color", int32(0xFF00000F)));  // entry 15: red
+  send(handler, with_int(ep::kSetColor, ep::kColorField, int32(0xFF00000F)));  // entry 15: red
   EXPECT_EQ(handler.ColorTable()[15], (rgb_color{255, 0, 0, 128}));
   EXPECT_EQ(color_dataF8[15], screen.IndexForColor(255, 0, 0));
   EXPECT_EQ(first_pixel(handler.CurrentRenderer()), screen.IndexForColor(255, 0, 0));
 
-  send(handler, with_int('CbC0', "color", int32(0x0000FF0F)));  // blue
+  send(handler, with_int(ep::kSetColor, ep::kColorField, int32(0x0000FF0F)));  // blue
   EXPECT_EQ(first_pixel(handler.CurrentRenderer()), screen.IndexForColor(0, 0, 255));
 
   // Entry 20 is kept but never reaches the picture.
-  send(handler, with_int('CbC0', "color", int32(0x00FF0014)));
+  send(handler, with_int(ep::kSetColor, ep::kColorField, int32(0x00FF0014)));
   EXPECT_EQ(handler.ColorTable()[20], (rgb_color{0, 255, 0, 128}));
   EXPECT_EQ(first_pixel(handler.CurrentRenderer()), screen.IndexForColor(0, 0, 255));
 
   // Red, green and blue come from the top three bytes; the index from the
   // lowest.
-  send(handler, with_int('CbC0', "color", int32(0x12345605)));
+  send(handler, with_int(ep::kSetColor, ep::kColorField, int32(0x12345605)));
   EXPECT_EQ(handler.ColorTable()[5], (rgb_color{0x12, 0x34, 0x56, 128}));
 }
 
@@ -179,15 +182,15 @@ TEST_F(RenderHandlerTest, MappingWithoutAColourRemapsTheTable) {
   // built afterwards uses them.
   for (int s = 0; s < 16; s++)
     color_dataF8[s] = 0x99;
-  send(handler, BMessage('CbC0'));
+  send(handler, BMessage(ep::kSetColor));
   const uint8 black = BScreen().IndexForColor(0, 0, 0);
   for (int s = 0; s < 16; s++)
     EXPECT_EQ(color_dataF8[s], black) << s;
   std::vector<rgb_color> colors(16);
   for (int s = 0; s < 16; s++)
     colors[s] = rgb_color{uint8(16 * s), 255, 0, 255};
-  BMessage message('CbC2');
-  message.AddData("colors", B_RGB_COLOR_TYPE, colors.data(), 64);
+  BMessage message(ep::kSetColors);
+  message.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, colors.data(), 64);
   send(handler, message);
   handler.SetOptions(RenderHandler::MONOCHROME, RenderHandler::SCALE_1);
   EXPECT_EQ(first_pixel(handler.CurrentRenderer()), BScreen().IndexForColor(240, 255, 0));
@@ -204,8 +207,8 @@ TEST_F(RenderHandlerTest, ColourListsReplaceAsManyEntriesAsTheyHold) {
     std::vector<uint8> data(c.bytes);
     for (size_t i = 0; i < c.bytes; i++)
       data[i] = uint8(i * 7 + 1);
-    BMessage message('CbC2');
-    message.AddData("colors", B_RGB_COLOR_TYPE, data.data(), ssize_t(c.bytes));
+    BMessage message(ep::kSetColors);
+    message.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, data.data(), ssize_t(c.bytes));
     color_dataF8[3] = 0x77;
     send(handler, message);
     for (int32 i = 0; i < 256; i++) {
@@ -224,9 +227,9 @@ TEST_F(RenderHandlerTest, ColourListsReplaceAsManyEntriesAsTheyHold) {
     RenderHandler handler(nullptr);
     const rgb_color a[2] = {{1, 2, 3, 4}, {5, 6, 7, 8}};
     const rgb_color b[1] = {{9, 10, 11, 12}};
-    BMessage message('CbC2');
-    message.AddData("colors", B_RGB_COLOR_TYPE, a, sizeof(a), false);
-    message.AddData("colors", B_RGB_COLOR_TYPE, b, sizeof(b), false);
+    BMessage message(ep::kSetColors);
+    message.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, a, sizeof(a), false);
+    message.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, b, sizeof(b), false);
     send(handler, message);
     EXPECT_EQ(handler.ColorTable()[0], a[0]);
     EXPECT_EQ(handler.ColorTable()[1], a[1]);
@@ -236,7 +239,7 @@ TEST_F(RenderHandlerTest, ColourListsReplaceAsManyEntriesAsTheyHold) {
   // A message without colours still remaps.
   RenderHandler handler(nullptr);
   color_dataF8[0] = 0x77;
-  send(handler, BMessage('CbC2'));
+  send(handler, BMessage(ep::kSetColors));
   EXPECT_EQ(color_dataF8[0], BScreen().IndexForColor(0, 0, 0));
 }
 
@@ -246,22 +249,22 @@ TEST_F(RenderHandlerTest, ColourChangesKeepTheColourStates) {
   std::vector<rgb_color> colors(16);
   for (int s = 0; s < 16; s++)
     colors[s] = rgb_color{uint8(16 * s), 255, 0, 255};
-  BMessage message('CbC2');
-  message.AddData("colors", B_RGB_COLOR_TYPE, colors.data(), 64);
+  BMessage message(ep::kSetColors);
+  message.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, colors.data(), 64);
   send(handler, message);
   Renderer* renderer = handler.CurrentRenderer();
   first_pixel(renderer);
   first_pixel(renderer);
-  send(handler, with_int('CbC0', "color", int32(0x0000FF03)));
+  send(handler, with_int(ep::kSetColor, ep::kColorField, int32(0x0000FF03)));
   EXPECT_EQ(handler.CurrentRenderer(), renderer);
   // The third frame shows state 3 in its new colour.
   EXPECT_EQ(first_pixel(renderer), BScreen().IndexForColor(0, 0, 255));
   // A new method restarts the states: the first frame shows state 1.
-  send(handler, with_int('CbR2', "index", 0));
+  send(handler, with_int(ep::kSetMethod, ep::kIndexField, 0));
   EXPECT_EQ(first_pixel(handler.CurrentRenderer()), BScreen().IndexForColor(16, 255, 0));
 }
 
-// A looper around the handler, for the answer to 'CbC3'.
+// A looper around the handler, for the answer to kGetColors.
 class Engine {
  public:
   explicit Engine(RenderHandler* handler) : looper(new BLooper("render test")) {
@@ -291,23 +294,23 @@ TEST_F(RenderHandlerTest, TheColourTableIsAnsweredWhole) {
   std::vector<rgb_color> colors(256);
   for (int i = 0; i < 256; i++)
     colors[i] = rgb_color{uint8(i), uint8(255 - i), uint8(i * 3), uint8(i / 2)};
-  BMessage set('CbC2');
-  set.AddData("colors", B_RGB_COLOR_TYPE, colors.data(), 1024);
+  BMessage set(ep::kSetColors);
+  set.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, colors.data(), 1024);
   send(handler, set);
 
   Engine engine(&handler);
-  for (BMessage ask : {BMessage('CbC3'), with_int('CbC3', "length", 1),
-                       with_int('CbC3', "length", 256)}) {
+  for (BMessage ask : {BMessage(ep::kGetColors), with_int(ep::kGetColors, ep::kLengthField, 1),
+                       with_int(ep::kGetColors, ep::kLengthField, 256)}) {
     const BMessage reply = engine.Ask(ask);
-    EXPECT_EQ(reply.what, uint32('CbC3'));
+    EXPECT_EQ(reply.what, uint32(ep::kGetColors));
     const void* data = nullptr;
     ssize_t size = 0;
-    ASSERT_EQ(reply.FindData("colors", B_RGB_COLOR_TYPE, &data, &size), B_OK);
+    ASSERT_EQ(reply.FindData(ep::kColorsField, B_RGB_COLOR_TYPE, &data, &size), B_OK);
     ASSERT_EQ(size, 1024);
     EXPECT_EQ(std::memcmp(data, colors.data(), 1024), 0);
   }
   for (int32 length : {0, 257, -1}) {
-    const BMessage reply = engine.Ask(with_int('CbC3', "length", length));
+    const BMessage reply = engine.Ask(with_int(ep::kGetColors, ep::kLengthField, length));
     EXPECT_EQ(reply.what, uint32(B_NO_REPLY)) << length;
   }
 }
@@ -320,15 +323,25 @@ TEST_F(RenderHandlerTest, OtherMessagesGoOnAlongTheChain) {
   EXPECT_EQ(reply.what, uint32(B_MESSAGE_NOT_UNDERSTOOD));
 }
 
-TEST_F(RenderHandlerTest, TheDaemonHoldsTheCurrentRendererOnly) {
-  LifeDaemon daemon;  // its thread is not started
+// What the simulation daemon keeps of the handler's renderer.
+class RecordingSink : public RendererSink {
+ public:
+  void SetRenderer(Renderer* renderer) override { fRenderer = renderer; }
+  Renderer* CurrentRenderer() const { return fRenderer; }
+
+ private:
+  Renderer* fRenderer = nullptr;
+};
+
+TEST_F(RenderHandlerTest, TheSinkHoldsTheCurrentRendererOnly) {
+  RecordingSink daemon;
   {
     RenderHandler handler(&daemon);
     EXPECT_EQ(daemon.CurrentRenderer(), nullptr);
-    send(handler, with_int('CbR0', "scale", 1));
+    send(handler, with_int(ep::kSetScale, ep::kScaleField, 1));
     ASSERT_NE(handler.CurrentRenderer(), nullptr);
     EXPECT_EQ(daemon.CurrentRenderer(), handler.CurrentRenderer());
-    send(handler, with_int('CbR2', "index", 3));
+    send(handler, with_int(ep::kSetMethod, ep::kIndexField, 3));
     EXPECT_EQ(daemon.CurrentRenderer(), handler.CurrentRenderer());
     EXPECT_EQ(function_type(daemon.CurrentRenderer()), typeid(RenderRow_1_4M));
   }

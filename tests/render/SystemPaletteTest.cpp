@@ -1,6 +1,8 @@
 // The 8-bit palette and the screen's colour answers.
 #include "interface/Screen.h"
+#include "interface/private/ScreenFrame.h"
 #include "interface/SystemPalette.h"
+#include "render/DefaultColors.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +32,7 @@ std::string text(rgb_color c) {
 TEST(SystemPaletteTest, TheDefaultCellColoursHaveEntriesOfTheirOwn) {
   BScreen screen;
   std::set<uint8> used;
-  for (int k = 0; k < 16; k++) {
-    const rgb_color want = k == 0 ? rgb_color{0, 0, 0, 255} : rgb_color{uint8(16 * k), 255, 0, 255};
+  for (const rgb_color& want : kDefaultColors) {
     const uint8 index = screen.IndexForColor(want);
     const rgb_color got = screen.ColorForIndex(index);
     EXPECT_LE(worst_channel(got, want), 8) << text(want) << " became " << text(got);
@@ -130,9 +131,9 @@ TEST(ScreenTest, OneScreenWithADefaultFrame) {
   EXPECT_FALSE(other.IsValid());
   EXPECT_FALSE(other.Frame().IsValid());
 
-  BScreen::SetFrameProvider(small_desktop);
+  set_screen_frame_provider(small_desktop);
   EXPECT_EQ(screen.Frame(), BRect(0, 0, 799, 599));
-  BScreen::SetFrameProvider(nullptr);
+  set_screen_frame_provider(nullptr);
   EXPECT_EQ(screen.Frame(), BRect(0, 0, 1279, 1023));
 }
 

@@ -1,7 +1,6 @@
-// The platform's message, type and modifier codes keep their published values:
+// The platform's message and type codes keep their published values:
 // they travel in flattened messages, so another build must read them alike.
 #include "app/AppDefs.h"
-#include "interface/InterfaceDefs.h"
 #include "support/TypeConstants.h"
 
 #include <gtest/gtest.h>
@@ -38,22 +37,6 @@ TEST(AppDefs, CodesSpellTheirFourCharacters) {
   for (const CodeCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.code, FourCharCode(c.text));
-  }
-}
-
-TEST(AppDefs, ModifierBitsHaveTheirPublishedValues) {
-  const struct {
-    const char* name;
-    uint32 bit;
-    uint32 value;
-  } cases[] = {
-      {"B_SHIFT_KEY", B_SHIFT_KEY, 0x1},    {"B_COMMAND_KEY", B_COMMAND_KEY, 0x2},
-      {"B_CONTROL_KEY", B_CONTROL_KEY, 0x4}, {"B_CAPS_LOCK", B_CAPS_LOCK, 0x8},
-      {"B_OPTION_KEY", B_OPTION_KEY, 0x40},  {"B_MENU_KEY", B_MENU_KEY, 0x80},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.bit, c.value);
   }
 }
 

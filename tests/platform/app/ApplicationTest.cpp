@@ -3,11 +3,15 @@
 #include "TestLoopers.h"
 
 #include "app/Application.h"
+#include "app/private/AppRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -27,13 +31,16 @@ class RecordingApp : public BApplication {
     for (int32 i = 0; i < argc; i++)
       log += std::string(" ") + argv[i];
     log += ";";
+    const char* directory = nullptr;
+    if (CurrentMessage() != nullptr && CurrentMessage()->FindString("cwd", &directory) == B_OK)
+      cwd = directory;
   }
   void RefsReceived(BMessage*) override { log += "refs;"; }
   void AboutRequested() override { log += "about;"; }
   void MessageReceived(BMessage* message) override {
     if (message->what == B_CANCEL)
       log += "cancel;";
-    else if (message->what == 'CbG3' && message->IsReply())
+    else if (message->what == 'TsG3' && message->IsReply())
       log += "reply;";
     else
       BApplication::MessageReceived(message);
@@ -44,6 +51,7 @@ class RecordingApp : public BApplication {
   }
 
   std::string log;
+  std::string cwd;
   bool launchingInReady = false;
   Latch readyLatch;
 
@@ -82,6 +90,36 @@ TEST(Application, RunHandlesReadyToRunFirstAndEndsOnQuitRequest) {
   EXPECT_EQ(be_app, nullptr);
   EXPECT_FALSE(be_app_messenger.IsValid());
   EXPECT_FALSE(messenger.IsValid());
+}
+
+TEST(Application, CommandLineArgumentsArriveBeforeReadyToRun) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string log;
+  };
+  const std::vector<Case> cases = {
+      {{}, "ready;"},
+      {{"combrix"}, "ready;"},  // the program's name alone is no argument
+      {{"combrix", "rules one.txt", "-x"}, "argv combrix rules one.txt -x;ready;"},
+  };
+  char* here = getcwd(nullptr, 0);
+  ASSERT_NE(here, nullptr);
+  const std::string workingDirectory = here;
+  std::free(here);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.log);
+    std::vector<char*> argv;
+    for (const std::string& argument : c.arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    auto* app = new RecordingApp;
+    app->SetArguments(static_cast<int>(c.arguments.size()), argv.data());
+    app->PostMessage(B_QUIT_REQUESTED);
+    app->Run();
+    EXPECT_EQ(app->log, c.log + "quit?;");
+    EXPECT_EQ(app->cwd, c.arguments.size() > 1 ? workingDirectory : "");
+    delete app;
+  }
 }
 
 TEST(Application, ARefusedQuitKeepsRunningUntilQuitFromAnotherThread) {
@@ -123,7 +161,7 @@ TEST(Application, AnswersWithoutANamedReplyTargetGoToTheApplication) {
    public:
     Replier() : BHandler("replier") {}
     void MessageReceived(BMessage* message) override {
-      BMessage reply('CbG3');
+      BMessage reply('TsG3');
       message->SendReply(&reply);
       BMessage quit(B_QUIT_REQUESTED);
       be_app_messenger.SendMessage(&quit);
@@ -133,7 +171,7 @@ TEST(Application, AnswersWithoutANamedReplyTargetGoToTheApplication) {
   engine->AddHandler(replier);
   engine->SetPreferredHandler(replier);
   engine->Run();
-  BMessenger(nullptr, engine).SendMessage('CbG3');
+  BMessenger(nullptr, engine).SendMessage('TsG3');
   app->Run();
   EXPECT_EQ(app->log, "ready;reply;quit?;");
   QuitLooper(engine);
@@ -146,10 +184,10 @@ class FakeWindow : public BLooper {
  public:
   FakeWindow(const char* name, bool agree, Latch* destroyed)
       : BLooper(name), fAgree(agree), fDestroyed(destroyed) {
-    BApplication::RegisterWindow(AsWindow(), this);
+    AppRegistry::Default().AddWindow(AsWindow(), this);
   }
   ~FakeWindow() override {
-    BApplication::UnregisterWindow(AsWindow());
+    AppRegistry::Default().RemoveWindow(AsWindow());
     fDestroyed->Signal();
   }
   bool QuitRequested() override {

@@ -63,9 +63,9 @@ TEST(Looper, HandlesMessagesOneAtATimeInPostingOrder) {
 TEST(Looper, RoutesThroughPreferredHandlerChainAndNamedTargets) {
   Journal journal;
   auto* looper = new RecordingLooper("chain", &journal);
-  auto* screen = new RecordingHandler("screen", &journal, {'CbS1'});
-  auto* generation = new RecordingHandler("generation", &journal, {'CbG3', 'CbS1'});
-  auto* render = new RecordingHandler("render", &journal, {'CbR0'});
+  auto* screen = new RecordingHandler("screen", &journal, {'TsS1'});
+  auto* generation = new RecordingHandler("generation", &journal, {'TsG3', 'TsS1'});
+  auto* render = new RecordingHandler("render", &journal, {'TsR0'});
   looper->AddHandler(render);
   looper->AddHandler(generation);
   looper->AddHandler(screen);
@@ -80,13 +80,13 @@ TEST(Looper, RoutesThroughPreferredHandlerChainAndNamedTargets) {
     const char* expected;
   };
   const Case cases[] = {
-      {'CbG3', nullptr, false, "generation"},
-      {'CbR0', nullptr, false, "render"},
-      {'CbP5', nullptr, false, "chain"},
-      {'CbS1', nullptr, false, "screen"},
-      {'CbS1', generation, false, "generation"},  // a named target skips the front
-      {'CbS1', render, false, "chain"},           // render passes it to the looper
-      {'CbS1', nullptr, true, "chain"},           // the looper itself, not preferred
+      {'TsG3', nullptr, false, "generation"},
+      {'TsR0', nullptr, false, "render"},
+      {'TsP5', nullptr, false, "chain"},
+      {'TsS1', nullptr, false, "screen"},
+      {'TsS1', generation, false, "generation"},  // a named target skips the front
+      {'TsS1', render, false, "chain"},           // render passes it to the looper
+      {'TsS1', nullptr, true, "chain"},           // the looper itself, not preferred
   };
   for (const Case& c : cases) {
     BMessage message(c.what);
@@ -108,7 +108,7 @@ TEST(Looper, RoutesThroughPreferredHandlerChainAndNamedTargets) {
   // one, unnamed messages go to the looper itself.
   ASSERT_TRUE(looper->Lock());
   looper->SetPreferredHandler(nullptr);
-  ASSERT_EQ(looper->PostMessage('CbG3', nullptr), B_OK);
+  ASSERT_EQ(looper->PostMessage('TsG3', nullptr), B_OK);
   looper->SetPreferredHandler(generation);
   looper->Unlock();
   ASSERT_TRUE(journal.WaitFor(8));
@@ -116,7 +116,7 @@ TEST(Looper, RoutesThroughPreferredHandlerChainAndNamedTargets) {
   ASSERT_TRUE(looper->Lock());
   looper->SetPreferredHandler(nullptr);
   looper->Unlock();
-  ASSERT_EQ(looper->PostMessage('CbG3', nullptr), B_OK);
+  ASSERT_EQ(looper->PostMessage('TsG3', nullptr), B_OK);
   ASSERT_TRUE(journal.WaitFor(9));
   EXPECT_EQ(journal.Records()[8].who, "chain");
 

@@ -14,7 +14,7 @@ TEST(MessageRunner, RefusesUnusableSettings) {
   Journal journal;
   auto* looper = new RecordingLooper("runner settings", &journal);
   BMessenger target(looper);
-  BMessage message('CbP7');
+  BMessage message('TsP7');
   struct Case {
     const char* label;
     BMessenger target;
@@ -83,7 +83,7 @@ TEST(MessageRunner, SendsCountMessagesThenEnds) {
 class Echo : public BLooper {
  public:
   Echo() : BLooper("runner echo") {}
-  void MessageReceived(BMessage* message) override { message->SendReply('CbP7'); }
+  void MessageReceived(BMessage* message) override { message->SendReply('TsP7'); }
 };
 
 TEST(MessageRunner, DestroyingItStopsTheMessagesAndAnswersGoToReplyTo) {
@@ -92,11 +92,11 @@ TEST(MessageRunner, DestroyingItStopsTheMessagesAndAnswersGoToReplyTo) {
   auto* slider = new RecordingLooper("slider", &journal);
   echo->Run();
   slider->Run();
-  auto* runner = new BMessageRunner(BMessenger(echo), BMessage('CbP7'), 1000, -1,
+  auto* runner = new BMessageRunner(BMessenger(echo), BMessage('TsP7'), 1000, -1,
                                     BMessenger(slider));
   ASSERT_TRUE(journal.WaitFor(2));
   for (const Record& record : journal.Records())
-    EXPECT_EQ(record.what, 'CbP7');  // the echo's answers, sent to reply-to
+    EXPECT_EQ(record.what, 'TsP7');  // the echo's answers, sent to reply-to
   delete runner;
   // Drain: whatever the runner queued at the echo is answered before the
   // echo answers us, and those answers reach the slider before our 'sync'.

@@ -197,7 +197,7 @@ TEST(MessageFields, FixedSizeDataSuchAsColours) {
   for (int i = 0; i < 256; i++)
     colours[i] = Colour{uint8(i), uint8(255 - i), uint8(i / 2), 255};
 
-  BMessage message('CbC3');
+  BMessage message('TsC3');
   ASSERT_EQ(message.AddData("colors", B_RGB_COLOR_TYPE, colours.data(), 1024), B_OK);
   const void* data = nullptr;
   ssize_t size = 0;
@@ -226,7 +226,7 @@ TEST(MessageFields, FixedSizeDataSuchAsColours) {
 }
 
 TEST(MessageFields, ReplaceRemoveAndEnumerate) {
-  BMessage message('CbP4');
+  BMessage message('TsP4');
   message.AddInt32("speed", 0);
   message.AddInt32("speed", 1);
   message.AddFloat("rate", 1.5f);
@@ -281,7 +281,7 @@ TEST(MessageFields, ReplaceRemoveAndEnumerate) {
 
   ASSERT_EQ(message.MakeEmpty(), B_OK);
   EXPECT_TRUE(message.IsEmpty());
-  EXPECT_EQ(message.what, 'CbP4');
+  EXPECT_EQ(message.what, 'TsP4');
 }
 
 TEST(MessageFields, PointersMessengersAndNestedMessages) {
@@ -306,14 +306,14 @@ TEST(MessageFields, PointersMessengersAndNestedMessages) {
   ASSERT_EQ(message.FindMessenger("reply", &found), B_OK);
   EXPECT_FALSE(found.IsValid());
 
-  BMessage inner('CbG2');
+  BMessage inner('TsG2');
   inner.AddInt32("rule", 1841440);
   inner.AddString("name", "life");
   ASSERT_EQ(message.AddMessage("inner", &inner), B_OK);
   inner.AddInt32("rule", 0);  // the field holds a copy
   BMessage extracted('none');
   ASSERT_EQ(message.FindMessage("inner", &extracted), B_OK);
-  EXPECT_EQ(extracted.what, 'CbG2');
+  EXPECT_EQ(extracted.what, 'TsG2');
   int32 rule = 0;
   ASSERT_EQ(extracted.FindInt32("rule", &rule), B_OK);
   EXPECT_EQ(rule, 1841440);
@@ -347,14 +347,14 @@ TEST(MessageCopy, CopiesFieldsButNotDeliveryState) {
 }
 
 TEST(MessageReplies, AMessageThatWasNeverDeliveredCannotBeAnswered) {
-  BMessage message('CbG3');
+  BMessage message('TsG3');
   EXPECT_FALSE(message.WasDelivered());
   EXPECT_FALSE(message.IsSourceWaiting());
   EXPECT_FALSE(message.IsReply());
   EXPECT_FALSE(message.IsSourceRemote());
   EXPECT_EQ(message.Previous(), nullptr);
   EXPECT_FALSE(message.ReturnAddress().IsValid());
-  EXPECT_EQ(message.SendReply('CbG3'), B_BAD_REPLY);
+  EXPECT_EQ(message.SendReply('TsG3'), B_BAD_REPLY);
 }
 
 TEST(MessageDrop, MarksDropPointOffsetAndReturnAddress) {
@@ -375,7 +375,7 @@ TEST(MessageDrop, MarksDropPointOffsetAndReturnAddress) {
 }
 
 TEST(MessageFlat, RoundTripKeepsEverything) {
-  BMessage message('CbC2');
+  BMessage message('TsC2');
   message.AddInt32("a", -5);
   message.AddInt32("a", 6);
   message.AddString("b", "text");
@@ -390,7 +390,7 @@ TEST(MessageFlat, RoundTripKeepsEverything) {
 
   BMessage back;
   ASSERT_EQ(back.Unflatten(flat.data(), static_cast<ssize_t>(flat.size())), B_OK);
-  EXPECT_EQ(back.what, 'CbC2');
+  EXPECT_EQ(back.what, 'TsC2');
   int32 value = 0;
   ASSERT_EQ(back.FindInt32("a", 1, &value), B_OK);
   EXPECT_EQ(value, 6);
@@ -483,7 +483,7 @@ TEST(MessageFlat, HandWrittenFieldsAreCheckedOneByOne) {
 }
 
 TEST(MessageFlat, MalformedBytesAreRefusedAndChangeNothing) {
-  BMessage message('CbC2');
+  BMessage message('TsC2');
   message.AddInt32("a", 1);
   message.AddString("b", "text");
   std::vector<char> flat(static_cast<size_t>(message.FlattenedSize()));
@@ -516,7 +516,7 @@ TEST(MessageFlat, MalformedBytesAreRefusedAndChangeNothing) {
 }
 
 TEST(MessagePrint, ShowsCodeNamesAndValues) {
-  BMessage message('CbG2');
+  BMessage message('TsG2');
   message.AddInt32("rule", 1841440);
   message.AddString("name", "life");
   message.AddInt32("pair", 1);
@@ -524,7 +524,7 @@ TEST(MessagePrint, ShowsCodeNamesAndValues) {
   testing::internal::CaptureStdout();
   message.PrintToStream();
   std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("'CbG2'"), std::string::npos) << out;
+  EXPECT_NE(out.find("'TsG2'"), std::string::npos) << out;
   EXPECT_NE(out.find("rule = int32(1841440"), std::string::npos) << out;
   EXPECT_NE(out.find("\"life\""), std::string::npos) << out;
   EXPECT_NE(out.find("pair[1] = int32(2"), std::string::npos) << out;

@@ -119,13 +119,13 @@ class Answerer : public BLooper {
   Answerer() : BLooper("answerer") {}
   void MessageReceived(BMessage* message) override {
     switch (message->what) {
-      case 'CbG3': {
+      case 'TsG3': {
         waitingSeen = message->IsSourceWaiting();
-        BMessage reply('CbG3');
+        BMessage reply('TsG3');
         reply.AddInt32("rule", 1841440);
         firstReply = message->SendReply(&reply);
         waitingAfter = message->IsSourceWaiting();
-        secondReply = message->SendReply('CbG3');
+        secondReply = message->SendReply('TsG3');
         break;
       }
       case 'keep':
@@ -159,14 +159,14 @@ TEST(Messenger, SynchronousSendsWaitForTheAnswer) {
   BMessenger messenger(answerer);
 
   BMessage reply;
-  ASSERT_EQ(messenger.SendMessage('CbG3', &reply), B_OK);
-  EXPECT_EQ(reply.what, 'CbG3');
+  ASSERT_EQ(messenger.SendMessage('TsG3', &reply), B_OK);
+  EXPECT_EQ(reply.what, 'TsG3');
   int32 rule = 0;
   ASSERT_EQ(reply.FindInt32("rule", &rule), B_OK);
   EXPECT_EQ(rule, 1841440);
   EXPECT_TRUE(reply.IsReply());
   ASSERT_NE(reply.Previous(), nullptr);
-  EXPECT_EQ(reply.Previous()->what, 'CbG3');
+  EXPECT_EQ(reply.Previous()->what, 'TsG3');
 
   // A message consumed without an answer comes back as B_NO_REPLY.
   ASSERT_EQ(messenger.SendMessage('drop', &reply), B_OK);
@@ -200,13 +200,13 @@ TEST(Messenger, AsynchronousAnswersReachTheReplyHandler) {
   auto* answerer = new Answerer;
   answerer->Run();
   auto* asker = new RecordingLooper("asker", &journal);
-  auto* replies = new RecordingHandler("reply handler", &journal, {'CbG3'});
+  auto* replies = new RecordingHandler("reply handler", &journal, {'TsG3'});
   asker->AddHandler(replies);
   asker->Run();
 
   BMessenger messenger(answerer);
-  ASSERT_EQ(messenger.SendMessage('CbG3', replies), B_OK);
-  BMessage request('CbG3');
+  ASSERT_EQ(messenger.SendMessage('TsG3', replies), B_OK);
+  BMessage request('TsG3');
   ASSERT_EQ(messenger.SendMessage(&request, BMessenger(asker)), B_OK);
   // Each request is answered twice: asynchronous sources do not wait, so
   // there is no duplicate to refuse.

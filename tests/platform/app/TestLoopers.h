@@ -112,8 +112,8 @@ inline void QuitLooper(BLooper* looper) {
     looper->Quit();
 }
 
-#include "app/AppRegistry.h"
-#include "app/MessagePort.h"
+#include "app/private/AppRegistry.h"
+#include "app/private/MessagePort.h"
 #include "platform/kernel/TestSignal.h"
 
 // Waits until `looper`'s port holds `count` messages: how a test knows that

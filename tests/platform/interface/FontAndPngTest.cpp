@@ -1,7 +1,7 @@
 // Text measuring, UTF-8 decoding, and PNG files read back by libpng.
 #include "interface/Font.h"
-#include "interface/backend/FontEngine.h"
-#include "interface/backend/PngWriter.h"
+#include "interface/private/FontEngine.h"
+#include "interface/private/PngWriter.h"
 #include "support/String.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/Message.h"
-#include "interface/DisplayDriver.h"
+#include "testing/DisplayDriver.h"
 #include "interface/View.h"
 #include "interface/Window.h"
 

@@ -1,6 +1,6 @@
 // The software painter against plain per-pixel models.
-#include "interface/backend/Painter.h"
-#include "interface/backend/RectList.h"
+#include "interface/private/Painter.h"
+#include "interface/private/RectList.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "InterfaceTestSupport.h"
 
 #include "interface/Display.h"
-#include "interface/backend/FontEngine.h"
+#include "interface/private/FontEngine.h"
 #include "support/Autolock.h"
 
 #include <gtest/gtest.h>

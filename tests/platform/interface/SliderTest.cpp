@@ -71,6 +71,9 @@ TEST_F(SliderTest, ADragSendsChangesWhileMovingAndOneInvocationOnRelease) {
     note(c.press);
     for (float x : c.moves) {
       DisplayDriver::MouseMoved(w, BPoint(x, y), B_PRIMARY_MOUSE_BUTTON);
+      // Moves that queue up behind each other are merged into the newest;
+      // each one here is to be seen.
+      Idle(w);
       note(x);
     }
     DisplayDriver::MouseUp(w, c.release);

@@ -3,7 +3,7 @@
 
 #include "interface/Bitmap.h"
 #include "interface/Screen.h"
-#include "interface/backend/DisplayServer.h"
+#include "interface/private/DisplayServer.h"
 #include "kernel/OS.h"
 #include "support/Autolock.h"
 

@@ -1,5 +1,7 @@
 #include "support/Beep.h"
 
+#include "support/private/BeepHook.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -1,0 +1,77 @@
+// The desktop through SDL2: real windows on X11 or Wayland. Every SDL call
+// but SDL_PushEvent happens on the server thread.
+#pragma once
+
+#include "interface/private/DisplayBackend.h"
+
+#include <map>
+#include <mutex>
+
+struct SDL_Window;
+union SDL_Event;
+
+class SDLBackend : public DisplayBackend {
+ public:
+  SDLBackend() = default;
+
+  const char* Name() const override { return "SDL"; }
+  status_t Open(std::string* error) override;
+  void Close() override;
+
+  int32 Scale() override { return fScale; }
+  IntRect ScreenFrame() override;
+  int32 CountWorkspaces() override { return 1; }
+  int32 CurrentWorkspace() override { return 0; }
+
+  bool CreateWindow(int32 id, const BackendWindowSpec& spec) override;
+  void DestroyWindow(int32 id) override;
+  void SetTitle(int32 id, const char* title) override;
+  void MoveWindow(int32 id, int32 x, int32 y) override;
+  void ResizeWindow(int32 id, int32 width, int32 height) override;
+  void SetSizeLimits(int32 id, int32 minWidth, int32 minHeight, int32 maxWidth,
+                     int32 maxHeight) override;
+  void ShowWindow(int32 id, bool show) override;
+  void MinimizeWindow(int32 id, bool minimize) override;
+  void ActivateWindow(int32 id) override;
+  void Present(int32 id, const Framebuffer& fb, const IntRect& dirty) override;
+  void FinishPresent(int32 id, const IntRect& dirty) override;
+
+  bool WaitEvent(BackendEvent* event, bigtime_t timeout) override;
+  void Wake() override;
+  void Beep() override;
+  void SetClipboardText(const std::string& text) override;
+  bool GetClipboardText(std::string* text) override;
+
+  void InjectForTest(const BackendEvent& event) override;
+
+  // The SDL window id of one of ours (0 when there is none), for tests that
+  // push SDL events of their own.
+  uint32 NativeWindowID(int32 id);
+
+ private:
+  SDL_Window* Find(int32 id);
+  int32 IdFor(uint32 sdlWindowID);
+  // False when the SDL event means nothing to the server.
+  bool Translate(const SDL_Event& sdl, BackendEvent* event);
+  void TranslateKey(const SDL_Event& sdl, BackendEvent* event, bool* produced);
+  static int32 DetectScale();
+
+  // Pushes into SDL's queue (any thread) against SDL_Quit.
+  void Push(SDL_Event* event);
+
+  int32 fScale = 1;
+  bool fOpen = false;
+  std::mutex fPushLock;
+  bool fAcceptPushes = false;  // guarded by fPushLock
+  uint32 fWakeEvent = 0;
+  uint32 fButtons = 0;
+  int32 fPendingKey = -1;  // a key whose text is still to come
+  uint32 fPendingModifiers = 0;
+  bool fAudioTried = false;
+  uint32 fAudioDevice = 0;
+
+  mutable std::mutex fMapLock;  // the maps are read by InjectForTest
+  std::map<int32, SDL_Window*> fWindows;
+  std::map<uint32, int32> fIds;
+  std::map<int32, bool> fOurHide;  // hidden by us, not by the desktop
+};

@@ -1,0 +1,376 @@
+// SDLBackend's events: SDL's translated for the server, and the server's
+// injected into SDL for tests.
+#include "interface/private/SDLBackend.h"
+
+#include "interface/InterfaceDefs.h"
+#include "kernel/OS.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+uint32 ModifiersFrom(SDL_Keymod mod) {
+  uint32 m = 0;
+  if ((mod & KMOD_LSHIFT) != 0) m |= B_SHIFT_KEY | B_LEFT_SHIFT_KEY;
+  if ((mod & KMOD_RSHIFT) != 0) m |= B_SHIFT_KEY | B_RIGHT_SHIFT_KEY;
+  // Ctrl is the command key on this desktop; Alt plays control's part.
+  if ((mod & KMOD_LCTRL) != 0) m |= B_COMMAND_KEY | B_LEFT_COMMAND_KEY;
+  if ((mod & KMOD_RCTRL) != 0) m |= B_COMMAND_KEY | B_RIGHT_COMMAND_KEY;
+  if ((mod & KMOD_LALT) != 0) m |= B_CONTROL_KEY | B_LEFT_CONTROL_KEY;
+  if ((mod & KMOD_RALT) != 0) m |= B_CONTROL_KEY | B_RIGHT_CONTROL_KEY;
+  if ((mod & KMOD_GUI) != 0) m |= B_OPTION_KEY | B_LEFT_OPTION_KEY;
+  if ((mod & KMOD_CAPS) != 0) m |= B_CAPS_LOCK;
+  if ((mod & KMOD_NUM) != 0) m |= B_NUM_LOCK;
+  return m;
+}
+
+uint32 ButtonBit(uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return B_PRIMARY_MOUSE_BUTTON;
+    case SDL_BUTTON_RIGHT:
+      return B_SECONDARY_MOUSE_BUTTON;
+    case SDL_BUTTON_MIDDLE:
+      return B_TERTIARY_MOUSE_BUTTON;
+    default:
+      return 0;
+  }
+}
+
+uint8 SDLButtonFor(uint32 bit) {
+  if ((bit & B_SECONDARY_MOUSE_BUTTON) != 0) return SDL_BUTTON_RIGHT;
+  if ((bit & B_TERTIARY_MOUSE_BUTTON) != 0) return SDL_BUTTON_MIDDLE;
+  return SDL_BUTTON_LEFT;
+}
+
+// The single byte of a key that has no text of its own, or 0.
+char SpecialByte(SDL_Keycode key, int32* code) {
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return B_ENTER;
+    case SDLK_BACKSPACE:
+      return B_BACKSPACE;
+    case SDLK_TAB:
+      return B_TAB;
+    case SDLK_ESCAPE:
+      return B_ESCAPE;
+    case SDLK_DELETE:
+      return B_DELETE;
+    case SDLK_LEFT:
+      return B_LEFT_ARROW;
+    case SDLK_RIGHT:
+      return B_RIGHT_ARROW;
+    case SDLK_UP:
+      return B_UP_ARROW;
+    case SDLK_DOWN:
+      return B_DOWN_ARROW;
+    case SDLK_HOME:
+      return B_HOME;
+    case SDLK_END:
+      return B_END;
+    case SDLK_PAGEUP:
+      return B_PAGE_UP;
+    case SDLK_PAGEDOWN:
+      return B_PAGE_DOWN;
+    case SDLK_INSERT:
+      return B_INSERT;
+    default:
+      break;
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F12) {
+    *code = B_F1_KEY + (key - SDLK_F1);
+    return B_FUNCTION_KEY;
+  }
+  return 0;
+}
+
+SDL_Keycode KeycodeForByte(char byte) {
+  switch (byte) {
+    case B_ENTER:
+      return SDLK_RETURN;
+    case B_BACKSPACE:
+      return SDLK_BACKSPACE;
+    case B_TAB:
+      return SDLK_TAB;
+    case B_ESCAPE:
+      return SDLK_ESCAPE;
+    case B_DELETE:
+      return SDLK_DELETE;
+    case B_LEFT_ARROW:
+      return SDLK_LEFT;
+    case B_RIGHT_ARROW:
+      return SDLK_RIGHT;
+    case B_UP_ARROW:
+      return SDLK_UP;
+    case B_DOWN_ARROW:
+      return SDLK_DOWN;
+    case B_HOME:
+      return SDLK_HOME;
+    case B_END:
+      return SDLK_END;
+    case B_PAGE_UP:
+      return SDLK_PAGEUP;
+    case B_PAGE_DOWN:
+      return SDLK_PAGEDOWN;
+    default:
+      return static_cast<SDL_Keycode>(static_cast<unsigned char>(byte));
+  }
+}
+
+SDL_Keymod KeymodFrom(uint32 m) {
+  int mod = KMOD_NONE;
+  if ((m & B_SHIFT_KEY) != 0) mod |= KMOD_LSHIFT;
+  if ((m & B_COMMAND_KEY) != 0) mod |= KMOD_LCTRL;
+  if ((m & B_CONTROL_KEY) != 0) mod |= KMOD_LALT;
+  return static_cast<SDL_Keymod>(mod);
+}
+
+}  // namespace
+
+void SDLBackend::TranslateKey(const SDL_Event& sdl, BackendEvent* e, bool* produced) {
+  *produced = false;
+  const SDL_Keysym& ks = sdl.key.keysym;
+  uint32 mods = ModifiersFrom(static_cast<SDL_Keymod>(ks.mod));
+  int32 code = ks.scancode;
+  char special = SpecialByte(ks.sym, &code);
+  e->window = IdFor(sdl.key.windowID);
+  e->key = code;
+  e->modifiers = mods;
+  if (sdl.type == SDL_KEYUP) {
+    e->type = BackendEvent::kKeyUp;
+    if (special != 0) {
+      e->bytes[0] = special;
+    } else if (ks.sym > 0 && ks.sym < 0x80) {
+      e->bytes[0] = static_cast<char>(ks.sym);
+    } else {
+      return;
+    }
+    *produced = true;
+    return;
+  }
+  e->type = BackendEvent::kKeyDown;
+  // Ctrl and the left Alt make chords; AltGr (right Alt) makes text.
+  bool shortcut = (ks.mod & (KMOD_CTRL | KMOD_LALT)) != 0;
+  if (special != 0) {
+    e->bytes[0] = special;
+    *produced = true;
+  } else if (shortcut && ks.sym > 0 && ks.sym < 0x80) {
+    // No text comes for a chord; the key's own character stands for it.
+    e->bytes[0] = static_cast<char>(ks.sym);
+    *produced = true;
+  } else {
+    fPendingKey = code;  // its text follows as SDL_TEXTINPUT
+    fPendingModifiers = mods;
+  }
+}
+
+bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
+  switch (sdl.type) {
+    case SDL_MOUSEMOTION:
+      if (sdl.motion.which == SDL_TOUCH_MOUSEID) return false;
+      e->type = BackendEvent::kMouseMoved;
+      e->window = IdFor(sdl.motion.windowID);
+      e->x = static_cast<float>(sdl.motion.x);
+      e->y = static_cast<float>(sdl.motion.y);
+      e->buttons = fButtons;
+      e->modifiers = ModifiersFrom(SDL_GetModState());
+      return e->window >= 0;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      uint32 bit = ButtonBit(sdl.button.button);
+      if (bit == 0) return false;
+      bool down = sdl.type == SDL_MOUSEBUTTONDOWN;
+      fButtons = down ? (fButtons | bit) : (fButtons & ~bit);
+      e->type = down ? BackendEvent::kMouseDown : BackendEvent::kMouseUp;
+      e->window = IdFor(sdl.button.windowID);
+      e->x = static_cast<float>(sdl.button.x);
+      e->y = static_cast<float>(sdl.button.y);
+      e->buttons = fButtons;
+      e->clicks = sdl.button.clicks;
+      e->modifiers = ModifiersFrom(SDL_GetModState());
+      return e->window >= 0;
+    }
+    case SDL_MOUSEWHEEL: {
+      e->type = BackendEvent::kMouseWheel;
+      e->window = IdFor(sdl.wheel.windowID);
+      float dx = static_cast<float>(sdl.wheel.x);
+      float dy = static_cast<float>(sdl.wheel.y);
+      if (sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        dx = -dx;
+        dy = -dy;
+      }
+      e->wheelX = dx;
+      e->wheelY = -dy;  // positive is down, towards the user
+      e->buttons = fButtons;
+      e->modifiers = ModifiersFrom(SDL_GetModState());
+      return e->window >= 0;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      bool produced = false;
+      TranslateKey(sdl, e, &produced);
+      return produced && e->window >= 0;
+    }
+    case SDL_TEXTINPUT: {
+      // A chord was already reported with its key; control characters are
+      // never text.
+      auto first = static_cast<unsigned char>(sdl.text.text[0]);
+      if (first < 0x20 || first == 0x7f || (SDL_GetModState() & (KMOD_CTRL | KMOD_LALT)) != 0) {
+        fPendingKey = -1;
+        return false;
+      }
+      e->type = BackendEvent::kKeyDown;
+      e->window = IdFor(sdl.text.windowID);
+      static_assert(sizeof(e->bytes) >= sizeof(sdl.text.text));
+      std::memcpy(e->bytes, sdl.text.text, sizeof(sdl.text.text));
+      e->bytes[sizeof(e->bytes) - 1] = 0;
+      e->key = fPendingKey >= 0 ? fPendingKey : 0;
+      e->modifiers = fPendingKey >= 0 ? fPendingModifiers : ModifiersFrom(SDL_GetModState());
+      fPendingKey = -1;
+      return e->window >= 0 && e->bytes[0] != 0;
+    }
+    case SDL_WINDOWEVENT: {
+      e->window = IdFor(sdl.window.windowID);
+      if (e->window < 0) return false;
+      switch (sdl.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          e->type = BackendEvent::kFocusGained;
+          return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          e->type = BackendEvent::kFocusLost;
+          return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          e->type = BackendEvent::kMinimized;
+          return true;
+        case SDL_WINDOWEVENT_RESTORED:
+          e->type = BackendEvent::kRestored;
+          return true;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_HIDDEN: {
+          std::lock_guard<std::mutex> lock(fMapLock);
+          bool ourHide = fOurHide[e->window];
+          bool shown = sdl.window.event == SDL_WINDOWEVENT_SHOWN;
+          if (ourHide) return false;  // our own Show/Hide, echoed
+          e->type = shown ? BackendEvent::kShown : BackendEvent::kHidden;
+          return true;
+        }
+        case SDL_WINDOWEVENT_CLOSE:
+          e->type = BackendEvent::kCloseRequested;
+          return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          e->type = BackendEvent::kResized;
+          e->width = sdl.window.data1;
+          e->height = sdl.window.data2;
+          return true;
+        case SDL_WINDOWEVENT_MOVED:
+          e->type = BackendEvent::kMoved;
+          e->x = static_cast<float>(sdl.window.data1);
+          e->y = static_cast<float>(sdl.window.data2);
+          return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+          e->type = BackendEvent::kExposed;
+          return true;
+        default:
+          return false;
+      }
+    }
+    case SDL_QUIT:
+      e->type = BackendEvent::kQuit;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SDLBackend::WaitEvent(BackendEvent* event, bigtime_t timeout) {
+  bigtime_t deadline = timeout == B_INFINITE_TIMEOUT ? B_INFINITE_TIMEOUT
+                                                     : static_cast<bigtime_t>(SDL_GetTicks64()) * 1000 + timeout;
+  for (;;) {
+    SDL_Event sdl;
+    int got = 0;
+    if (timeout == B_INFINITE_TIMEOUT) {
+      got = SDL_WaitEvent(&sdl);
+    } else {
+      bigtime_t left = deadline - static_cast<bigtime_t>(SDL_GetTicks64()) * 1000;
+      got = left <= 0 ? SDL_PollEvent(&sdl)
+                      : SDL_WaitEventTimeout(&sdl, static_cast<int>(std::min<bigtime_t>((left + 999) / 1000, 1 << 30)));
+    }
+    if (got == 0) return false;
+    if (sdl.type == fWakeEvent) {
+      if (sdl.user.code != 1) return false;
+      auto* injected = static_cast<BackendEvent*>(sdl.user.data1);
+      *event = *injected;
+      delete injected;
+      return true;
+    }
+    *event = BackendEvent();
+    if (Translate(sdl, event)) return true;
+  }
+}
+
+void SDLBackend::InjectForTest(const BackendEvent& event) {
+  uint32 windowID = NativeWindowID(event.window);
+  SDL_Event e;
+  std::memset(&e, 0, sizeof(e));
+  switch (event.type) {
+    case BackendEvent::kMouseDown:
+    case BackendEvent::kMouseUp:
+      e.type = event.type == BackendEvent::kMouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.windowID = windowID;
+      e.button.button = SDLButtonFor(event.type == BackendEvent::kMouseDown ? event.buttons : static_cast<uint32>(B_PRIMARY_MOUSE_BUTTON));
+      e.button.state = event.type == BackendEvent::kMouseDown ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = static_cast<Uint8>(std::max(1, event.clicks));
+      e.button.x = static_cast<Sint32>(event.x);
+      e.button.y = static_cast<Sint32>(event.y);
+      Push(&e);
+      break;
+    case BackendEvent::kMouseMoved:
+      e.type = SDL_MOUSEMOTION;
+      e.motion.windowID = windowID;
+      e.motion.x = static_cast<Sint32>(event.x);
+      e.motion.y = static_cast<Sint32>(event.y);
+      Push(&e);
+      break;
+    case BackendEvent::kKeyDown:
+    case BackendEvent::kKeyUp: {
+      bool special = event.bytes[1] == 0 && static_cast<unsigned char>(event.bytes[0]) < 0x20;
+      e.type = event.type == BackendEvent::kKeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.windowID = windowID;
+      e.key.state = event.type == BackendEvent::kKeyDown ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = KeycodeForByte(event.bytes[0]);
+      e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+      e.key.keysym.mod = static_cast<Uint16>(KeymodFrom(event.modifiers));
+      Push(&e);
+      if (event.type == BackendEvent::kKeyDown && !special &&
+          (event.modifiers & (B_COMMAND_KEY | B_CONTROL_KEY)) == 0) {
+        SDL_Event text;
+        std::memset(&text, 0, sizeof(text));
+        text.type = SDL_TEXTINPUT;
+        text.text.windowID = windowID;
+        std::memcpy(text.text.text, event.bytes, sizeof(text.text.text) - 1);
+        Push(&text);
+      }
+      break;
+    }
+    case BackendEvent::kCloseRequested:
+      e.type = SDL_WINDOWEVENT;
+      e.window.windowID = windowID;
+      e.window.event = SDL_WINDOWEVENT_CLOSE;
+      Push(&e);
+      break;
+    default: {
+      // Everything else needs no desktop: straight to the server, in order.
+      SDL_Event user;
+      std::memset(&user, 0, sizeof(user));
+      user.type = fWakeEvent;
+      user.user.code = 1;
+      user.user.data1 = new BackendEvent(event);
+      Push(&user);
+      break;
+    }
+  }
+}

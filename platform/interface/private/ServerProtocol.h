@@ -1,0 +1,18 @@
+// Codes of the messages that pass between the display server and windows
+// and that the program itself never sees.
+#pragma once
+
+#include "support/SupportDefs.h"
+
+enum : uint32 {
+  kMsgWindowUpdate = '_UPD',  // a window redraws what was invalidated
+  kMsgIdleMarker = '_SYN',    // tests: the window has handled all before it
+  kMsgDragEnded = '_DRE',     // the server tells a drag's source it ended
+  kMsgDragOutline = '_DRO'    // where a drag's outline is now ("rect", screen; none: gone)
+};
+
+// Fields the server adds besides the platform's own.
+inline constexpr const char* kFieldMoveSerial = "be:serial";
+inline constexpr const char* kFieldScreenWhere = "screen_where";
+inline constexpr const char* kFieldTransit = "be:transit";
+inline constexpr const char* kFieldDragMessage = "be:drag_message";

@@ -1,0 +1,31 @@
+// What BWindow's implementation files, the rest of the kit and the test
+// driver share of a window's internals.
+#pragma once
+
+#include "interface/Window.h"
+
+class BMenuItem;
+class MenuTracker;
+class ServerWindow;
+
+class WindowPrivate {
+ public:
+  // The longest side a window may have.
+  static constexpr float kMaxSide = 16383;
+
+  // The window's record in the display server; null before it has one.
+  static ServerWindow* ServerWindowOf(const BWindow* window) { return window->_ServerWindow(); }
+
+  // The window's open menus, if any; setting another deletes the old tracker.
+  static MenuTracker* MenuTrackerOf(const BWindow* window) { return window->_MenuTracker(); }
+  static void SetMenuTracker(BWindow* window, MenuTracker* tracker) {
+    window->_SetMenuTracker(tracker);
+  }
+  // A menu item's shortcut, registered while the item's menu is in the window.
+  static void AddMenuShortcut(BWindow* window, uint32 key, uint32 modifiers, BMenuItem* item) {
+    window->_AddMenuShortcut(key, modifiers, item);
+  }
+  static void RemoveMenuShortcut(BWindow* window, BMenuItem* item) {
+    window->_RemoveMenuShortcut(item);
+  }
+};

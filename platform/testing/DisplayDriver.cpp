@@ -1,0 +1,251 @@
+#include "testing/DisplayDriver.h"
+
+#include "interface/Window.h"
+#include "interface/private/DisplayServer.h"
+#include "interface/private/HeadlessBackend.h"
+#include "interface/private/PaintState.h"
+#include "interface/private/PngWriter.h"
+#include "interface/private/ServerWindow.h"
+#include "interface/private/WindowPrivate.h"
+#include "kernel/OS.h"
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <cstring>
+
+namespace {
+
+DisplayServer* Server() {
+  return DisplayServer::Running();
+}
+
+int32 Scale() {
+  DisplayServer* server = Server();
+  return server != nullptr ? server->Scale() : 1;
+}
+
+void Inject(BackendEvent e) {
+  if (DisplayServer* server = Server()) server->Backend().InjectForTest(e);
+}
+
+BackendEvent MouseEvent(BackendEvent::Type type, BWindow* window, BPoint where, uint32 buttons,
+                        uint32 modifiers) {
+  BackendEvent e;
+  e.type = type;
+  e.window = WindowPrivate::ServerWindowOf(window)->Id();
+  float scale = static_cast<float>(Scale());
+  // The middle of the device pixels the window point covers.
+  e.x = std::round(where.x) * scale + (scale - 1) / 2;
+  e.y = std::round(where.y) * scale + (scale - 1) / 2;
+  e.buttons = buttons;
+  e.modifiers = modifiers;
+  return e;
+}
+
+BackendEvent KeyEvent(BackendEvent::Type type, BWindow* window, const char* bytes, uint32 modifiers,
+                      int32 key) {
+  BackendEvent e;
+  e.type = type;
+  e.window = WindowPrivate::ServerWindowOf(window)->Id();
+  if (bytes != nullptr) std::strncpy(e.bytes, bytes, sizeof(e.bytes) - 1);
+  e.modifiers = modifiers;
+  e.key = key;
+  return e;
+}
+
+BackendEvent WindowEvent(BackendEvent::Type type, BWindow* window) {
+  BackendEvent e;
+  e.type = type;
+  e.window = WindowPrivate::ServerWindowOf(window)->Id();
+  return e;
+}
+
+}  // namespace
+
+status_t DisplayDriver::StartHeadless(int32 scale, BRect screen) {
+  DisplayServer::Options options;
+  options.kind = DisplayServer::kHeadlessBackend;
+  options.scale = scale;
+  options.screen = IntRect::FromRect(screen, std::max<int32>(1, scale));
+  return DisplayServer::Start(options, nullptr);
+}
+
+void DisplayDriver::MouseDown(BWindow* window, BPoint where, uint32 buttons, int32 clicks,
+                              uint32 modifiers) {
+  BackendEvent e = MouseEvent(BackendEvent::kMouseDown, window, where, buttons, modifiers);
+  e.clicks = clicks;
+  Inject(e);
+}
+
+void DisplayDriver::MouseUp(BWindow* window, BPoint where, uint32 buttons, uint32 modifiers) {
+  Inject(MouseEvent(BackendEvent::kMouseUp, window, where, buttons, modifiers));
+}
+
+void DisplayDriver::MouseMoved(BWindow* window, BPoint where, uint32 buttons, uint32 modifiers) {
+  Inject(MouseEvent(BackendEvent::kMouseMoved, window, where, buttons, modifiers));
+}
+
+void DisplayDriver::Click(BWindow* window, BPoint where, uint32 modifiers) {
+  // Made before either goes in, as the click may close the window.
+  BackendEvent down = MouseEvent(BackendEvent::kMouseDown, window, where, B_PRIMARY_MOUSE_BUTTON,
+                                 modifiers);
+  down.clicks = 1;
+  const BackendEvent up = MouseEvent(BackendEvent::kMouseUp, window, where, 0, modifiers);
+  Inject(down);
+  Inject(up);
+}
+
+void DisplayDriver::Wheel(BWindow* window, float dx, float dy) {
+  BackendEvent e = WindowEvent(BackendEvent::kMouseWheel, window);
+  e.wheelX = dx;
+  e.wheelY = dy;
+  Inject(e);
+}
+
+void DisplayDriver::KeyDown(BWindow* window, const char* bytes, uint32 modifiers, int32 key) {
+  Inject(KeyEvent(BackendEvent::kKeyDown, window, bytes, modifiers, key));
+}
+
+void DisplayDriver::KeyUp(BWindow* window, const char* bytes, uint32 modifiers, int32 key) {
+  Inject(KeyEvent(BackendEvent::kKeyUp, window, bytes, modifiers, key));
+}
+
+void DisplayDriver::TypeKey(BWindow* window, const char* bytes, uint32 modifiers) {
+  // Both events are made before either goes in: the key press may close
+  // the window (an alert answered with Enter) before the release is sent.
+  const BackendEvent down = KeyEvent(BackendEvent::kKeyDown, window, bytes, modifiers, 0);
+  const BackendEvent up = KeyEvent(BackendEvent::kKeyUp, window, bytes, modifiers, 0);
+  Inject(down);
+  Inject(up);
+}
+
+void DisplayDriver::CloseBox(BWindow* window) {
+  Inject(WindowEvent(BackendEvent::kCloseRequested, window));
+}
+
+void DisplayDriver::Minimize(BWindow* window, bool minimize) {
+  Inject(WindowEvent(minimize ? BackendEvent::kMinimized : BackendEvent::kRestored, window));
+}
+
+void DisplayDriver::Activate(BWindow* window) {
+  Inject(WindowEvent(BackendEvent::kFocusGained, window));
+}
+
+void DisplayDriver::Resize(BWindow* window, float width, float height) {
+  BackendEvent e = WindowEvent(BackendEvent::kResized, window);
+  e.width = static_cast<int32>(std::lround(width + 1)) * Scale();
+  e.height = static_cast<int32>(std::lround(height + 1)) * Scale();
+  Inject(e);
+}
+
+void DisplayDriver::Move(BWindow* window, BPoint leftTop) {
+  BackendEvent e = WindowEvent(BackendEvent::kMoved, window);
+  e.x = std::round(leftTop.x) * static_cast<float>(Scale());
+  e.y = std::round(leftTop.y) * static_cast<float>(Scale());
+  Inject(e);
+}
+
+void DisplayDriver::SwitchWorkspace(int32 workspace) {
+  if (DisplayServer* server = Server()) server->Backend().SwitchWorkspace(workspace);
+}
+
+void DisplayDriver::SetWorkspaceCount(int32 count) {
+  if (DisplayServer* server = Server()) server->Backend().SetWorkspaceCount(count);
+}
+
+bool DisplayDriver::WaitForIdle(BWindow* window, bigtime_t timeout) {
+  DisplayServer* server = Server();
+  if (server == nullptr || window == nullptr) return false;
+  sem_id sem = create_sem(0, "idle marker");
+  if (sem < 0) return false;
+  BackendEvent e = WindowEvent(BackendEvent::kSync, window);
+  e.cookie = reinterpret_cast<void*>(static_cast<intptr_t>(sem));
+  server->Backend().InjectForTest(e);
+  status_t status = acquire_sem_etc(sem, 1, B_RELATIVE_TIMEOUT, timeout);
+  delete_sem(sem);
+  return status == B_OK;
+}
+
+void DisplayDriver::WaitForPresent(BWindow* window) {
+  if (DisplayServer* server = Server()) {
+    window->Flush();
+    server->PresentNow(WindowPrivate::ServerWindowOf(window)->Id());
+  }
+}
+
+rgb_color DisplayDriver::PixelAt(BWindow* window, BPoint where) {
+  Framebuffer& fb = WindowPrivate::ServerWindowOf(window)->Buffer();
+  int32 scale = Scale();
+  std::lock_guard<std::mutex> lock(fb.Mutex());
+  uint32 p = fb.Pixel(static_cast<int32>(std::lround(where.x)) * scale,
+                      static_cast<int32>(std::lround(where.y)) * scale);
+  return PaintState::Unpack(p);
+}
+
+bool DisplayDriver::CopyPixels(BWindow* window, std::vector<uint32>* pixels, int32* width,
+                               int32* height) {
+  if (window == nullptr || pixels == nullptr) return false;
+  Framebuffer& fb = WindowPrivate::ServerWindowOf(window)->Buffer();
+  std::lock_guard<std::mutex> lock(fb.Mutex());
+  pixels->assign(fb.Bits(), fb.Bits() + static_cast<size_t>(fb.Width()) * fb.Height());
+  if (width != nullptr) *width = fb.Width();
+  if (height != nullptr) *height = fb.Height();
+  return true;
+}
+
+status_t DisplayDriver::WritePNG(BWindow* window, const char* path) {
+  std::vector<uint32> pixels;
+  int32 w = 0;
+  int32 h = 0;
+  if (!CopyPixels(window, &pixels, &w, &h)) return B_BAD_VALUE;
+  return PngWriter::Write(path, pixels.data(), w, h, w);
+}
+
+int64 DisplayDriver::PresentCount(BWindow* window) {
+  return WindowPrivate::ServerWindowOf(window)->presents.load();
+}
+
+int64 DisplayDriver::BeepCount() {
+  DisplayServer* server = Server();
+  if (server == nullptr) return 0;
+  server->RunAndWait([] {});  // bells asked for before now have rung
+  auto* headless = dynamic_cast<HeadlessBackend*>(&server->Backend());
+  return headless != nullptr ? headless->BeepCount() : 0;
+}
+
+bool DisplayDriver::ScreenPixelAt(BWindow* window, BPoint where, rgb_color* color) {
+  DisplayServer* server = Server();
+  if (server == nullptr) return false;
+  auto* headless = dynamic_cast<HeadlessBackend*>(&server->Backend());
+  if (headless == nullptr) return false;
+  int32 scale = Scale();
+  uint32 p = 0;
+  if (!headless->ScreenPixel(WindowPrivate::ServerWindowOf(window)->Id(), static_cast<int32>(std::lround(where.x)) * scale,
+                             static_cast<int32>(std::lround(where.y)) * scale, &p)) {
+    return false;
+  }
+  *color = PaintState::Unpack(p);
+  return true;
+}
+
+std::string DisplayDriver::DesktopClipboard() {
+  std::string text;
+  if (DisplayServer* server = Server()) server->GetClipboardText(&text);
+  return text;
+}
+
+void DisplayDriver::SetDesktopClipboard(const std::string& text) {
+  if (DisplayServer* server = Server()) server->SetClipboardText(text);
+}
+
+bool DisplayDriver::IsOnScreen(BWindow* window) {
+  DisplayServer* server = Server();
+  if (server == nullptr) return false;
+  auto* headless = dynamic_cast<HeadlessBackend*>(&server->Backend());
+  if (headless == nullptr) return false;
+  int32 id = WindowPrivate::ServerWindowOf(window)->Id();
+  auto shown = std::make_shared<std::atomic<bool>>(false);
+  server->RunAndWait([headless, id, shown] { shown->store(headless->IsOnScreen(id)); });
+  return shown->load();
+}

@@ -1,0 +1,63 @@
+// Choosing menu items as a user does: a click on the menu's title (a bar
+// title or a menu field) opens the menu in a window of its own, and a click
+// on the item chooses it.
+#pragma once
+
+#include "Eventually.h"
+
+#include "app/Application.h"
+#include "testing/DisplayDriver.h"
+#include "interface/Menu.h"
+#include "interface/MenuItem.h"
+#include "interface/View.h"
+#include "interface/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace uitest {
+
+// The centre of a rectangle of `view`, in its window's coordinates. The
+// window must be locked.
+inline BPoint CentreInWindow(BView* view, BRect rect) {
+  const BPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  return view->Window()->ConvertFromScreen(view->ConvertToScreen(centre));
+}
+
+inline std::set<BWindow*> Windows() {
+  std::set<BWindow*> windows;
+  for (int32 i = 0; i < be_app->CountWindows(); i++)
+    windows.insert(be_app->WindowAt(i));
+  return windows;
+}
+
+// Clicks `where` in `window`, which opens `menu`, then clicks the item
+// labelled `label` in the menu's window once it shows. The menu's items
+// must not change meanwhile.
+inline void ChooseItem(BWindow* window, BPoint where, BMenu* menu, const char* label) {
+  const std::set<BWindow*> before = Windows();
+  DisplayDriver::Click(window, where);
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(window));
+  BWindow* menuWindow = nullptr;
+  ASSERT_TRUE(eventually([&] {
+    for (BWindow* w : Windows()) {
+      if (before.count(w) == 0)
+        menuWindow = w;
+    }
+    return menuWindow != nullptr;
+  })) << "the menu did not open";
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(menuWindow));
+  ASSERT_TRUE(menuWindow->Lock());
+  BMenuItem* item = menu->FindItem(label);
+  const bool shown = item != nullptr && menu->Window() == menuWindow;
+  const BPoint at = shown ? CentreInWindow(menu, item->Frame()) : BPoint();
+  menuWindow->Unlock();
+  ASSERT_TRUE(shown) << "no item " << label << " in the open menu";
+  DisplayDriver::Click(menuWindow, at);
+  ASSERT_TRUE(eventually([&] { return Windows().count(menuWindow) == 0; }))
+      << "the menu stayed open";
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(window));
+}
+
+}  // namespace uitest

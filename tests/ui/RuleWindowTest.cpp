@@ -1,0 +1,178 @@
+// Stories of the rule window: clicks on the diagram change the rule in the
+// engine's field and the cell's picture; "Alternate" complements the rule;
+// a missing or broken picture sheet leaves the diagram empty but working.
+#include "ProgramTestSupport.h"
+
+#include "core/HexRule.h"
+#include "interface/Bitmap.h"
+#include "translation/TranslationUtils.h"
+#include "ui/RulePanel.h"
+#include "ui/RuleStateView.h"
+
+#include <memory>
+
+namespace {
+
+using uitest::ProgramTest;
+namespace ep = engine_protocol;
+
+const uint32 kStartRule = 0x001C1920;
+
+// The sheet's pixel as 0xRRGGBB.
+uint32 SheetPixel(const BBitmap* sheet, int32 x, int32 y) {
+  const uint8* p = static_cast<const uint8*>(sheet->Bits()) + y * sheet->BytesPerRow() + 4 * x;
+  return static_cast<uint32>(p[2]) << 16 | static_cast<uint32>(p[1]) << 8 | p[0];
+}
+
+// How many pixels of the cell of `bit` differ from the sheet's picture of
+// that cell in the given state.
+int CellMismatches(BWindow* window, const BBitmap* sheet, int bit, bool set) {
+  const int32 left = (bit % 16) * 32;
+  const int32 top = (bit / 16) * 32;
+  const dtest::Picture picture = dtest::ReadPicture(window);
+  int mismatches = 0;
+  for (int32 y = top; y < top + 32; y++) {
+    for (int32 x = left; x < left + 32; x++)
+      mismatches += picture.At(x, y) != SheetPixel(sheet, x, set ? y + 64 : y) ? 1 : 0;
+  }
+  return mismatches;
+}
+
+class RuleWindowTest : public ProgramTest {
+ protected:
+  void Click(BWindow* window, BPoint where) {
+    DisplayDriver::Click(window, where);
+    ASSERT_TRUE(DisplayDriver::WaitForIdle(window));
+    Sync();
+  }
+  uint32 PanelRule() {
+    EXPECT_TRUE(rule->Lock());
+    const uint32 value = rule->Panel()->Rule();
+    rule->Unlock();
+    return value;
+  }
+  // Sends a rule to the rule window as a rule list does.
+  void ChooseRule(uint32 value) {
+    BMessage choice(ep::kSetRule);
+    choice.AddInt32(ep::kRuleField, static_cast<int32>(value));
+    ASSERT_EQ(BMessenger(nullptr, rule).SendMessage(&choice), B_OK);
+    ASSERT_TRUE(DisplayDriver::WaitForIdle(rule));
+    Sync();
+  }
+};
+
+TEST_F(RuleWindowTest, TheDiagramStartsAtTheEnginesRule) {
+  EXPECT_EQ(EngineRule(), kStartRule);
+  EXPECT_EQ(PanelRule(), kStartRule);
+}
+
+TEST_F(RuleWindowTest, AClickTogglesTheBitUnderItInTheFieldsRuleAndItsPicture) {
+  std::unique_ptr<BBitmap> sheet(BTranslationUtils::GetBitmapFile(COMBRIX_RULE_SHEET));
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(sheet->Bounds().Contains(BRect(0, 0, 415, 127)));
+  ASSERT_TRUE(rule->Lock());
+  const bool pictures = rule->Panel()->Diagram()->HasPictures();
+  rule->Unlock();
+  ASSERT_TRUE(pictures);
+
+  struct Case {
+    BPoint where;
+    int bit;
+  };
+  const Case cases[] = {
+      {BPoint(3 * 32 + 16, 16), 3},    // survival on class 3
+      {BPoint(3 * 32 + 16, 48), 19},   // birth on class 3
+      {BPoint(415, 10), 12},           // the last pixel column is still column 12
+      {BPoint(415, 63), 28},
+      {BPoint(0, 0), 0},
+      {BPoint(3 * 32 + 16, 16), 3},    // and back
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("bit " + std::to_string(c.bit));
+    const uint32 before = EngineRule();
+    Click(rule, c.where);
+    const uint32 after = EngineRule();
+    EXPECT_EQ(after, before ^ (1u << c.bit));
+    EXPECT_EQ(PanelRule(), after);
+    const bool set = (after >> c.bit & 1) != 0;
+    EXPECT_EQ(CellMismatches(rule, sheet.get(), c.bit, set), 0);
+    // The picture of the other state would not have matched.
+    EXPECT_GT(CellMismatches(rule, sheet.get(), c.bit, !set), 0);
+  }
+}
+
+TEST_F(RuleWindowTest, SpareBitsSurviveClicks) {
+  const uint32 spare = 0xE000E000u;
+  ChooseRule(kStartRule | spare);
+  EXPECT_EQ(EngineRule(), kStartRule | spare);
+  Click(rule, BPoint(5 * 32 + 3, 40));  // bit 21
+  EXPECT_EQ(EngineRule(), (kStartRule | spare) ^ (1u << 21));
+  Click(rule, BPoint(1 * 32 + 3, 3));   // bit 1
+  EXPECT_EQ(EngineRule(), (kStartRule | spare) ^ (1u << 21) ^ (1u << 1));
+}
+
+TEST_F(RuleWindowTest, AlternateTwiceRestoresTheRule) {
+  ChooseRule(0x00041234u);
+  const uint32 start = EngineRule();
+  ASSERT_EQ(start, 0x00041234u);
+  ASSERT_NE(AlternateRule(start), start);
+  const BPoint alternate(416 + 47, 16);
+  Click(rule, alternate);
+  EXPECT_EQ(EngineRule(), AlternateRule(start));
+  EXPECT_EQ(PanelRule(), AlternateRule(start));
+  Click(rule, alternate);
+  EXPECT_EQ(EngineRule(), start);
+  EXPECT_EQ(PanelRule(), start);
+}
+
+TEST_F(RuleWindowTest, RandomizeRefillsTheField) {
+  // Paused, the field changes only when it is refilled.
+  PauseAndSettle();
+  const std::vector<uint32> before = FieldCells();
+  Click(rule, BPoint(416 + 47, 48));
+  ASSERT_TRUE(Paused());
+  EXPECT_NE(FieldCells(), before);
+}
+
+// The sheet as a file the program cannot use: absent, not an image, or an
+// image header that ends early.
+class BrokenSheetTest : public uitest::ProgramTest,
+                        public ::testing::WithParamInterface<std::string> {
+ protected:
+  void PlaceSheet(const std::string& directory) override {
+    const std::string content = GetParam();
+    if (content == "absent")
+      return;
+    std::ofstream(directory + "/rule_control.tga", std::ios::binary) << content;
+  }
+};
+
+TEST_P(BrokenSheetTest, TheDiagramDrawsNothingAndClicksStillChangeTheRule) {
+  ASSERT_TRUE(rule->Lock());
+  EXPECT_FALSE(rule->Panel()->Diagram()->HasPictures());
+  rule->Unlock();
+
+  const uint32 before = EngineRule();
+  DisplayDriver::Click(rule, BPoint(3 * 32 + 16, 16));
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(rule));
+  Sync();
+  EXPECT_EQ(EngineRule(), before ^ (1u << 3));
+
+  // Nothing drawn over the diagram: one plain colour all over it.
+  const dtest::Picture picture = dtest::ReadPicture(rule);
+  const uint32 plain = picture.At(0, 0);
+  int other = 0;
+  for (int32 y = 0; y < 64; y++) {
+    for (int32 x = 0; x < 416; x++)
+      other += picture.At(x, y) != plain ? 1 : 0;
+  }
+  EXPECT_EQ(other, 0);
+  // The program keeps running: the other window still answers.
+  EXPECT_TRUE(DisplayDriver::WaitForIdle(control));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, BrokenSheetTest,
+                         ::testing::Values(std::string("absent"), std::string("not an image"),
+                                           std::string("\0\0\2\0\0\0\0\0", 8)));
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "ui/RulePanel.h"
+
+#include "app/Message.h"
+#include "core/EngineProtocol.h"
+#include "core/HexRule.h"
+#include "interface/Button.h"
+#include "ui/RuleStateView.h"
+
+namespace {
+
+using namespace engine_protocol;
+
+const BPoint SIZE_RULE_PANEL(511, 63);
+const BPoint MAX_SIZE(512, 64);
+const BRect FRAME_BUTTONS(416, 0, 511, 63);
+const BRect FRAME_ALTER(8, 0, 87, 31);
+const BRect FRAME_RANDOM(8, 32, 87, 63);
+
+// What the diagram shows until the engine tells it the rule in force.
+const uint32 kDefaultRule = 0x001C1920;
+
+const uint32 kAlternate = 'Altr';
+const uint32 kClear = 'Cler';
+const uint32 kFill = 'Fill';
+
+}  // namespace
+
+RulePanel::RulePanel(BPoint where, const BMessenger& engine)
+    : BView(BRect(where, BPoint(where.x + SIZE_RULE_PANEL.x, where.y + SIZE_RULE_PANEL.y)),
+            "Rule", B_FOLLOW_LEFT | B_FOLLOW_TOP, 0),
+      fAlterButton(nullptr),
+      fRandomButton(nullptr),
+      fRuleView(nullptr) {
+  SetViewColor(B_TRANSPARENT_COLOR);
+
+  fRuleView = new RuleStateView(BPoint(0, 0), new BMessage(kSetRule));
+  fRuleView->SetValue(static_cast<int32>(kDefaultRule));
+  fRuleView->SetTarget(engine);
+
+  BView* buttons = new BView(FRAME_BUTTONS, "buttons", B_FOLLOW_NONE, 0);
+  fAlterButton = new BButton(FRAME_ALTER, "alter", "Alternate", new BMessage(kAlternate),
+                             B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
+  fRandomButton = new BButton(FRAME_RANDOM, "randomize", "Randomize", new BMessage(kRandomize),
+                              B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
+  buttons->AddChild(fAlterButton);
+  buttons->AddChild(fRandomButton);
+  buttons->SetViewColor(192, 192, 192, 255);
+  fRandomButton->SetTarget(engine);
+
+  AddChild(buttons);
+  AddChild(fRuleView);
+}
+
+RulePanel::~RulePanel() = default;
+
+void RulePanel::AttachedToWindow() {
+  BView::AttachedToWindow();
+  fAlterButton->SetTarget(this);
+  // The engine's answer shows the rule actually in force.
+  fRuleView->Messenger().SendMessage(kGetRule, this);
+}
+
+void RulePanel::GetPreferredSize(float* width, float* height) {
+  if (width != nullptr)
+    *width = MAX_SIZE.x;
+  if (height != nullptr)
+    *height = MAX_SIZE.y;
+}
+
+uint32 RulePanel::Rule() const { return static_cast<uint32>(fRuleView->Value()); }
+
+void RulePanel::SetRule(uint32 rule) {
+  fRuleView->SetValue(static_cast<int32>(rule));
+  fRuleView->Invoke();
+}
+
+void RulePanel::MessageReceived(BMessage* message) {
+  int32 rule = 0;
+  switch (message->what) {
+    case kAlternate:
+      SetRule(AlternateRule(Rule()));
+      break;
+    case kClear:
+      SetRule(0);
+      break;
+    case kFill:
+      SetRule(0xFFFFFFFFu);
+      break;
+    case kSetRule:
+      // A rule chosen in a rule list: shown here, then installed.
+      if (message->FindInt32(kRuleField, &rule) == B_OK)
+        SetRule(static_cast<uint32>(rule));
+      break;
+    case kGetRule:
+      if (message->FindInt32(kRuleField, &rule) == B_OK) {
+        // The engine's answer to our own request: show it, send nothing back.
+        fRuleView->SetValue(rule);
+      } else {
+        // A rule list asking for the rule shown here.
+        BMessage reply(kGetRule);
+        reply.AddInt32(kRuleField, static_cast<int32>(Rule()));
+        message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
+      }
+      break;
+    default:
+      BView::MessageReceived(message);
+      break;
+  }
+}

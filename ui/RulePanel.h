@@ -1,0 +1,33 @@
+// The rule window's content: the rule diagram and a column of two buttons,
+// "Alternate" and "Randomize". Every change of the rule, from a click, a
+// button or a rule list, goes through the diagram and on to the engine.
+#pragma once
+
+#include "app/Messenger.h"
+#include "interface/View.h"
+
+class BButton;
+class RuleStateView;
+
+class RulePanel : public BView {
+ public:
+  RulePanel(BPoint where, const BMessenger& engine);
+  ~RulePanel() override;
+
+  void MessageReceived(BMessage* message) override;
+  void AttachedToWindow() override;
+  void GetPreferredSize(float* width, float* height) override;
+
+  uint32 Rule() const;
+  // Shows the rule and sends it to the engine.
+  void SetRule(uint32 rule);
+
+  RuleStateView* Diagram() const { return fRuleView; }
+  BButton* AlternateButton() const { return fAlterButton; }
+  BButton* RandomizeButton() const { return fRandomButton; }
+
+ private:
+  BButton* fAlterButton;
+  BButton* fRandomButton;
+  RuleStateView* fRuleView;
+};

@@ -1,0 +1,29 @@
+// The rule diagram: one 32 x 32 picture per used bit of the rule word, the
+// survival half (bits 0-12) in the top row and the birth half (bits 16-28)
+// below it, each column one neighbourhood class. A click flips one bit and
+// sends the whole word.
+#pragma once
+
+#include "interface/Control.h"
+
+class BBitmap;
+
+class RuleStateView : public BControl {
+ public:
+  // Takes ownership of `message`, the model of what a click sends.
+  RuleStateView(BPoint where, BMessage* message);
+  ~RuleStateView() override;
+
+  void Draw(BRect updateRect) override;
+  void MouseDown(BPoint where) override;
+  void GetPreferredSize(float* width, float* height) override;
+  void SetValue(int32 value) override;
+  status_t Invoke(BMessage* message = nullptr) override;
+
+  // Whether the picture sheet could be loaded.
+  bool HasPictures() const { return fBitmap != nullptr; }
+
+ private:
+  BBitmap* fBitmap;     // the picture sheet: clear pictures above, set ones 64 px below
+  uint32 fChangedMask;  // bits changed by the last SetValue; all ones once drawn
+};
