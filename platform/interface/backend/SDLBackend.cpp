@@ -169,8 +169,13 @@ void SDLBackend::ResizeWindow(int32 id, int32 width, int32 height) {
 void SDLBackend::SetSizeLimits(int32 id, int32 minWidth, int32 minHeight, int32 maxWidth,
                                int32 maxHeight) {
   if (SDL_Window* w = Find(id)) {
+    // SDL refuses a minimum above the current maximum (and a maximum below
+    // the current minimum), so a window whose fixed size grows would keep
+    // its old one: loosen the minimum first, then set both.
+    SDL_SetWindowMinimumSize(w, 1, 1);
+    SDL_SetWindowMaximumSize(w, std::max({1, minWidth, maxWidth}),
+                             std::max({1, minHeight, maxHeight}));
     SDL_SetWindowMinimumSize(w, std::max(1, minWidth), std::max(1, minHeight));
-    SDL_SetWindowMaximumSize(w, std::max(minWidth, maxWidth), std::max(minHeight, maxHeight));
   }
 }
 
