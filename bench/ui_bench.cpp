@@ -44,8 +44,8 @@ double Percentile(std::vector<double> samples, double fraction) {
   if (samples.empty())
     return -1;
   std::sort(samples.begin(), samples.end());
-  const size_t index = std::min(samples.size() - 1,
-                                static_cast<size_t>(fraction * static_cast<double>(samples.size())));
+  const double rank = fraction * static_cast<double>(samples.size());
+  const size_t index = std::min(samples.size() - 1, static_cast<size_t>(rank));
   return samples[index];
 }
 
@@ -79,7 +79,10 @@ void BM_ClickToInstalledRule(benchmark::State& state) {
   state.counters["p99_ms"] = Percentile(samples, 0.99);
   state.counters["max_ms"] = Percentile(samples, 1.0);
 }
-BENCHMARK(BM_ClickToInstalledRule)->Iterations(500)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickToInstalledRule)
+    ->Iterations(500)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 const uint32 kRedraw = 'bRdr';
 
@@ -127,7 +130,8 @@ void RedrawWindow(benchmark::State& state, BWindow* window) {
   for (auto _ : state) {
     BMessage reply;
     double seconds = -1;
-    if (messenger.SendMessage(kRedraw, &reply) != B_OK || reply.FindDouble("seconds", &seconds) != B_OK) {
+    if (messenger.SendMessage(kRedraw, &reply) != B_OK ||
+        reply.FindDouble("seconds", &seconds) != B_OK) {
       state.SkipWithError("the window did not redraw");
       break;
     }

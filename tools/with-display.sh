@@ -12,7 +12,10 @@ if [ "${1:-}" = "--private" ]; then
   shift
 fi
 
-if ! command -v Xvfb >/dev/null 2>&1 || { [ -n "${DISPLAY:-}" ] && [ "$private" -eq 0 ]; }; then
+if ! command -v Xvfb >/dev/null 2>&1; then
+  exec "$@"
+fi
+if [ -n "${DISPLAY:-}" ] && [ "$private" -eq 0 ]; then
   exec "$@"
 fi
 
@@ -21,7 +24,12 @@ fi
 number_file="$(mktemp)"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; rm -f "$number_file"' EXIT
+stop_xvfb() {
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  rm -f "$number_file"
+}
+trap stop_xvfb EXIT
 number=""
 for _ in $(seq 1 300); do
   number="$(tr -dc '0-9' <"$number_file")"

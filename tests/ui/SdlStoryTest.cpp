@@ -241,7 +241,8 @@ TEST_F(SdlStoryTest, ClickingADiagramCellFlipsItsPictureAndCtrlQEndsTheProgram) 
   EXPECT_TRUE(Shows(rule, cellX - kCell, cellY, sheetX - kCell, setY));
   EXPECT_TRUE(Shows(rule, cellX, 0, sheetX, 0));
 
-  ASSERT_TRUE(RunCommand({"xdotool", "windowfocus", "--sync", std::to_string(rule), "key", "ctrl+q"}));
+  ASSERT_TRUE(
+      RunCommand({"xdotool", "windowfocus", "--sync", std::to_string(rule), "key", "ctrl+q"}));
   ASSERT_TRUE(PollFor(60, [&] { return Exited(); })) << "the program did not end after Ctrl+Q";
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
