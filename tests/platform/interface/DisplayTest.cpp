@@ -1,6 +1,7 @@
 // A real window through SDL2 on an X server: it draws into its own
 // framebuffer, is presented, and handles events that come through SDL's
 // own queue.
+#include "Eventually.h"
 #include "InterfaceTestSupport.h"
 
 #include "interface/Display.h"
@@ -9,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
+#include <string>
 
 using namespace itest;
 
@@ -73,6 +77,55 @@ TEST(SdlDisplay, ARealWindowDrawsIsPresentedAndHandlesSdlEvents) {
   ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
   EXPECT_EQ(w->fLog.Lines(), std::vector<std::string>{"quit requested"});
   Close(w);
+}
+
+// SDL's own size of the window titled `title`; false when it has none.
+bool SdlWindowSize(const char* title, int* width, int* height) {
+  for (Uint32 id = 1; id < 256; id++) {
+    SDL_Window* window = SDL_GetWindowFromID(id);
+    if (window != nullptr && std::string(SDL_GetWindowTitle(window)) == title) {
+      SDL_GetWindowSize(window, width, height);
+      return true;
+    }
+  }
+  return false;
+}
+
+// A window the user cannot resize still takes every size the program gives
+// it, larger or smaller, before it is shown.
+TEST(SdlDisplay, AWindowOfFixedSizeTakesTheSizeItIsGiven) {
+  BString why;
+  status_t status = start_display(B_DISPLAY_SDL, &why);
+  if (status != B_OK && status != B_ALREADY_RUNNING) {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+      GTEST_SKIP() << "no X server to open windows on";
+    }
+    FAIL() << "a display is named but cannot be opened: " << why.String();
+  }
+  struct Case {
+    const char* title;
+    float width;  // frame units, as ResizeTo takes them
+    float height;
+  };
+  const Case cases[] = {
+      {"fixed grown", 511, 63}, {"fixed shrunk", 39, 29}, {"fixed wider, lower", 199, 19}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    auto* w = new BWindow(BRect(40, 40, 119, 99), c.title, B_TITLED_WINDOW, B_NOT_RESIZABLE);
+    {
+      BAutolock lock(w);
+      w->ResizeTo(c.width, c.height);
+    }
+    w->Show();
+    ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
+    int width = 0;
+    int height = 0;
+    EXPECT_TRUE(eventually([&] {
+      return SdlWindowSize(c.title, &width, &height) && width == int(c.width) + 1 &&
+             height == int(c.height) + 1;
+    })) << width << " x " << height;
+    Close(w);
+  }
 }
 
 }  // namespace
