@@ -19,23 +19,40 @@ if [ -n "${DISPLAY:-}" ] && [ "$private" -eq 0 ]; then
   exec "$@"
 fi
 
-# Xvfb chooses a free display number itself and writes it once it accepts
-# clients, so that servers started side by side never take the same one.
+# A display number that looks free is only claimed once Xvfb says it is
+# ready on it; a server started beside ours that took the number first makes
+# ours exit, and the next number is tried. (Xvfb's own search with -displayfd
+# alone would probe every lower display, upsetting servers that run there.)
 number_file="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
-xvfb_pid=$!
+xvfb_pid=""
 stop_xvfb() {
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
   rm -f "$number_file"
 }
 trap stop_xvfb EXIT
 number=""
-for _ in $(seq 1 300); do
-  number="$(tr -dc '0-9' <"$number_file")"
+for n in $(seq 90 130); do
+  if [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; then
+    continue
+  fi
+  : >"$number_file"
+  Xvfb ":${n}" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 300); do
+    if [ -n "$(tr -dc '0-9' <"$number_file")" ]; then
+      number="$n"
+      break
+    fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
   [ -n "$number" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
 done
 if [ -z "$number" ]; then
   echo "with-display.sh: Xvfb did not start; running without it" >&2

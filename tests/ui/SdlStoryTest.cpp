@@ -159,8 +159,10 @@ class SdlStoryTest : public ::testing::Test {
   // (sx, sy), pixel for pixel.
   bool Shows(Window window, int x, int y, int sx, int sy) {
     XImage* image = XGetImage(display, window, x, y, kCell, kCell, AllPlanes, ZPixmap);
-    if (image == nullptr)
+    if (image == nullptr) {
+      lastDifference = "the window's pixels could not be read";
       return false;
+    }
     bool same = true;
     for (int j = 0; j < kCell && same; j++) {
       for (int i = 0; i < kCell && same; i++) {
@@ -169,6 +171,12 @@ class SdlStoryTest : public ::testing::Test {
                                   (Channel(pixel, image->green_mask) << 8) |
                                   Channel(pixel, image->blue_mask);
         same = rgb == sheet.Rgb(sx + i, sy + j);
+        if (!same) {
+          char text[96];
+          std::snprintf(text, sizeof text, "at (%d, %d) the screen has %06lx, the sheet %06lx",
+                        x + i, y + j, rgb, sheet.Rgb(sx + i, sy + j));
+          lastDifference = text;
+        }
       }
     }
     XDestroyImage(image);
@@ -186,6 +194,7 @@ class SdlStoryTest : public ::testing::Test {
 
   Display* display = nullptr;
   Picture sheet;
+  std::string lastDifference;  // where Shows last found the screen unlike the sheet
   pid_t program = -1;
   bool exited = false;
   int status = 0;
@@ -219,7 +228,7 @@ TEST_F(SdlStoryTest, ClickingADiagramCellFlipsItsPictureAndCtrlQEndsTheProgram) 
 
   const int setY = sheetY + kSetOffset;
   ASSERT_TRUE(PollFor(30, [&] { return Shows(rule, cellX, cellY, sheetX, setY); }))
-      << "the cell never showed its set picture";
+      << "the cell never showed its set picture: " << lastDifference;
 
   int rootX = 0;
   int rootY = 0;
@@ -233,10 +242,10 @@ TEST_F(SdlStoryTest, ClickingADiagramCellFlipsItsPictureAndCtrlQEndsTheProgram) 
   // Each click flips the bit: first clear, then set again.
   ASSERT_TRUE(RunCommand(click));
   EXPECT_TRUE(PollFor(30, [&] { return Shows(rule, cellX, cellY, sheetX, sheetY); }))
-      << "the cell never showed its clear picture";
+      << "the cell never showed its clear picture: " << lastDifference;
   ASSERT_TRUE(RunCommand(click));
   EXPECT_TRUE(PollFor(30, [&] { return Shows(rule, cellX, cellY, sheetX, setY); }))
-      << "the cell never showed its set picture again";
+      << "the cell never showed its set picture again: " << lastDifference;
   // Its neighbours, bit 18 (set) and bit 3 above (clear), are untouched.
   EXPECT_TRUE(Shows(rule, cellX - kCell, cellY, sheetX - kCell, setY));
   EXPECT_TRUE(Shows(rule, cellX, 0, sheetX, 0));
