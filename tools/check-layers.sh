@@ -6,7 +6,7 @@
 # headers (platform/<kit>/private/) nor the test support (platform/testing/,
 # tests/), and a kit's public header includes no private one. Tests count as
 # the layer they mirror (tests/render as render) and may use the test
-# support; fuzz targets (tools/fuzz/) are test code too. Prints each
+# support, as do the screenshot tool and the fuzz targets. Prints each
 # offending include and exits with 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,8 +41,13 @@ layer_of() {
   esac
 }
 
+# The README's screenshot is drawn through the test driver, like a test,
+# and fuzz targets reach into the kits as tests do.
 is_test_code() {
-  case "$1" in tests/* | bench/* | tools/fuzz/* | platform/testing/*) return 0 ;; *) return 1 ;; esac
+  case "$1" in
+    tests/* | bench/* | platform/testing/* | tools/screenshot/* | tools/fuzz/*) return 0 ;;
+    *) return 1 ;;
+  esac
 }
 
 # Where a quoted include is found, in the compiler's order: beside the

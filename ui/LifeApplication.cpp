@@ -26,7 +26,10 @@ const char* const kAboutText =
 const char* const LifeApplication::SIGNATURE = "application/x-vnd.Combrix-Tamsel";
 
 LifeApplication::LifeApplication()
-    : BApplication(SIGNATURE, B_SINGLE_LAUNCH | B_ARGV_AS_REFS), fLooper(nullptr), fControlWindow(nullptr), fRuleWindow(nullptr) {
+    : BApplication(SIGNATURE, B_SINGLE_LAUNCH | B_ARGV_AS_REFS),
+      fLooper(nullptr),
+      fControlWindow(nullptr),
+      fRuleWindow(nullptr) {
   // Without a display there is nothing to show, and a later start only
   // hands its files on; main() sees which.
   if (InitCheck() != B_OK) return;
@@ -87,7 +90,8 @@ void LifeApplication::AboutRequested() {
   alert->Go();
 }
 
-bool LifeApplication::QuitRequested() {
+// Quit() ends the hold that Lock() takes; clang sees only the Lock().
+bool LifeApplication::QuitRequested() NO_THREAD_SAFETY_ANALYSIS {
   // The rule-list windows are asked first, the most recently activated one
   // first; any refusal cancels the quit. They come with the rule library.
 

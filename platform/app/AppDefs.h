@@ -17,9 +17,9 @@ enum : uint32 {
   B_PULSE = '_PUL',
 
   // Replies.
-  B_MESSAGE_NOT_UNDERSTOOD = '_MNU',
-  B_NO_REPLY = '_NRP',
-  B_REPLY = '_RPY',
+  B_MESSAGE_NOT_UNDERSTOOD = 'MNOT',
+  B_NO_REPLY = 'NONE',
+  B_REPLY = 'RPLY',
 
   // Data and editing commands.
   B_SIMPLE_DATA = 'DATA',

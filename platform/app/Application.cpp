@@ -165,7 +165,8 @@ status_t BApplication::HandOver() {
 
 const char* BApplication::Signature() const { return fSignature.c_str(); }
 
-thread_id BApplication::Run() {
+// The lock is given up and taken again as the loop requires, not by scope.
+thread_id BApplication::Run() NO_THREAD_SAFETY_ANALYSIS {
   if (fRunCalled.exchange(true))
     return B_ALREADY_RUNNING;
   fThread = find_thread(nullptr);
@@ -214,7 +215,8 @@ void BApplication::Quit() {
 
 bool BApplication::QuitRequested() { return QuitWindows(false); }
 
-bool BApplication::QuitWindows(bool force) {
+// Each window is locked in turn, and unlocked or quit.
+bool BApplication::QuitWindows(bool force) NO_THREAD_SAFETY_ANALYSIS {
   AppRegistry& registry = AppRegistry::Default();
   for (BLooper* window : registry.WindowLoopers()) {
     if (!window->Lock())

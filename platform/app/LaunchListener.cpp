@@ -106,7 +106,8 @@ bool LaunchListener::Post(BMessage* message) {
   // A full queue is waited out, but never past a stop request: the
   // application may be waiting for this thread to end.
   for (;;) {
-    const status_t status = fTarget.SendMessage(message, static_cast<BHandler*>(nullptr), kPostStep);
+    BHandler* const noReplyHandler = nullptr;
+    const status_t status = fTarget.SendMessage(message, noReplyHandler, kPostStep);
     if (status != B_TIMED_OUT && status != B_WOULD_BLOCK)
       return status == B_OK;
     pollfd wake = {fWake, POLLIN, 0};

@@ -35,7 +35,8 @@ fi
 types="$prefix/share/mime/packages/combrix.xml"
 if [ -f "$types" ]; then
   xmllint --noout "$types" || fail "the file type is not well-formed"
-  update-mime-database "$prefix/share/mime" 2>/dev/null || fail "update-mime-database refuses the file type"
+  update-mime-database "$prefix/share/mime" 2>/dev/null ||
+    fail "update-mime-database refuses the file type"
   grep -qx 'text/x-combrix-rules text/plain' "$prefix/share/mime/subclasses" ||
     fail "a rule list is not a kind of plain text"
   # What the desktop makes of files with and without the header; the names

@@ -111,7 +111,8 @@ struct Started {
 };
 
 // Runs the helper in `directory` with `arguments`, and waits for it.
-inline Started StartHelper(const std::string& directory, const std::vector<std::string>& arguments) {
+inline Started StartHelper(const std::string& directory,
+                           const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(LAUNCH_HELPER));
   for (const std::string& argument : arguments)
