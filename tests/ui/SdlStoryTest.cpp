@@ -115,6 +115,12 @@ class SdlStoryTest : public ::testing::Test {
     }
     if (display != nullptr)
       XCloseDisplay(display);
+    if (!runtimeDirectory.empty()) {
+      for (const char* leaf :
+           {"application_x-vnd.combrix-tamsel", "application_x-vnd.combrix-tamsel.lock"})
+        std::remove((runtimeDirectory + "/" + leaf).c_str());
+      rmdir(runtimeDirectory.c_str());
+    }
   }
 
   // Starts the program from its build directory, where the build put the
@@ -122,6 +128,11 @@ class SdlStoryTest : public ::testing::Test {
   void StartProgram() {
     std::string path = COMBRIX_PROGRAM;
     const std::string directory = path.substr(0, path.rfind('/'));
+    // The program runs once per user: a runtime folder of its own keeps it
+    // from handing itself to a Combrix the user runs.
+    char runtime[] = "/tmp/combrix-sdl-run-XXXXXX";
+    ASSERT_NE(mkdtemp(runtime), nullptr);
+    runtimeDirectory = runtime;
     program = fork();
     ASSERT_GE(program, 0);
     if (program == 0) {
@@ -130,6 +141,7 @@ class SdlStoryTest : public ::testing::Test {
       for (const char* name : {"COMBRIX_DISPLAY", "COMBRIX_SCALE", "GDK_SCALE", "WAYLAND_DISPLAY",
                                "SDL_VIDEODRIVER"})
         unsetenv(name);
+      setenv("XDG_RUNTIME_DIR", runtime, 1);
       execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -197,6 +209,7 @@ class SdlStoryTest : public ::testing::Test {
   std::string lastDifference;  // where Shows last found the screen unlike the sheet
   pid_t program = -1;
   bool exited = false;
+  std::string runtimeDirectory;
   int status = 0;
 };
 

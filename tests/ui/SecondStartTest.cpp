@@ -1,0 +1,130 @@
+// Later starts of the program itself, in processes of their own, while the
+// program runs here: each hands over what it was given and exits with
+// status 0 at once, and one without files brings the running program
+// forward.
+#include "ProgramTestSupport.h"
+
+#include "app/Application.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+
+namespace {
+
+using uitest::ProgramTest;
+
+struct Ended {
+  int status = -1;  // -1: killed after the safety limit, or no normal exit
+  std::string errors;
+};
+
+// Runs the program in the test's working directory; a start that failed to
+// find this one would run on, so it is killed after a generous limit.
+Ended StartProgram(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(COMBRIX_PROGRAM));
+  for (const std::string& argument : arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  Ended ended;
+  int errors[2];
+  if (pipe2(errors, O_CLOEXEC) != 0)
+    return ended;
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(errors[1], 2);
+    setenv("COMBRIX_DISPLAY", "headless", 1);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(errors[1]);
+  fcntl(errors[0], F_SETFL, O_NONBLOCK);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int status = 0;
+  bool exited = false;
+  while (!exited) {
+    char buffer[1024];
+    for (ssize_t n; (n = read(errors[0], buffer, sizeof(buffer))) > 0;)
+      ended.errors.append(buffer, static_cast<size_t>(n));
+    exited = waitpid(child, &status, WNOHANG) == child;
+    if (!exited && std::chrono::steady_clock::now() > limit) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      close(errors[0]);
+      return ended;
+    }
+    if (!exited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  char buffer[1024];
+  for (ssize_t n; (n = read(errors[0], buffer, sizeof(buffer))) > 0;)
+    ended.errors.append(buffer, static_cast<size_t>(n));
+  close(errors[0]);
+  if (WIFEXITED(status))
+    ended.status = WEXITSTATUS(status);
+  return ended;
+}
+
+bool Active(BWindow* window) {
+  if (!window->Lock())
+    return false;
+  const bool active = window->IsActive();
+  window->Unlock();
+  return active;
+}
+
+class SecondStartTest : public ProgramTest {};
+
+TEST_F(SecondStartTest, ALaterStartHandsItsFilesOverAndExits) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string refused;
+  };
+  const std::vector<Case> cases = {
+      {{"one.rules"}, ""},
+      {{"one.rules", "two.rules"}, ""},
+      {{"/no/such/folder/x.rules"}, "/no/such/folder/x.rules"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    const Ended ended = StartProgram(c.arguments);
+    EXPECT_EQ(ended.status, 0) << ended.errors;
+    if (c.refused.empty())
+      EXPECT_EQ(ended.errors, "");
+    else
+      EXPECT_NE(ended.errors.find(c.refused), std::string::npos) << ended.errors;
+  }
+  // This one runs on, its engine answering.
+  Sync();
+  EXPECT_TRUE(app->IsLocked() || app->Lock());
+  app->Unlock();
+}
+
+TEST_F(SecondStartTest, ALaterStartWithoutFilesBringsTheProgramForward) {
+  // The program's newest window that is shown comes forward.
+  BWindow* front = nullptr;
+  for (int32 i = app->CountWindows() - 1; i >= 0 && front == nullptr; i--) {
+    BWindow* window = app->WindowAt(i);
+    if (window != nullptr && window->Lock()) {
+      if (!window->IsHidden())
+        front = window;
+      window->Unlock();
+    }
+  }
+  ASSERT_NE(front, nullptr);
+  BWindow* other = front == rule ? static_cast<BWindow*>(control) : rule;
+  ASSERT_TRUE(other->Lock());
+  other->Activate();
+  other->Unlock();
+  ASSERT_TRUE(eventually([&] { return Active(other) && !Active(front); }));
+
+  const Ended ended = StartProgram({});
+  EXPECT_EQ(ended.status, 0) << ended.errors;
+  EXPECT_EQ(ended.errors, "");
+  EXPECT_TRUE(eventually([&] { return Active(front); }));
+}
+
+}  // namespace
