@@ -198,6 +198,32 @@ TEST_F(LaunchTest, AnythingButASmallMessageOfRefsIsRefusedAndHarmsNothing) {
   EXPECT_EQ(running.App()->Log(), "ready;refs(1) " + work / "a.rules" + ";");
 }
 
+TEST_F(LaunchTest, AnotherUsersStartIsRefusedEvenWhereTheModesWouldLetItIn) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs the right to become another user";
+  RunningApp running;
+  BMessage refs(B_REFS_RECEIVED);
+  entry_ref ref;
+  ASSERT_EQ(get_ref_for_path((work / "a.rules").c_str(), &ref), B_OK);
+  refs.AddRef("refs", &ref);
+  const std::string bytes = Flat(refs);
+  // As if the folder and the socket had been opened up to everyone.
+  ASSERT_EQ(chmod(runtime.Path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(socketPath.c_str(), 0666), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0)
+      _exit(2);
+    _exit(SendRaw(bytes) == 'y' ? 1 : 0);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_EQ(chmod(runtime.Path().c_str(), 0700), 0);
+  running.Sync();
+  EXPECT_EQ(running.App()->Log(), "ready;");
+}
+
 TEST_F(LaunchTest, TheSocketIsTheUsersAloneAndGoesWithTheApplication) {
   {
     RunningApp running;
