@@ -32,7 +32,14 @@ std::vector<std::string> FileLocator::SearchFolders() {
   char buffer[PATH_MAX];
   if (getcwd(buffer, sizeof(buffer)) != nullptr) folders.emplace_back(buffer);
   std::string executable = ExecutableFolder();
-  if (!executable.empty()) folders.push_back(executable);
+  if (!executable.empty()) {
+    folders.push_back(executable);
+    // An installed program finds its data beside its bin folder, whatever
+    // prefix it was installed to.
+    const size_t slash = executable.rfind('/');
+    if (slash != std::string::npos && executable != "/")
+      folders.push_back(executable.substr(0, slash) + "/share/combrix");
+  }
   folders.push_back(DataFolder());
   return folders;
 }

@@ -7,8 +7,10 @@
 
 class FileLocator {
  public:
-  // The working directory, the executable's folder and the installed data
-  // folder, in that order; folders that cannot be found are left out.
+  // The working directory, the executable's folder, share/combrix beside
+  // the executable's folder (an installed program's data) and the data
+  // folder of the configured prefix, in that order; folders that cannot be
+  // found are left out.
   static std::vector<std::string> SearchFolders();
 
   // The installed data folder, fixed when the program is built.

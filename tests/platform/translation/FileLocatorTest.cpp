@@ -45,10 +45,14 @@ TEST(FileLocator, TheFirstFolderHoldingARegularFileWins) {
 
 TEST(FileLocator, SearchesWorkingDirectoryThenExecutableFolderThenDataFolder) {
   std::vector<std::string> folders = FileLocator::SearchFolders();
-  ASSERT_EQ(folders.size(), 3u);
+  ASSERT_EQ(folders.size(), 4u);
   EXPECT_EQ(folders[0], std::filesystem::current_path().string());
-  EXPECT_EQ(folders[1], std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
-  EXPECT_EQ(folders[2], FileLocator::DataFolder());
+  const std::filesystem::path executable =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  EXPECT_EQ(folders[1], executable.string());
+  // Where an installed program's data lies, whatever its prefix.
+  EXPECT_EQ(folders[2], (executable.parent_path() / "share" / "combrix").string());
+  EXPECT_EQ(folders[3], FileLocator::DataFolder());
   std::string data = FileLocator::DataFolder();
   EXPECT_TRUE(data.size() > 14 && data.compare(data.size() - 14, 14, "/share/combrix") == 0)
       << data;
