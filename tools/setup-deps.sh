@@ -10,6 +10,7 @@ packages=(
   libpng-dev libstb-dev
   libmagic-dev libmagic1 libmagic-mgc
   xvfb xauth xdotool
+  golly
 )
 
 missing=()
