@@ -11,6 +11,7 @@ packages=(
   libmagic-dev libmagic1 libmagic-mgc
   xvfb xauth xdotool
   desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin
+  golly
 )
 
 missing=()
