@@ -86,7 +86,8 @@ void LifeApplication::AboutRequested() {
   alert->Go();
 }
 
-bool LifeApplication::QuitRequested() {
+// Quit() ends the hold that Lock() takes; clang sees only the Lock().
+bool LifeApplication::QuitRequested() NO_THREAD_SAFETY_ANALYSIS {
   // The rule-list windows are asked first, the most recently activated one
   // first; any refusal cancels the quit. They come with the rule library.
 
