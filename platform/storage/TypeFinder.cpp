@@ -1,6 +1,7 @@
 #include "storage/private/TypeFinder.h"
 
 #include "app/Message.h"
+#include "kernel/OS.h"
 #include "storage/Node.h"
 #include "storage/NodeInfo.h"
 #include "storage/StorageDefs.h"
@@ -17,6 +18,9 @@ size_t ThreadCount() {
 }
 
 constexpr bigtime_t kSendTimeout = 50000;
+// Results are handed over in batches at most this often (the last one at
+// once): each hand-over redraws the list.
+constexpr bigtime_t kNoticeInterval = 30000;
 
 }  // namespace
 
@@ -90,7 +94,11 @@ void TypeFinder::Work() {
     if (job != fJob) continue;
     fResults.push_back(Result{static_cast<int32>(index), std::move(type)});
     fFinished++;
-    if (!fNoticePending) Notify(lock);
+    const bigtime_t now = system_time();
+    if (!fNoticePending && (fFinished == fPaths.size() || now - fLastNotice >= kNoticeInterval)) {
+      fLastNotice = now;
+      Notify(lock);
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 // Finds the types of a folder's entries on threads of its own, so that the
 // panel listing them stays responsive. Results gather in a queue; the
-// window is sent one notice whenever the queue stops being empty and
-// collects everything waiting with Take(). A new job drops the old one.
+// window is sent a notice when results wait (no more often than needed to
+// keep the list fresh) and collects them all with Take(). A new job drops
+// the old one.
 #pragma once
 
 #include "app/Messenger.h"
@@ -52,5 +53,6 @@ class TypeFinder {
   int32 fJob = 0;
   std::vector<Result> fResults;
   bool fNoticePending = false;
+  bigtime_t fLastNotice = 0;
   bool fQuit = false;
 };
