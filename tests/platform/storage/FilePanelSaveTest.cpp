@@ -38,14 +38,14 @@ class FilePanelSave : public ::testing::Test {
     if (name.empty()) DisplayDriver::TypeKey(Win(), "\x08");
     for (char c : name) DisplayDriver::TypeKey(Win(), std::string(1, c).c_str());
   }
-  // Waits for the replace question and returns it.
-  BAlert* Question() {
-    for (int i = 0; i < 2000; i++) {
+  // Waits for the replace question and returns it; or only looks.
+  BAlert* Question(bool wait = true) {
+    for (int i = 0; i < (wait ? 2000 : 1); i++) {
       DisplayDriver::WaitForIdle(Win());
       fptest::PanelWindow(fPanel)->Lock();
       BAlert* alert = fptest::PanelWindow(fPanel)->ReplaceAlert();
       fptest::PanelWindow(fPanel)->Unlock();
-      if (alert != nullptr && DisplayDriver::WaitForIdle(alert)) return alert;
+      if (alert != nullptr && (!wait || DisplayDriver::WaitForIdle(alert))) return alert;
       usleep(5000);
     }
     return nullptr;
@@ -167,9 +167,7 @@ TEST_F(FilePanelSave, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
       EXPECT_STREQ(name, "taken.txt");
       EXPECT_EQ(got[1].what, static_cast<uint32>(B_CANCEL));
     } else {
-      for (int i = 0; i < 2000 && fptest::PanelWindow(fPanel)->ReplaceAlert() != nullptr; i++) {
-        usleep(2000);
-      }
+      for (int i = 0; i < 2000 && Question(false) != nullptr; i++) usleep(2000);
       EXPECT_TRUE(fInbox->Settled(Win()).empty());
       EXPECT_TRUE(fPanel->IsShowing());
     }
