@@ -109,7 +109,8 @@ void TypeFinder::Notify(std::unique_lock<std::mutex>& lock) {
   BMessage notice(fNotice);
   while (!fQuit) {
     lock.unlock();
-    const status_t status = fWindow.SendMessage(&notice, static_cast<BHandler*>(nullptr), kSendTimeout);
+    const status_t status =
+        fWindow.SendMessage(&notice, static_cast<BHandler*>(nullptr), kSendTimeout);
     lock.lock();
     if (status != B_TIMED_OUT && status != B_WOULD_BLOCK) {
       if (status != B_OK) fNoticePending = false;
