@@ -142,6 +142,9 @@ void EventRouter::Handle(const BackendEvent& e) {
       m->AddFloat("width", width);
       m->AddFloat("height", height);
       fServer.Post(*w, m, false);
+      // A desktop window that changed size has a new, empty surface, also when
+      // the program asked for the size and will not redraw: show it again.
+      fServer.MarkAllDirty(*w);
       return;
     }
     case BackendEvent::kMoved: {
