@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -106,11 +108,33 @@ bool BListView::AddList(BList* list) {
   return AddList(list, CountItems());
 }
 
+// In one step, so that a list of thousands is laid out and redrawn once.
 bool BListView::AddList(BList* list, int32 index) {
   if (list == nullptr || index < 0 || index > CountItems()) return false;
+  std::vector<BListItem*> added;
+  added.reserve(list->CountItems());
+  std::unordered_set<BListItem*> seen(fItems.begin(), fItems.end());
   for (int32 i = 0; i < list->CountItems(); i++) {
-    if (AddItem(static_cast<BListItem*>(list->ItemAt(i)), index)) index++;
+    BListItem* item = static_cast<BListItem*>(list->ItemAt(i));
+    if (item != nullptr && seen.insert(item).second) added.push_back(item);
   }
+  if (added.empty()) return true;
+  fItems.insert(fItems.begin() + index, added.begin(), added.end());
+  BFont font;
+  GetFont(&font);
+  for (BListItem* item : added) item->Update(this, &font);
+  const int32 count = static_cast<int32>(added.size());
+  fLayoutValid = false;
+  if (fAnchor >= index) fAnchor += count;
+  if (fCursor >= index) fCursor += count;
+  if (fLastClickIndex >= index) fLastClickIndex = -1;
+  if (fTrack.index >= index) fTrack.active = false;
+  if (Window() != nullptr) {
+    BRect below = ItemFrame(index);
+    below.bottom = std::max(below.bottom, Bounds().bottom);
+    Invalidate(below);
+  }
+  FixupScrollBar();
   return true;
 }
 

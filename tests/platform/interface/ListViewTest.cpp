@@ -279,6 +279,40 @@ TEST_F(ListViewTest, SortingComparesThroughPointersToItemPointersAndClearsTheSel
   for (BStringItem* i : items) delete i;
 }
 
+// Many rows in one step: in order at the index, each row once, the rows
+// after it (and the selection on them) moved down, and drawn where they land.
+TEST_F(ListViewTest, AddListInsertsInOrderSkippingRowsAlreadyThere) {
+  BListView* list = Open(B_MULTIPLE_SELECTION_LIST, 3);
+  std::vector<ColorItem*> more = {new ColorItem(20, RowColor(7)), new ColorItem(20, RowColor(8))};
+  BList batch;
+  batch.AddItem(more[0]);
+  batch.AddItem(fRows[2]);  // already in the list
+  batch.AddItem(nullptr);
+  batch.AddItem(more[1]);
+  batch.AddItem(more[1]);   // twice in the batch
+  fWindow->Lock();
+  list->Select(1);
+  EXPECT_FALSE(list->AddList(&batch, 4));
+  EXPECT_FALSE(list->AddList(nullptr, 0));
+  EXPECT_TRUE(list->AddList(&batch, 1));
+  std::vector<BListItem*> order;
+  for (int32 i = 0; i < list->CountItems(); i++) order.push_back(list->ItemAt(i));
+  EXPECT_EQ(order, (std::vector<BListItem*>{fRows[0], more[0], more[1], fRows[1], fRows[2]}));
+  EXPECT_EQ(list->CurrentSelection(), 3);
+  EXPECT_EQ(list->ItemFrame(4).top, 80);
+  fWindow->Unlock();
+  Idle();
+  // Each row shows where it landed; row 3, selected, in black.
+  const rgb_color expected[] = {RowColor(0), RowColor(7), RowColor(8), kBlack};
+  for (int32 i = 0; i < 4; i++) {
+    EXPECT_TRUE(Same(DisplayDriver::PixelAt(fWindow, Row(i)), expected[i])) << i;
+  }
+  fWindow->Lock();
+  list->MakeEmpty();
+  fWindow->Unlock();
+  DeleteRows(&more);
+}
+
 TEST_F(ListViewTest, StringRowsShowTheirTextAndTheSelection) {
   auto* list = new BListView(Rect(0, 0, 149, 99), "names");
   BStringItem first("first");

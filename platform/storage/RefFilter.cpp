@@ -1,0 +1,3 @@
+#include "storage/FilePanel.h"
+
+BRefFilter::~BRefFilter() = default;
