@@ -26,12 +26,26 @@ inline constexpr uint32 kRandomize = 'CbG1';       // fill the whole field at ra
 inline constexpr uint32 kSetRule = 'CbG2';         // kRuleField
 inline constexpr uint32 kGetRule = 'CbG3';         // reply: kRuleField
 inline constexpr uint32 kResizeField = 'CbG4';     // kWidthField, kHeightField (int16)
+// The whole field as RLE text. Reply: kTextField (B_RAW_TYPE, no NUL); a
+// kPathField in the request comes back unchanged, so the asker need not
+// remember where the text was to go.
+inline constexpr uint32 kExportPattern = 'CbG6';
+// kTextField (B_RAW_TYPE): an RLE file, put in the middle of the field with
+// its rule. Reply: kRuleField (the rule now in force) and kLostField (int64,
+// live cells that did not fit), or kErrorField (string) with the field
+// untouched.
+inline constexpr uint32 kImportPattern = 'CbG7';
 
 // ---- the screen handler: the display --------------------------------------
 inline constexpr uint32 kScreenNoOp = 'CbS1';
 inline constexpr uint32 kCreateScreen = 'CbS2';
 inline constexpr uint32 kScreenShown = 'CbS5';     // sent by the display window
 inline constexpr uint32 kScreenHidden = 'CbS6';    // sent by the display window
+// The display window's pixels as they are between two frames. Reply:
+// kPixelsField (B_RAW_TYPE, 0xAARRGGBB words, rows of kWidthField words) and
+// kWidthField, kHeightField (int32), or kErrorField without a display; a
+// kPathField in the request comes back unchanged.
+inline constexpr uint32 kCopyPicture = 'CbS7';
 
 // ---- the render handler: colours, dot size, method -------------------------
 inline constexpr uint32 kSetColor = 'CbC0';        // kColorField: r<<24|g<<16|b<<8|state; the
@@ -58,5 +72,10 @@ inline constexpr const char* kColorsField = "colors";
 inline constexpr const char* kLengthField = "length";
 inline constexpr const char* kScaleField = "scale";
 inline constexpr const char* kIndexField = "index";
+inline constexpr const char* kTextField = "text";
+inline constexpr const char* kPathField = "path";
+inline constexpr const char* kLostField = "lost";
+inline constexpr const char* kErrorField = "error";
+inline constexpr const char* kPixelsField = "pixels";
 
 }  // namespace engine_protocol

@@ -62,6 +62,16 @@ void LifeWindow::SyncScreen() {
   fWindowHandle->UnlockLooper();
 }
 
+bool LifeWindow::CopyPicture(std::vector<uint32>* pixels, int32* width, int32* height) {
+  if (fView == nullptr || fWindowHandle->LockLooperWithTimeout(kSyncLockTimeout) != B_OK)
+    return false;
+  BWindow* window = fView->Window();
+  const bool copied =
+      window != nullptr && window->CopyPixels(pixels, width, height) == B_OK;
+  fWindowHandle->UnlockLooper();
+  return copied;
+}
+
 bool LifeWindow::InitCheck() { return fView != nullptr && fBitmap->IsValid(); }
 
 void LifeWindow::Show() {

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class BBitmap;
 class BHandler;
@@ -43,6 +44,11 @@ class LifeWindow : public LifeScreen {
   // Sets whether the daemon may render; does nothing when the buffer lock
   // cannot be taken.
   void EnableBuffer(bool enable) EXCLUDES(fBufferLock);
+
+  // The window's pixels as the user sees them (BWindow::CopyPixels), taken
+  // under the window's lock so that no frame is half drawn. False without
+  // a window, or when the window is too busy to be locked.
+  bool CopyPicture(std::vector<uint32>* pixels, int32* width, int32* height);
 
   // True once destruction has begun; the window then stops waiting for room
   // in its target's port.

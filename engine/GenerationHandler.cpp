@@ -3,6 +3,8 @@
 #include "app/Message.h"
 #include "core/Combrix.h"
 #include "core/EngineProtocol.h"
+#include "core/RlePattern.h"
+#include "support/TypeConstants.h"
 #include "engine/LifeDaemon.h"
 
 namespace ep = engine_protocol;
@@ -54,6 +56,12 @@ void GenerationHandler::MessageReceived(BMessage* message) {
     case ep::kResizeField:
       Resize(message);
       break;
+    case ep::kExportPattern:
+      Export(message);
+      break;
+    case ep::kImportPattern:
+      Import(message);
+      break;
     default:
       BHandler::MessageReceived(message);
       break;
@@ -70,4 +78,40 @@ void GenerationHandler::Resize(BMessage* message) {
   if (fDaemon == nullptr) return;
   fDaemon->AssumeExclusive();
   fDaemon->SetField(fField->InitCheck() ? fField.get() : nullptr);
+}
+
+// The reply carries the request's path back, so that the window writing
+// the file need not keep it meanwhile.
+void GenerationHandler::Export(BMessage* message) {
+  BMessage reply(ep::kExportPattern);
+  const BString text = RlePattern::Write(*fField);
+  if (text.Length() == 0)
+    reply.AddString(ep::kErrorField, "The field is not ready.");
+  else
+    reply.AddData(ep::kTextField, B_RAW_TYPE, text.String(), text.Length());
+  BString path;
+  if (message->FindString(ep::kPathField, &path) == B_OK)
+    reply.AddString(ep::kPathField, path);
+  message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
+}
+
+// A text that does not read leaves the field as it was; the reader's own
+// message goes back to be shown.
+void GenerationHandler::Import(BMessage* message) {
+  const void* data = nullptr;
+  ssize_t size = 0;
+  if (message->FindData(ep::kTextField, B_RAW_TYPE, &data, &size) != B_OK)
+    return;
+  BMessage reply(ep::kImportPattern);
+  RlePattern pattern;
+  int64 lost = -1;
+  if (!pattern.Read(static_cast<const char*>(data), size))
+    reply.AddString(ep::kErrorField, pattern.Error());
+  else if ((lost = pattern.PlaceInto(fField.get())) < 0)
+    reply.AddString(ep::kErrorField, "The field is not ready for a pattern.");
+  else {
+    reply.AddInt32(ep::kRuleField, static_cast<int32>(fField->Rule()));
+    reply.AddInt64(ep::kLostField, lost);
+  }
+  message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
 }

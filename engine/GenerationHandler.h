@@ -18,13 +18,16 @@ class GenerationHandler : public BHandler {
   // Detaches the field from the daemon, then destroys it.
   ~GenerationHandler() override;
 
-  // Handles kRandomize to kResizeField; everything else goes down the chain. Runs on
+  // Handles kRandomize to kResizeField, kExportPattern and kImportPattern;
+  // everything else goes down the chain. Runs on
   // the engine looper's thread, which holds the daemon lock for the whole
   // dispatch.
   void MessageReceived(BMessage* message) override;
 
  private:
   void Resize(BMessage* message);
+  void Export(BMessage* message);
+  void Import(BMessage* message);
   void AttachField(Combrix* field);
 
   std::unique_ptr<Combrix> fField;

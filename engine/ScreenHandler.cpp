@@ -5,6 +5,10 @@
 #include "core/EngineProtocol.h"
 #include "display/LifeWindow.h"
 #include "engine/LifeDaemon.h"
+#include "support/String.h"
+#include "support/TypeConstants.h"
+
+#include <vector>
 
 namespace ep = engine_protocol;
 
@@ -21,6 +25,9 @@ void ScreenHandler::MessageReceived(BMessage* message) {
       // never more than one, nor two bitmaps at a time.
       SetScreen(nullptr);
       SetScreen(new LifeWindow(BMessenger(this)));
+      break;
+    case ep::kCopyPicture:
+      CopyPicture(message);
       break;
     default:
       BHandler::MessageReceived(message);
@@ -41,4 +48,27 @@ void ScreenHandler::SetScreen(LifeScreen* screen) {
   }
   screen->Show();
   fDaemon->SetScreen(screen);
+}
+
+// Under the daemon lock the daemon is between two frames, so the window
+// holds a whole one.
+void ScreenHandler::CopyPicture(BMessage* message) {
+  BMessage reply(ep::kCopyPicture);
+  std::vector<uint32> pixels;
+  int32 width = 0;
+  int32 height = 0;
+  fDaemon->AssumeExclusive();
+  LifeWindow* window = dynamic_cast<LifeWindow*>(fDaemon->Screen());
+  if (window == nullptr || !window->CopyPicture(&pixels, &width, &height) || pixels.empty()) {
+    reply.AddString(ep::kErrorField, "There is no picture to save.");
+  } else {
+    reply.AddData(ep::kPixelsField, B_RAW_TYPE, pixels.data(),
+                  static_cast<ssize_t>(pixels.size() * sizeof(uint32)), false);
+    reply.AddInt32(ep::kWidthField, width);
+    reply.AddInt32(ep::kHeightField, height);
+  }
+  BString path;
+  if (message->FindString(ep::kPathField, &path) == B_OK)
+    reply.AddString(ep::kPathField, path);
+  message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
 }

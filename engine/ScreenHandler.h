@@ -15,6 +15,7 @@ class ScreenHandler : public BHandler {
   // Destroys the display and leaves the daemon without a screen.
   ~ScreenHandler() override;
 
+  // Handles kScreenNoOp, kCreateScreen and kCopyPicture.
   void MessageReceived(BMessage* message) override;
 
   // Destroys the daemon's current screen, then installs `screen` (owned from
@@ -24,5 +25,7 @@ class ScreenHandler : public BHandler {
   void SetScreen(LifeScreen* screen);
 
  private:
+  void CopyPicture(BMessage* message);
+
   LifeDaemon* fDaemon;  // not owned; its screen reference is the only one
 };

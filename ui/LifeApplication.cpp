@@ -39,6 +39,8 @@ LifeApplication::LifeApplication()
   fControlWindow = new LifeControlWindow(kControlWindowAt, BMessenger(nullptr, fLooper));
   BMessenger ruleEngine(nullptr, fLooper);
   fRuleWindow = new RuleControlWindow(kRuleWindowAt, ruleEngine);
+  // An imported pattern's rule is shown in the rule window's panel.
+  fControlWindow->SetRuleTarget(BMessenger(nullptr, fRuleWindow));
 }
 
 LifeApplication::~LifeApplication() {

@@ -1,11 +1,16 @@
-// The main control window "Controler": a File menu for the application, a
-// Play menu for the engine, and the render panel. It opens showing only the
-// panel's upper part; enlarged, it uncovers the colour panel.
+// The main control window "Controler": a File menu for the application and
+// for patterns and pictures, a Play menu for the engine, and the render
+// panel. It opens showing only the panel's upper part; enlarged, it
+// uncovers the colour panel.
 #pragma once
 
 #include "app/Messenger.h"
 #include "interface/Window.h"
 
+#include <memory>
+#include <string>
+
+class BFilePanel;
 class BMenuBar;
 class RenderPanel;
 
@@ -16,8 +21,34 @@ class LifeControlWindow : public BWindow {
 
   // The close box only minimises: the window lives until the program ends.
   bool QuitRequested() override;
+  void MessageReceived(BMessage* message) override;
+
+  // Where an imported pattern's rule is shown: the rule window, whose rule
+  // panel takes a kGetRule that carries a rule as news to show.
+  void SetRuleTarget(const BMessenger& target);
 
   // Found by name among the children; for whoever drives the window.
   BMenuBar* MenuBar() const;
   RenderPanel* Panel() const;
+  // The panels of "Export Pattern...", "Import Pattern..." and "Save
+  // Picture...", null until first shown.
+  BFilePanel* ExportPanel() const { return fExportPanel.get(); }
+  BFilePanel* ImportPanel() const { return fImportPanel.get(); }
+  BFilePanel* PicturePanel() const { return fPicturePanel.get(); }
+
+ private:
+  void ShowPanel(std::unique_ptr<BFilePanel>* panel, int32 mode, uint32 what);
+  bool SavePath(BMessage* message, std::string* path);
+  void ImportChosen(BMessage* message);
+  void ExportDone(BMessage* reply);
+  void ImportDone(BMessage* reply);
+  void PictureDone(BMessage* reply);
+
+  BMessenger fEngine;
+  BMessenger fRuleTarget;
+  std::unique_ptr<BFilePanel> fExportPanel;
+  std::unique_ptr<BFilePanel> fImportPanel;
+  std::unique_ptr<BFilePanel> fPicturePanel;
+  // The folder last chosen in any of the three, where the next one opens.
+  std::string fFolder;
 };

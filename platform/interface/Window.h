@@ -144,6 +144,13 @@ class BWindow : public BLooper {
   void SetPulseRate(bigtime_t rate);
   bigtime_t PulseRate() const { return fPulseRate; }
 
+  // ---- pixels --------------------------------------------------------------------------------
+  // A copy of what the window shows: its content as drawn so far, one
+  // 0xAARRGGBB word per device pixel, `width` words a row, `height` rows.
+  // Safe from any thread; lock the window first if no drawing may be under
+  // way meanwhile. B_NO_INIT before the window has a place on the display.
+  status_t CopyPixels(std::vector<uint32>* pixels, int32* width, int32* height) const;
+
  protected:
   void WillUnlock() override;
 

@@ -118,3 +118,16 @@ void BWindow::Sync() const {
 void BWindow::WillUnlock() {
   Flush();
 }
+
+// ---- pixels ---------------------------------------------------------------------------------
+
+status_t BWindow::CopyPixels(std::vector<uint32>* pixels, int32* width, int32* height) const {
+  if (pixels == nullptr) return B_BAD_VALUE;
+  if (fServerWindow == nullptr) return B_NO_INIT;
+  Framebuffer& fb = fServerWindow->Buffer();
+  std::lock_guard<std::mutex> lock(fb.Mutex());
+  pixels->assign(fb.Bits(), fb.Bits() + static_cast<size_t>(fb.Width()) * fb.Height());
+  if (width != nullptr) *width = fb.Width();
+  if (height != nullptr) *height = fb.Height();
+  return B_OK;
+}
