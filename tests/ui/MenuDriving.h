@@ -6,6 +6,7 @@
 #include "Eventually.h"
 
 #include "app/Application.h"
+#include "app/Messenger.h"
 #include "testing/DisplayDriver.h"
 #include "interface/Menu.h"
 #include "interface/MenuItem.h"
@@ -54,9 +55,11 @@ inline void ChooseItem(BWindow* window, BPoint where, BMenu* menu, const char* l
   const BPoint at = shown ? CentreInWindow(menu, item->Frame()) : BPoint();
   menuWindow->Unlock();
   ASSERT_TRUE(shown) << "no item " << label << " in the open menu";
+  // By messenger, not by pointer: a window the item opens may take the
+  // closed menu's address.
+  const BMessenger menuMessenger(menuWindow);
   DisplayDriver::Click(menuWindow, at);
-  ASSERT_TRUE(eventually([&] { return Windows().count(menuWindow) == 0; }))
-      << "the menu stayed open";
+  ASSERT_TRUE(eventually([&] { return !menuMessenger.IsValid(); })) << "the menu stayed open";
   ASSERT_TRUE(DisplayDriver::WaitForIdle(window));
 }
 
