@@ -91,11 +91,12 @@ RuleListWindow::RuleListWindow(BRect frame, const BMessenger& rules)
   fEditMenu->AddItem(Item("Copy", kCopy, 'C'));
   fEditMenu->AddItem(Item("Paste", kPaste, 'V'));
   fEditMenu->AddItem(Item("Rename...", kRename, 0));
-  fEditMenu->SetTargetForItems(fListView);
   fMenuBar->AddItem(fEditMenu);
 
   AddChild(fMenuBar);
   AddChild(scroller);
+  // Only a view in a window can be a target.
+  fEditMenu->SetTargetForItems(fListView);
 
   BAutolock lock(window_list_lock);
   window_list.AddItem(this);

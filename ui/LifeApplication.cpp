@@ -103,7 +103,7 @@ void LifeApplication::RefsReceived(BMessage* message) {
   // rule window with no handler named, so to the rule panel.
   if (fRuleWindow == nullptr)
     return;
-  RuleListWindow* window = new RuleListWindow(kRuleListFrame, BMessenger(fRuleWindow));
+  RuleListWindow* window = new RuleListWindow(kRuleListFrame, BMessenger(nullptr, fRuleWindow));
   window->Show();
   window->PostMessage(message);
 }
