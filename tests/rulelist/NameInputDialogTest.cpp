@@ -3,7 +3,6 @@
 // multi-byte characters, and names that stay one line.
 #include "Eventually.h"
 #include "platform/interface/InterfaceTestSupport.h"
-#include "ui/MenuDriving.h"
 
 #include "app/Looper.h"
 #include "app/Message.h"
@@ -20,6 +19,13 @@
 #include <vector>
 
 namespace {
+
+// The centre of a view's bounds in its window's coordinates; window locked.
+BPoint CentreInWindow(BView* view) {
+  const BRect b = view->Bounds();
+  return view->Window()->ConvertFromScreen(
+      view->ConvertToScreen(BPoint((b.left + b.right) / 2, (b.top + b.bottom) / 2)));
+}
 
 class Receiver : public BLooper {
  public:
@@ -65,7 +71,7 @@ class NameInputDialogTest : public ::testing::Test {
   BPoint Button(const char* name) {
     BAutolock lock(dialog);
     BView* button = dialog->FindView(name);
-    return uitest::CentreInWindow(button, button->Bounds());
+    return CentreInWindow(button);
   }
   // The names sent once the dialog has gone, or has not.
   std::vector<std::string> Sent(bool gone) {

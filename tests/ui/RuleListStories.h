@@ -4,8 +4,8 @@
 // rows and files back.
 #pragma once
 
-#include "ui/MenuDriving.h"
-#include "ui/ProgramTestSupport.h"
+#include "MenuDriving.h"
+#include "ProgramTestSupport.h"
 
 #include "interface/Alert.h"
 #include "interface/Button.h"
