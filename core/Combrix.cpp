@@ -35,7 +35,7 @@ Combrix::Combrix()
       fArea(-1),
       fBufferLength(0),
       fRule(kDefaultRule),
-      fGenerator(new HexGenerator(kDefaultRule)),
+      fGenerator(std::make_unique<HexGenerator>(kDefaultRule)),
       fReady(false)
 {
 }
@@ -43,7 +43,6 @@ Combrix::Combrix()
 Combrix::~Combrix()
 {
   Dispose();
-  delete fGenerator;
 }
 
 void Combrix::SetSize(int32 width, int32 height)

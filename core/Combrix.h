@@ -9,6 +9,8 @@
 #include "kernel/OS.h"
 #include "support/SupportDefs.h"
 
+#include <memory>
+
 class HexGenerator;
 
 class Combrix {
@@ -47,6 +49,6 @@ class Combrix {
   area_id fArea;
   int32 fBufferLength;  // bytes of one buffer, ghost rows included
   uint32 fRule;
-  HexGenerator* fGenerator;
+  std::unique_ptr<HexGenerator> fGenerator;
   bool fReady;
 };

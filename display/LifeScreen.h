@@ -5,8 +5,10 @@
 #pragma once
 
 #include "core/PixelMap.h"
+#include "support/ThreadSafety.h"
 
-class LifeScreen {
+// For clang the screen is itself the lock of its buffer.
+class CAPABILITY("screen buffer") LifeScreen {
  public:
   virtual ~LifeScreen() {}
 
@@ -20,9 +22,9 @@ class LifeScreen {
   virtual void Hide() = 0;
   // True with the buffer locked for writing until UnlockBuffer; false,
   // holding nothing, when the caller must not render.
-  virtual bool LockBuffer() = 0;
+  virtual bool LockBuffer() TRY_ACQUIRE(true) = 0;
   // Called only after LockBuffer returned true, on the same thread.
-  virtual void UnlockBuffer() = 0;
+  virtual void UnlockBuffer() RELEASE() = 0;
   // The writable buffer, valid between LockBuffer and UnlockBuffer: 8 bits
   // per pixel, rows starting on 32-bit boundaries.
   virtual PixelMap GetBufferInfo() = 0;

@@ -22,13 +22,12 @@ const bigtime_t kSyncLockTimeout = 100000;
 }  // namespace
 
 LifeWindow::LifeWindow(const BMessenger& target)
-    : fView(nullptr),
-      fBitmap(nullptr),
-      fBufferLock(new BLocker("life window buffer")),
-      fWindowHandle(new BHandler("LifeWindow locker")),
+    : fBufferLock(std::make_unique<BLocker>("life window buffer")),
+      fBitmap(std::make_unique<BBitmap>(FRAME, B_CMAP8, false, true)),
+      fWindowHandle(std::make_unique<BHandler>("LifeWindow locker")),
+      fView(nullptr),
       fEnabled(true),
       fClosing(false) {
-  fBitmap = new BBitmap(FRAME, B_CMAP8, false, true);
   if (!fBitmap->IsValid()) {
     fEnabled = false;
     BAlert* alert = new BAlert("ERROR", "Can not allocate memory for bitmap", "OK", nullptr,
@@ -36,14 +35,14 @@ LifeWindow::LifeWindow(const BMessenger& target)
     alert->Go();
     return;
   }
-  fView = new View(fBitmap, fBufferLock);
+  fView = new View(fBitmap.get(), fBufferLock.get());
   // The window shows bitmap columns 4 to 511: FRAME moved to (20, 100) and
   // narrowed by 4.
   BRect frame = FRAME.OffsetByCopy(20, 100);
   frame.right -= 4;
   Window* window = new Window(frame, target, this);
   window->AddChild(fView);
-  window->AddHandler(fWindowHandle);
+  window->AddHandler(fWindowHandle.get());
 }
 
 LifeWindow::~LifeWindow() {
@@ -54,9 +53,6 @@ LifeWindow::~LifeWindow() {
   fClosing.store(true);
   if (fWindowHandle != nullptr && fWindowHandle->LockLooper())
     fWindowHandle->Looper()->Quit();
-  delete fWindowHandle;
-  delete fBitmap;
-  delete fBufferLock;
 }
 
 void LifeWindow::SyncScreen() {
@@ -75,7 +71,9 @@ void LifeWindow::Show() {
 
 void LifeWindow::Hide() {}
 
-bool LifeWindow::LockBuffer() {
+// A first hold to read the flag, a second for the caller: clang cannot
+// follow the count.
+bool LifeWindow::LockBuffer() NO_THREAD_SAFETY_ANALYSIS {
   if (!fBufferLock->Lock())
     return false;
   if (!fEnabled) {
@@ -88,9 +86,9 @@ bool LifeWindow::LockBuffer() {
   return held;
 }
 
-void LifeWindow::UnlockBuffer() { fBufferLock->Unlock(); }
+void LifeWindow::UnlockBuffer() NO_THREAD_SAFETY_ANALYSIS { fBufferLock->Unlock(); }
 
-PixelMap LifeWindow::GetBufferInfo() { return GetPixelMap(fBitmap); }
+PixelMap LifeWindow::GetBufferInfo() { return GetPixelMap(fBitmap.get()); }
 
 void LifeWindow::EnableBuffer(bool enable) {
   if (!fBufferLock->Lock())

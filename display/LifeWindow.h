@@ -7,11 +7,14 @@
 #include "display/LifeScreen.h"
 #include "interface/Rect.h"
 
+#include "support/Locker.h"
+#include "support/ThreadSafety.h"
+
 #include <atomic>
+#include <memory>
 
 class BBitmap;
 class BHandler;
-class BLocker;
 class BMessenger;
 class View;
 
@@ -33,23 +36,24 @@ class LifeWindow : public LifeScreen {
   bool InitCheck() override;
   void Show() override;
   void Hide() override;
-  bool LockBuffer() override;
-  void UnlockBuffer() override;
+  bool LockBuffer() override TRY_ACQUIRE(true);
+  void UnlockBuffer() override RELEASE();
   PixelMap GetBufferInfo() override;
 
   // Sets whether the daemon may render; does nothing when the buffer lock
   // cannot be taken.
-  void EnableBuffer(bool enable);
+  void EnableBuffer(bool enable) EXCLUDES(fBufferLock);
 
   // True once destruction has begun; the window then stops waiting for room
   // in its target's port.
   bool Closing() const { return fClosing.load(); }
 
  private:
-  View* fView;             // owned by the window once added; null without a bitmap
-  BBitmap* fBitmap;
-  BLocker* fBufferLock;    // guards the bitmap's pixels and fEnabled
-  BHandler* fWindowHandle; // lets other threads lock and reach the window
-  bool fEnabled;
+  // Destroyed in the reverse order: the handle, the bitmap, then the lock.
+  std::unique_ptr<BLocker> fBufferLock;  // guards the bitmap's pixels and fEnabled
+  std::unique_ptr<BBitmap> fBitmap;
+  std::unique_ptr<BHandler> fWindowHandle;  // lets other threads lock and reach the window
+  View* fView;  // owned by the window once added; null without a bitmap
+  bool fEnabled GUARDED_BY(fBufferLock);
   std::atomic<bool> fClosing;
 };

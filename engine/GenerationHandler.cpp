@@ -13,16 +13,15 @@ constexpr int32 kSeedPatch = 31;
 }  // namespace
 
 GenerationHandler::GenerationHandler(LifeDaemon* daemon)
-    : BHandler("GenerationHandler"), fField(new Combrix), fDaemon(daemon) {
+    : BHandler("GenerationHandler"), fField(std::make_unique<Combrix>()), fDaemon(daemon) {
   fField->SetSize(kInitialSize, kInitialSize);
   // A field that could not be sized is attached all the same: it generates
   // nothing and describes itself as empty.
-  AttachField(fField);
+  AttachField(fField.get());
 }
 
 GenerationHandler::~GenerationHandler() {
   AttachField(nullptr);
-  delete fField;
 }
 
 // Outside a dispatch (construction, destruction) the lock is taken here; it
@@ -30,9 +29,8 @@ GenerationHandler::~GenerationHandler() {
 // means the daemon's thread has ended and nobody else looks at the field.
 void GenerationHandler::AttachField(Combrix* field) {
   if (fDaemon == nullptr) return;
-  const bool locked = fDaemon->Lock();
+  LifeDaemon::Exclusive exclusive(fDaemon);
   fDaemon->SetField(field);
-  if (locked) fDaemon->Unlock();
 }
 
 void GenerationHandler::MessageReceived(BMessage* message) {
@@ -69,5 +67,7 @@ void GenerationHandler::Resize(BMessage* message) {
   if (message->FindInt16(ep::kWidthField, &width) == B_OK &&
       message->FindInt16(ep::kHeightField, &height) == B_OK)
     fField->SetSize(width, height);
-  if (fDaemon != nullptr) fDaemon->SetField(fField->InitCheck() ? fField : nullptr);
+  if (fDaemon == nullptr) return;
+  fDaemon->AssumeExclusive();
+  fDaemon->SetField(fField->InitCheck() ? fField.get() : nullptr);
 }

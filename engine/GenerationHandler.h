@@ -5,6 +5,8 @@
 
 #include "app/Handler.h"
 
+#include <memory>
+
 class BMessage;
 class Combrix;
 class LifeDaemon;
@@ -25,6 +27,6 @@ class GenerationHandler : public BHandler {
   void Resize(BMessage* message);
   void AttachField(Combrix* field);
 
-  Combrix* fField;
+  std::unique_ptr<Combrix> fField;
   LifeDaemon* fDaemon;
 };

@@ -18,10 +18,10 @@ constexpr bigtime_t kIdlePoll = 1000;
 
 LifeDaemon::LifeDaemon()
     : Thread("daemon", 10),
+      fLock(std::make_unique<BLocker>("life daemon")),
       fField(nullptr),
       fScreen(nullptr),
       fRenderer(nullptr),
-      fLock(new BLocker("life daemon")),
       fPeriod(1),
       fQuit(false),
       fSpeed(50),
@@ -36,10 +36,7 @@ LifeDaemon::LifeDaemon()
   std::fill(std::begin(fFrameRing), std::end(fFrameRing), kInitialSample);
 }
 
-LifeDaemon::~LifeDaemon() {
-  Stop();
-  delete fLock;
-}
+LifeDaemon::~LifeDaemon() { Stop(); }
 
 bool LifeDaemon::Stop(status_t* exitStatus) {
   if (fStopped.exchange(true)) return false;
@@ -163,5 +160,11 @@ bool LifeDaemon::Lock() { return fLock->Lock(); }
 void LifeDaemon::Unlock() { fLock->Unlock(); }
 
 bool LifeDaemon::IsLocked() const { return fLock->IsLocked(); }
+
+LifeDaemon::Exclusive::Exclusive(LifeDaemon* daemon) : fDaemon(daemon), fLocked(daemon->Lock()) {}
+
+LifeDaemon::Exclusive::~Exclusive() {
+  if (fLocked) fDaemon->Unlock();
+}
 
 int32 LifeDaemon::CountLockRequests() const { return fLock->CountLockRequests(); }

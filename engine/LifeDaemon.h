@@ -6,11 +6,13 @@
 #include "engine/Thread.h"
 #include "kernel/OS.h"
 #include "render/RendererSink.h"
+#include "support/Locker.h"
 #include "support/SupportDefs.h"
+#include "support/ThreadSafety.h"
 
 #include <atomic>
+#include <memory>
 
-class BLocker;
 class Combrix;
 class LifeScreen;
 class Renderer;
@@ -48,9 +50,28 @@ class LifeDaemon : public Thread, public RendererSink {
   void SetAvoidFlash(bool avoid) { fAvoidFlash.store(avoid, std::memory_order_relaxed); }
 
   // The daemon lock, "life daemon"; recursive. Lock() is false once closed.
-  bool Lock();
-  void Unlock();
+  bool Lock() TRY_ACQUIRE(true, fLock);
+  void Unlock() RELEASE(fLock);
   bool IsLocked() const;
+
+  // Holds the daemon lock for a scope. A closed lock gives the same right:
+  // the frame loop has ended and nobody else looks at the attached objects.
+  class SCOPED_CAPABILITY Exclusive {
+   public:
+    explicit Exclusive(LifeDaemon* daemon) ACQUIRE(daemon->fLock);
+    ~Exclusive() RELEASE();
+    Exclusive(const Exclusive&) = delete;
+    Exclusive& operator=(const Exclusive&) = delete;
+
+   private:
+    LifeDaemon* fDaemon;
+    bool fLocked;
+  };
+
+  // For the handlers' code that runs within the engine looper's dispatch,
+  // which holds the daemon lock (or found it closed): tells clang, which
+  // cannot follow the lock through the looper, that the caller has it.
+  void AssumeExclusive() const ASSERT_CAPABILITY(fLock) {}
 
   // Diagnostics: the step semaphore (-1 once stopped or when its creation
   // failed) and the number of threads holding or waiting for the lock.
@@ -59,12 +80,12 @@ class LifeDaemon : public Thread, public RendererSink {
 
   // The attached objects, owned by the engine's handlers. Read and written
   // only while holding the daemon lock: the frame loop uses them under it.
-  Combrix* Field() const { return fField; }
-  void SetField(Combrix* field) { fField = field; }
-  LifeScreen* Screen() const { return fScreen; }
-  void SetScreen(LifeScreen* screen) { fScreen = screen; }
-  Renderer* CurrentRenderer() const { return fRenderer; }
-  void SetRenderer(Renderer* renderer) override { fRenderer = renderer; }
+  Combrix* Field() const REQUIRES(fLock) { return fField; }
+  void SetField(Combrix* field) REQUIRES(fLock) { fField = field; }
+  LifeScreen* Screen() const REQUIRES(fLock) { return fScreen; }
+  void SetScreen(LifeScreen* screen) REQUIRES(fLock) { fScreen = screen; }
+  Renderer* CurrentRenderer() const REQUIRES(fLock) { return fRenderer; }
+  void SetRenderer(Renderer* renderer) override REQUIRES(fLock) { fRenderer = renderer; }
 
  private:
   static constexpr int kRingSize = 10;
@@ -73,12 +94,13 @@ class LifeDaemon : public Thread, public RendererSink {
   bool Draw(bool* flash);
   void Measure(std::atomic<int64>* sum, int64* ring, int index, bigtime_t sample);
 
-  // Guarded by fLock.
-  Combrix* fField;
-  LifeScreen* fScreen;
-  Renderer* fRenderer;
+  // Declared first: the annotations below name it.
+  std::unique_ptr<BLocker> fLock;
 
-  BLocker* fLock;
+  Combrix* fField GUARDED_BY(fLock);
+  LifeScreen* fScreen GUARDED_BY(fLock);
+  Renderer* fRenderer GUARDED_BY(fLock);
+
   std::atomic<int32> fPeriod;
   std::atomic<bool> fQuit;
   std::atomic<int32> fSpeed;

@@ -22,50 +22,45 @@ void Reply(BMessage* request, BMessage* reply) {
 
 LifeLooper::LifeLooper()
     : BLooper("life looper", kPriority, kPortCapacity),
-      fDaemon(nullptr),
-      fRenderHandler(nullptr),
-      fGenerationHandler(nullptr),
-      fScreenHandler(nullptr) {
-  fDaemon = new LifeDaemon;
-  fRenderHandler = new RenderHandler(fDaemon);
-  AddHandler(fRenderHandler);
-  fGenerationHandler = new GenerationHandler(fDaemon);
-  AddHandler(fGenerationHandler);
-  fScreenHandler = new ScreenHandler(fDaemon);
-  AddHandler(fScreenHandler);
+      fDaemon(std::make_unique<LifeDaemon>()),
+      fRenderHandler(std::make_unique<RenderHandler>(fDaemon.get())),
+      fGenerationHandler(std::make_unique<GenerationHandler>(fDaemon.get())),
+      fScreenHandler(std::make_unique<ScreenHandler>(fDaemon.get())) {
+  AddHandler(fRenderHandler.get());
+  AddHandler(fGenerationHandler.get());
+  AddHandler(fScreenHandler.get());
 
   // AddHandler made the looper the render handler's next handler.
-  fScreenHandler->SetNextHandler(fGenerationHandler);
-  fGenerationHandler->SetNextHandler(fRenderHandler);
-  SetPreferredHandler(fScreenHandler);
+  fScreenHandler->SetNextHandler(fGenerationHandler.get());
+  fGenerationHandler->SetNextHandler(fRenderHandler.get());
+  SetPreferredHandler(fScreenHandler.get());
 
-  PostMessage(ep::kRandomize, fGenerationHandler);
-  PostMessage(ep::kCreateScreen, fScreenHandler);
+  PostMessage(ep::kRandomize, fGenerationHandler.get());
+  PostMessage(ep::kCreateScreen, fScreenHandler.get());
   fDaemon->Resume();
 }
 
 LifeLooper::~LifeLooper() {
   // Under the daemon lock the thread is between frames; once stopped it
   // never touches the handlers' objects again.
-  fDaemon->Lock();
-  fDaemon->Stop();
-  RemoveHandler(fScreenHandler);
-  RemoveHandler(fGenerationHandler);
-  RemoveHandler(fRenderHandler);
-  delete fScreenHandler;
-  delete fRenderHandler;
-  delete fGenerationHandler;
-  fDaemon->Unlock();
-  delete fDaemon;
+  {
+    LifeDaemon::Exclusive exclusive(fDaemon.get());
+    fDaemon->Stop();
+    RemoveHandler(fScreenHandler.get());
+    RemoveHandler(fGenerationHandler.get());
+    RemoveHandler(fRenderHandler.get());
+    fScreenHandler.reset();
+    fRenderHandler.reset();
+    fGenerationHandler.reset();
+  }
+  fDaemon.reset();
 }
 
 void LifeLooper::DispatchMessage(BMessage* message, BHandler* handler) {
   // The lock fails only once the daemon has been stopped, and then there is
   // no frame loop left to race.
-  const bool locked = fDaemon->Lock();
+  LifeDaemon::Exclusive exclusive(fDaemon.get());
   BLooper::DispatchMessage(message, handler);
-  if (locked)
-    fDaemon->Unlock();
 }
 
 void LifeLooper::MessageReceived(BMessage* message) {

@@ -6,6 +6,8 @@
 
 #include "app/Looper.h"
 
+#include <memory>
+
 class GenerationHandler;
 class LifeDaemon;
 class RenderHandler;
@@ -25,11 +27,11 @@ class LifeLooper : public BLooper {
 
   // The simulation daemon, for inspection; what it has attached is read
   // under its lock.
-  LifeDaemon* Daemon() const { return fDaemon; }
+  LifeDaemon* Daemon() const { return fDaemon.get(); }
 
  private:
-  LifeDaemon* fDaemon;
-  RenderHandler* fRenderHandler;
-  GenerationHandler* fGenerationHandler;
-  ScreenHandler* fScreenHandler;
+  std::unique_ptr<LifeDaemon> fDaemon;
+  std::unique_ptr<RenderHandler> fRenderHandler;
+  std::unique_ptr<GenerationHandler> fGenerationHandler;
+  std::unique_ptr<ScreenHandler> fScreenHandler;
 };

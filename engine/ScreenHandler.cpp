@@ -29,6 +29,7 @@ void ScreenHandler::MessageReceived(BMessage* message) {
 }
 
 void ScreenHandler::SetScreen(LifeScreen* screen) {
+  fDaemon->AssumeExclusive();
   LifeScreen* old = fDaemon->Screen();
   fDaemon->SetScreen(nullptr);
   delete old;

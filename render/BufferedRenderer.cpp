@@ -23,8 +23,8 @@ BufferedRenderer::BufferedRenderer(Renderer* f, Renderer* s, int32 pixelSize)
       bufferBytes(0) {}
 
 BufferedRenderer::~BufferedRenderer() {
-  delete first;
-  delete second;
+  first.reset();
+  second.reset();
   if (bufferArea >= 0)
     delete_area(bufferArea);
 }

@@ -9,6 +9,8 @@
 #include "core/PixelMap.h"
 #include "render/Renderer.h"
 
+#include <memory>
+
 class BufferedRenderer : public Renderer {
  public:
   // Takes ownership of both stages.
@@ -27,14 +29,14 @@ class BufferedRenderer : public Renderer {
   area_id BufferArea() const { return bufferArea; }
   // The size of the area asked for the buffer, in bytes; 0 while none.
   size_t BufferBytes() const { return bufferBytes; }
-  Renderer* First() const { return first; }
-  Renderer* Second() const { return second; }
+  Renderer* First() const { return first.get(); }
+  Renderer* Second() const { return second.get(); }
 
  private:
   int32 bufferPixelSize;
   PixelMap buffer;
-  Renderer* first;
-  Renderer* second;
+  std::unique_ptr<Renderer> first;
+  std::unique_ptr<Renderer> second;
   area_id bufferArea;
   size_t bufferBytes;
 };

@@ -35,7 +35,6 @@ RenderHandler::RenderHandler(RendererSink* s)
 RenderHandler::~RenderHandler() {
   if (sink != nullptr)
     sink->SetRenderer(nullptr);
-  delete renderer;
 }
 
 void RenderHandler::SetOptions(MethodOption m, ScaleOption s) {
@@ -52,10 +51,10 @@ void RenderHandler::Reset() {
   // The sink never sees a renderer that is being deleted or not yet whole.
   if (sink != nullptr)
     sink->SetRenderer(nullptr);
-  delete renderer;
-  renderer = GetRenderer();
+  renderer.reset();  // the old one goes before the new one is made
+  renderer.reset(GetRenderer());
   if (sink != nullptr)
-    sink->SetRenderer(renderer);
+    sink->SetRenderer(renderer.get());
 }
 
 Renderer* RenderHandler::GetRenderer() const {

@@ -10,6 +10,8 @@
 #include "interface/GraphicsDefs.h"
 #include "render/Renderer.h"
 
+#include <memory>
+
 class BMessage;
 class RendererSink;
 
@@ -44,7 +46,7 @@ class RenderHandler : public BHandler {
   // Maps colours 0 to 15 to the main screen's palette, into color_dataF8.
   void ResetColorData();
 
-  Renderer* CurrentRenderer() const { return renderer; }
+  Renderer* CurrentRenderer() const { return renderer.get(); }
   const rgb_color* ColorTable() const { return colorTable; }
 
  private:
@@ -53,6 +55,6 @@ class RenderHandler : public BHandler {
   rgb_color colorTable[256];
   MethodOption method;
   ScaleOption scale;
-  Renderer* renderer;
+  std::unique_ptr<Renderer> renderer;
   RendererSink* sink;
 };

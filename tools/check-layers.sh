@@ -6,7 +6,8 @@
 # headers (platform/<kit>/private/) nor the test support (platform/testing/,
 # tests/), and a kit's public header includes no private one. Tests count as
 # the layer they mirror (tests/render as render) and may use the test
-# support. Prints each offending include and exits with 1.
+# support, as does the screenshot tool. Prints each offending include and
+# exits with 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,8 +41,12 @@ layer_of() {
   esac
 }
 
+# The README's screenshot is drawn through the test driver, like a test.
 is_test_code() {
-  case "$1" in tests/* | bench/* | platform/testing/*) return 0 ;; *) return 1 ;; esac
+  case "$1" in
+    tests/* | bench/* | platform/testing/* | tools/screenshot/*) return 0 ;;
+    *) return 1 ;;
+  esac
 }
 
 # Where a quoted include is found, in the compiler's order: beside the

@@ -6,10 +6,10 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libfreetype-dev libfontconfig1-dev fonts-dejavu-core
+  libsdl2-dev libxcb1-dev libfreetype-dev libfontconfig1-dev fonts-dejavu-core
   libpng-dev libstb-dev
   libmagic-dev libmagic1 libmagic-mgc
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()

@@ -2,27 +2,66 @@
 # Runs a command with an X server: the caller's, or a private Xvfb that is
 # stopped afterwards. Without any X server the command still runs; tests
 # that need one then report that no display could be opened.
+# --private: a private Xvfb even when the caller has a display, for tests
+# that move the real pointer and must not share the screen with others.
 set -euo pipefail
 
-if [ -n "${DISPLAY:-}" ] || ! command -v Xvfb >/dev/null 2>&1; then
+private=0
+if [ "${1:-}" = "--private" ]; then
+  private=1
+  shift
+fi
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  exec "$@"
+fi
+if [ -n "${DISPLAY:-}" ] && [ "$private" -eq 0 ]; then
   exec "$@"
 fi
 
-for n in $(seq 90 130); do
-  if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-    display=":${n}"
-    break
+# A display number that looks free is only claimed once Xvfb says it is
+# ready on it; a server started beside ours that took the number first makes
+# ours exit, and the next number is tried. (Xvfb's own search with -displayfd
+# alone would probe every lower display, upsetting servers that run there.)
+# -noreset: by default the server resets whenever its last client leaves, and
+# drops the connections that arrive meanwhile; with many test programs coming
+# and going, one of them would find no display.
+number_file="$(mktemp)"
+xvfb_pid=""
+stop_xvfb() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
   fi
+  rm -f "$number_file"
+}
+trap stop_xvfb EXIT
+number=""
+for n in $(seq 90 130); do
+  if [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; then
+    continue
+  fi
+  : >"$number_file"
+  Xvfb ":${n}" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 300); do
+    if [ -n "$(tr -dc '0-9' <"$number_file")" ]; then
+      number="$n"
+      break
+    fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$number" ] && break
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
 done
-: "${display:?no free X display number}"
+if [ -z "$number" ]; then
+  echo "with-display.sh: Xvfb did not start; running without it" >&2
+  "$@"
+  exit
+fi
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true' EXIT
-for _ in $(seq 1 50); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-  sleep 0.1
-done
-
-export DISPLAY="$display"
+export DISPLAY=":${number}"
 "$@"

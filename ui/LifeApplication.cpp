@@ -114,7 +114,8 @@ void LifeApplication::AboutRequested() {
   alert->Go();
 }
 
-bool LifeApplication::QuitRequested() {
+// Quit() ends the hold that Lock() takes; clang sees only the Lock().
+bool LifeApplication::QuitRequested() NO_THREAD_SAFETY_ANALYSIS {
   // The rule-list windows are asked first, the most recently activated one
   // first; any refusal cancels the quit. The list lock is held only to read
   // the last entry: a window takes it while holding its own lock.

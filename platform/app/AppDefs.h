@@ -13,12 +13,13 @@ enum : uint32 {
   B_CLOSE_REQUESTED = '_QRQ',
   B_READY_TO_RUN = '_RTR',
   B_REFS_RECEIVED = '_RRC',
+  B_SILENT_RELAUNCH = 'AREL',
   B_PULSE = '_PUL',
 
   // Replies.
-  B_MESSAGE_NOT_UNDERSTOOD = '_MNU',
-  B_NO_REPLY = '_NRP',
-  B_REPLY = '_RPY',
+  B_MESSAGE_NOT_UNDERSTOOD = 'MNOT',
+  B_NO_REPLY = 'NONE',
+  B_REPLY = 'RPLY',
 
   // Data and editing commands.
   B_SIMPLE_DATA = 'DATA',

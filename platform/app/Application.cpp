@@ -111,7 +111,8 @@ void BApplication::SetArguments(int argc, char** argv) {
 
 const char* BApplication::Signature() const { return fSignature.c_str(); }
 
-thread_id BApplication::Run() {
+// The lock is given up and taken again as the loop requires, not by scope.
+thread_id BApplication::Run() NO_THREAD_SAFETY_ANALYSIS {
   if (fRunCalled.exchange(true))
     return B_ALREADY_RUNNING;
   fThread = find_thread(nullptr);
@@ -156,7 +157,8 @@ void BApplication::Quit() {
 
 bool BApplication::QuitRequested() { return QuitWindows(false); }
 
-bool BApplication::QuitWindows(bool force) {
+// Each window is locked in turn, and unlocked or quit.
+bool BApplication::QuitWindows(bool force) NO_THREAD_SAFETY_ANALYSIS {
   AppRegistry& registry = AppRegistry::Default();
   for (BLooper* window : registry.WindowLoopers()) {
     if (!window->Lock())

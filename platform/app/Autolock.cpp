@@ -3,7 +3,7 @@
 
 #include "app/Looper.h"
 
-BAutolock::BAutolock(BLooper* looper)
+BAutolock::BAutolock(BLooper* looper) NO_THREAD_SAFETY_ANALYSIS
     : fTarget(looper),
-      fUnlock([](void* target) { static_cast<BLooper*>(target)->Unlock(); }),
+      fUnlock([](void* target) NO_THREAD_SAFETY_ANALYSIS { static_cast<BLooper*>(target)->Unlock(); }),
       fLocked(looper != nullptr && looper->Lock()) {}

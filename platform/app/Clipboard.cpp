@@ -68,7 +68,8 @@ const char* BClipboard::Name() const {
   return fName.c_str();
 }
 
-bool BClipboard::Lock() {
+// Counted holds over the shared lock: clang cannot follow the count.
+bool BClipboard::Lock() NO_THREAD_SAFETY_ANALYSIS {
   if (!fShared->lock.Lock()) return false;
   // Only this object's outermost lock starts a new working copy.
   if (fLockDepth++ > 0) return true;
@@ -93,7 +94,7 @@ void BClipboard::TakeInDesktop() {
   fShared->count.fetch_add(1);
 }
 
-void BClipboard::Unlock() {
+void BClipboard::Unlock() NO_THREAD_SAFETY_ANALYSIS {
   if (!fShared->lock.IsLocked() || fLockDepth == 0) return;
   if (--fLockDepth == 0) fData.reset();
   fShared->lock.Unlock();

@@ -66,7 +66,8 @@ BHandler* BHandler::NextHandler() const { return fNextHandler; }
 
 bool BHandler::LockLooper() { return LockLooperWithTimeout(B_INFINITE_TIMEOUT) == B_OK; }
 
-status_t BHandler::LockLooperWithTimeout(bigtime_t timeout) {
+// The looper is a moving target: which one is locked is known only at run time.
+status_t BHandler::LockLooperWithTimeout(bigtime_t timeout) NO_THREAD_SAFETY_ANALYSIS {
   for (;;) {
     BLooper* looper = fLooper.load();
     if (looper == nullptr)
@@ -83,7 +84,7 @@ status_t BHandler::LockLooperWithTimeout(bigtime_t timeout) {
   }
 }
 
-void BHandler::UnlockLooper() {
+void BHandler::UnlockLooper() NO_THREAD_SAFETY_ANALYSIS {
   BLooper* looper = fLooper.load();
   if (looper != nullptr)
     looper->Unlock();

@@ -106,9 +106,11 @@ void BLooper::DispatchMessage(BMessage* message, BHandler* handler) {
 
 void BLooper::MessageReceived(BMessage* message) { BHandler::MessageReceived(message); }
 
-BMessage* BLooper::CurrentMessage() const { return fCurrentMessage; }
+// Both are called by handlers within a dispatch, under the loop's lock,
+// which clang cannot follow into them.
+BMessage* BLooper::CurrentMessage() const NO_THREAD_SAFETY_ANALYSIS { return fCurrentMessage; }
 
-BMessage* BLooper::DetachCurrentMessage() {
+BMessage* BLooper::DetachCurrentMessage() NO_THREAD_SAFETY_ANALYSIS {
   BMessage* message = fCurrentMessage;
   fCurrentMessage = nullptr;
   return message;
@@ -164,6 +166,7 @@ void BLooper::AddHandler(BHandler* handler) {
     std::fprintf(stderr, "BLooper::AddHandler: the looper must be locked\n");
     return;
   }
+  AssertLocked();
   BLooper* owner = handler->Looper();
   if (owner == this)
     return;
@@ -183,6 +186,7 @@ bool BLooper::RemoveHandler(BHandler* handler) {
     std::fprintf(stderr, "BLooper::RemoveHandler: the looper must be locked\n");
     return false;
   }
+  AssertLocked();
   fHandlers.erase(std::remove(fHandlers.begin(), fHandlers.end(), handler), fHandlers.end());
   if (fPreferred == handler)
     fPreferred = nullptr;
@@ -210,13 +214,16 @@ int32 BLooper::IndexOf(BHandler* handler) const {
 
 BHandler* BLooper::PreferredHandler() const { return fPreferred; }
 
-void BLooper::SetPreferredHandler(BHandler* handler) {
+// Like AddHandler, for a caller that holds the lock; often a constructor,
+// whose hold clang cannot see, so the rule is not checked here.
+void BLooper::SetPreferredHandler(BHandler* handler) NO_THREAD_SAFETY_ANALYSIS {
   fPreferred = handler != nullptr && handler->Looper() == this ? handler : nullptr;
 }
 
 // ---- running and quitting ------------------------------------------------------------
 
-thread_id BLooper::Run() {
+// A hold taken before Run() is handed over to the new thread.
+thread_id BLooper::Run() NO_THREAD_SAFETY_ANALYSIS {
   if (fRunCalled.exchange(true))
     return B_ALREADY_RUNNING;
   const char* name = Name() != nullptr ? Name() : "looper";
@@ -232,7 +239,9 @@ thread_id BLooper::Run() {
   return thread;
 }
 
-void BLooper::Quit() {
+// Quit() is entered with the looper locked and, from another thread, gives
+// up every hold before it waits.
+void BLooper::Quit() NO_THREAD_SAFETY_ANALYSIS {
   if (!IsLocked()) {
     std::fprintf(stderr, "BLooper::Quit: the looper must be locked by the calling thread\n");
     return;
@@ -261,9 +270,9 @@ bool BLooper::QuitRequested() { return true; }
 
 // ---- locking -----------------------------------------------------------------------
 
-bool BLooper::Lock() { return LockWithTimeout(B_INFINITE_TIMEOUT) == B_OK; }
+bool BLooper::Lock() NO_THREAD_SAFETY_ANALYSIS { return LockWithTimeout(B_INFINITE_TIMEOUT) == B_OK; }
 
-status_t BLooper::LockWithTimeout(bigtime_t timeout) {
+status_t BLooper::LockWithTimeout(bigtime_t timeout) NO_THREAD_SAFETY_ANALYSIS {
   // Nothing of `this` is read before the registry confirms that it lives.
   std::shared_ptr<BLocker> lock = AppRegistry::Default().LockFor(this);
   if (lock == nullptr)
@@ -281,7 +290,7 @@ status_t BLooper::LockWithTimeout(bigtime_t timeout) {
 
 bool BLooper::AllowsUnlockHook() const { return !fDestroying; }
 
-void BLooper::Unlock() {
+void BLooper::Unlock() NO_THREAD_SAFETY_ANALYSIS {
   if (!fLock->IsLocked())
     return;
   if (fLock->CountLocks() == 1 && AllowsUnlockHook())

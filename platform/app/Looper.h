@@ -20,6 +20,7 @@
 
 #include "app/Handler.h"
 #include "kernel/OS.h"
+#include "support/ThreadSafety.h"
 
 #include <atomic>
 #include <memory>
@@ -31,7 +32,7 @@ class BLocker;
 class BMessage;
 class MessagePort;
 
-class BLooper : public BHandler {
+class CAPABILITY("looper") BLooper : public BHandler {
  public:
   explicit BLooper(const char* name = nullptr, int32 priority = B_NORMAL_PRIORITY,
                    int32 portCapacity = B_LOOPER_PORT_DEFAULT_CAPACITY);
@@ -64,12 +65,12 @@ class BLooper : public BHandler {
   // other handlers to it are bridged over.
   void AddHandler(BHandler* handler);
   bool RemoveHandler(BHandler* handler);
-  int32 CountHandlers() const;
-  BHandler* HandlerAt(int32 index) const;
-  int32 IndexOf(BHandler* handler) const;
+  int32 CountHandlers() const REQUIRES(this);
+  BHandler* HandlerAt(int32 index) const REQUIRES(this);
+  int32 IndexOf(BHandler* handler) const REQUIRES(this);
 
   // Gets the messages that name no handler; null means the looper itself.
-  BHandler* PreferredHandler() const;
+  BHandler* PreferredHandler() const REQUIRES(this);
   void SetPreferredHandler(BHandler* handler);
 
   // Starts the looper thread and returns its id (B_ALREADY_RUNNING when it
@@ -80,9 +81,9 @@ class BLooper : public BHandler {
 
   // Lock() and LockWithTimeout() fail cleanly (false, B_BAD_VALUE) on a
   // looper that has been deleted or is being deleted.
-  bool Lock();
-  void Unlock();
-  status_t LockWithTimeout(bigtime_t timeout);
+  bool Lock() TRY_ACQUIRE(true);
+  void Unlock() RELEASE();
+  status_t LockWithTimeout(bigtime_t timeout) TRY_ACQUIRE(B_OK);
   bool IsLocked() const;  // by the calling thread
   thread_id LockingThread() const;
   int32 CountLocks() const;
@@ -107,16 +108,19 @@ class BLooper : public BHandler {
   // Handles messages until the loop is told to end; the lock is not held
   // between messages.
   void RunLoop();
-  BHandler* ResolveTarget(const BMessage* message);
+  BHandler* ResolveTarget(const BMessage* message) REQUIRES(this);
+  // Tells clang what a run-time IsLocked() check has just established.
+  void AssertLocked() const ASSERT_CAPABILITY(this) {}
   bool AllowsUnlockHook() const;
 
   std::shared_ptr<BLocker> fLock;
   std::shared_ptr<MessagePort> fPort;
   int32 fPortToken;
   int32 fPriority;
-  std::vector<BHandler*> fHandlers;
-  BHandler* fPreferred;
-  BMessage* fCurrentMessage;
+  // Guarded by the looper's lock, which Lock() takes.
+  std::vector<BHandler*> fHandlers GUARDED_BY(this);
+  BHandler* fPreferred GUARDED_BY(this);
+  BMessage* fCurrentMessage GUARDED_BY(this);
   std::atomic<thread_id> fThread;
   std::atomic<bool> fRunCalled;
   std::atomic<bool> fTerminating;

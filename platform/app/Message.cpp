@@ -72,11 +72,6 @@ status_t CheckItem(const char* name, const MessageField* field, type_code type, 
   return B_OK;
 }
 
-// A string item must end in its NUL, or its readers would run past its end.
-bool WellFormed(type_code type, const void* data, ssize_t size) {
-  return type != B_STRING_TYPE || (size > 0 && static_cast<const char*>(data)[size - 1] == '\0');
-}
-
 }  // namespace
 
 MessageField* BMessage::FindField(const char* name) const {
@@ -92,7 +87,7 @@ MessageField* BMessage::FindField(const char* name) const {
 status_t BMessage::AddItem(const char* name, type_code type, const void* data, ssize_t size,
                            bool fixedSize) {
   if (name == nullptr || data == nullptr || size < 0 || type == B_ANY_TYPE ||
-      !WellFormed(type, data, size))
+      !MessageField::WellFormed(type, data, size))
     return B_BAD_VALUE;
   MessageField* field = FindField(name);
   if (field == nullptr) {
@@ -131,7 +126,7 @@ status_t BMessage::ReplaceItem(const char* name, type_code type, int32 index, co
     return status;
   if (field->IsFixedSize() && field->ItemSize() != size && field->CountItems() > 1)
     return B_BAD_VALUE;
-  if (!WellFormed(field->Type(), data, size))
+  if (!MessageField::WellFormed(field->Type(), data, size))
     return B_BAD_VALUE;
   field->ReplaceItem(index, data, static_cast<size_t>(size));
   return B_OK;

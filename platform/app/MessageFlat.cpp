@@ -10,6 +10,8 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -169,30 +171,35 @@ status_t BMessage::Unflatten(const char* flatBuffer, ssize_t size) {
   if (!in.Get32(&magic) || magic != kFlatMagic || !in.Get32(&command) || !in.Get32(&fieldCount))
     return B_BAD_DATA;
   BMessage result(command);
+  // Names are checked against a set and each field is built here, not
+  // looked up by name per item: a message with many fields stays linear.
+  std::unordered_set<std::string> names;
   for (uint32 f = 0; f < fieldCount; f++) {
     uint32 type = 0;
     uint32 flags = 0;
     uint32 nameLength = 0;
     uint32 itemCount = 0;
-    if (!in.Get32(&type) || !in.Get32(&flags) || flags > 1 || !in.Get32(&nameLength))
+    if (!in.Get32(&type) || type == B_ANY_TYPE || !in.Get32(&flags) || flags > 1 ||
+        !in.Get32(&nameLength))
       return B_BAD_DATA;
     const char* nameBytes = in.Take(nameLength);
     if (nameBytes == nullptr || !in.Get32(&itemCount) || itemCount == 0 ||
         std::memchr(nameBytes, '\0', nameLength) != nullptr)
       return B_BAD_DATA;
     std::string name(nameBytes, nameLength);
-    if (result.FindField(name.c_str()) != nullptr)
+    if (!names.insert(name).second)
       return B_BAD_DATA;
+    auto* field = new MessageField(name.c_str(), type, flags == 1);
+    result.fFields.push_back(field);
     for (uint32 i = 0; i < itemCount; i++) {
       uint32 itemSize = 0;
       if (!in.Get32(&itemSize))
         return B_BAD_DATA;
       const char* item = in.Take(itemSize);
-      if (item == nullptr)
+      if (item == nullptr || !MessageField::WellFormed(type, item, itemSize) ||
+          (field->IsFixedSize() && field->CountItems() > 0 && field->ItemSize() != itemSize))
         return B_BAD_DATA;
-      // AddItem also refuses a string item without its NUL.
-      if (result.AddItem(name.c_str(), type, item, itemSize, flags == 1) != B_OK)
-        return B_BAD_DATA;
+      field->AddItem(item, itemSize);
     }
   }
   if (!in.AtEnd())

@@ -73,7 +73,7 @@ bool BMessenger::LockTarget() const {
   return LockTargetWithTimeout(B_INFINITE_TIMEOUT) == B_OK;
 }
 
-status_t BMessenger::LockTargetWithTimeout(bigtime_t timeout) const {
+status_t BMessenger::LockTargetWithTimeout(bigtime_t timeout) const NO_THREAD_SAFETY_ANALYSIS {
   BLooper* looper = nullptr;
   Target(&looper);
   if (looper == nullptr)

@@ -3,7 +3,7 @@
 
 #include "support/Locker.h"
 
-class BLooper;
+class CAPABILITY("looper") BLooper;
 
 // The object keeps only what it locked and how to unlock it, so the Support
 // Kit does not depend on the Application Kit.
@@ -15,13 +15,15 @@ class BLooper;
 //       : fTarget(looper),
 //         fUnlock([](void* l) { static_cast<BLooper*>(l)->Unlock(); }),
 //         fLocked(looper != nullptr && looper->Lock()) {}
-class BAutolock {
+class SCOPED_CAPABILITY BAutolock {
  public:
-  explicit BAutolock(BLocker* locker)
+  // Clang counts the lock as held for the object's life; IsLocked() tells
+  // whether it really was taken (it is not once the lock is closed).
+  explicit BAutolock(BLocker* locker) ACQUIRE(locker)
       : fTarget(locker), fUnlock(&UnlockLocker), fLocked(locker != nullptr && locker->Lock()) {}
-  explicit BAutolock(BLocker& locker) : BAutolock(&locker) {}
-  explicit BAutolock(BLooper* looper);  // defined by the Application Kit
-  ~BAutolock() { Unlock(); }
+  explicit BAutolock(BLocker& locker) ACQUIRE(locker) : BAutolock(&locker) {}
+  explicit BAutolock(BLooper* looper) ACQUIRE(looper);  // defined by the Application Kit
+  ~BAutolock() RELEASE() { Unlock(); }
 
   BAutolock(const BAutolock&) = delete;
   BAutolock& operator=(const BAutolock&) = delete;
@@ -29,7 +31,7 @@ class BAutolock {
   bool IsLocked() const { return fLocked; }
 
   // Releases early; the destructor then does nothing.
-  void Unlock() {
+  void Unlock() RELEASE() {
     if (fLocked) {
       fLocked = false;
       fUnlock(fTarget);
@@ -37,7 +39,9 @@ class BAutolock {
   }
 
  private:
-  static void UnlockLocker(void* locker) { static_cast<BLocker*>(locker)->Unlock(); }
+  static void UnlockLocker(void* locker) NO_THREAD_SAFETY_ANALYSIS {
+    static_cast<BLocker*>(locker)->Unlock();
+  }
 
   void* fTarget;
   void (*fUnlock)(void* target);

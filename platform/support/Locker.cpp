@@ -21,11 +21,11 @@ status_t BLocker::InitCheck() const {
   return fClosed ? status_t(B_BAD_SEM_ID) : status_t(B_OK);
 }
 
-bool BLocker::Lock() {
+bool BLocker::Lock() NO_THREAD_SAFETY_ANALYSIS {
   return LockWithTimeout(B_INFINITE_TIMEOUT) == B_OK;
 }
 
-status_t BLocker::LockWithTimeout(bigtime_t timeout) {
+status_t BLocker::LockWithTimeout(bigtime_t timeout) NO_THREAD_SAFETY_ANALYSIS {
   const thread_id self = find_thread(nullptr);
   std::unique_lock<std::mutex> guard(fMutex);
   if (fClosed) return B_BAD_SEM_ID;
@@ -55,7 +55,7 @@ status_t BLocker::LockWithTimeout(bigtime_t timeout) {
   return B_OK;
 }
 
-void BLocker::Unlock() {
+void BLocker::Unlock() NO_THREAD_SAFETY_ANALYSIS {
   const thread_id self = find_thread(nullptr);
   std::lock_guard<std::mutex> guard(fMutex);
   if (fOwner != self || fCount <= 0) return;  // not ours to release

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "support/SupportDefs.h"
+#include "support/ThreadSafety.h"
 
 #include <condition_variable>
 #include <mutex>
 #include <string>
 
-class BLocker {
+class CAPABILITY("mutex") BLocker {
  public:
   BLocker();
   explicit BLocker(const char* name);
@@ -21,11 +22,11 @@ class BLocker {
   status_t InitCheck() const;  // B_OK, or B_BAD_SEM_ID once closed
 
   // Waits for the lock; true when it was taken (also again by its holder).
-  bool Lock();
+  bool Lock() TRY_ACQUIRE(true);
   // B_OK; B_WOULD_BLOCK when the lock is held elsewhere and the timeout is 0
   // or less; B_TIMED_OUT; B_BAD_SEM_ID once the lock is closed.
-  status_t LockWithTimeout(bigtime_t timeout);
-  void Unlock();  // ignored unless the calling thread holds the lock
+  status_t LockWithTimeout(bigtime_t timeout) TRY_ACQUIRE(B_OK);
+  void Unlock() RELEASE();  // ignored unless the calling thread holds the lock
 
   thread_id LockingThread() const;
   bool IsLocked() const;  // held by the calling thread

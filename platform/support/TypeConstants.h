@@ -27,6 +27,7 @@ enum : type_code {
   B_MESSAGE_TYPE = 'MSGG',
   B_RAW_TYPE = 'RAWT',
   B_MIME_TYPE = 'MIME',
+  B_MIME_STRING_TYPE = 'MIMS',
   B_SIZE_T_TYPE = 'SIZT',
   B_SSIZE_T_TYPE = 'SSZT',
   B_TIME_TYPE = 'TIME',

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "support/SupportDefs.h"
+#include "support/TypeConstants.h"
 
 #include <string>
 #include <vector>
@@ -10,6 +11,11 @@ class MessageField {
  public:
   MessageField(const char* name, type_code type, bool fixedSize)
       : fName(name), fType(type), fFixedSize(fixedSize) {}
+
+  // A string item must end in its NUL, or its readers would run past its end.
+  static bool WellFormed(type_code type, const void* data, ssize_t size) {
+    return type != B_STRING_TYPE || (size > 0 && static_cast<const char*>(data)[size - 1] == '\0');
+  }
 
   const char* Name() const { return fName.c_str(); }
   const std::string& NameString() const { return fName; }

@@ -1,6 +1,7 @@
 #include "interface/private/SDLBackend.h"
 
 #include "interface/InterfaceDefs.h"
+#include "interface/private/X11Probe.h"
 #include "kernel/OS.h"
 
 #include <SDL.h>
@@ -38,18 +39,38 @@ status_t SDLBackend::Open(std::string* error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A desktop or nothing: without one SDL would quietly fall back to an
   // off-screen driver, and the program would run where nobody sees it.
-  bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
-  if (!chosen) {
+  const char* drivers = std::getenv("SDL_VIDEODRIVER");
+  if (drivers == nullptr) {
     bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
     bool x11 = std::getenv("DISPLAY") != nullptr;
     if (!wayland && !x11) {
       if (error != nullptr) *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
       return B_ERROR;
     }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && x11 ? "x11,wayland" : (wayland ? "wayland" : "x11"));
+    drivers = wayland && x11 ? "x11,wayland" : (wayland ? "wayland" : "x11");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
   }
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    if (error != nullptr) *error = SDL_GetError();
+  const bool onX11 = std::getenv("DISPLAY") != nullptr && std::strstr(drivers, "x11") != nullptr;
+  // An X server refuses or drops connections for a moment while it starts or
+  // resets (a bare server resets whenever its last client leaves), and a
+  // loaded one may fail to answer in time: only a display that stays out of
+  // reach is a failure.
+  constexpr int kConnectAttempts = 6;
+  constexpr bigtime_t kFirstRetryDelay = 50000;
+  for (int attempt = 1;; attempt++) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) break;
+    std::string why = SDL_GetError();
+    if (onX11) {
+      std::string problem;
+      X11Probe::Outcome outcome = X11Probe::Connect(nullptr, &problem);
+      if (outcome != X11Probe::kBadName && attempt < kConnectAttempts) {
+        snooze(kFirstRetryDelay << (attempt - 1));
+        continue;
+      }
+      why = "X display \"" + X11Probe::DisplayName() + "\": " +
+            (outcome == X11Probe::kReachable ? why : problem);
+    }
+    if (error != nullptr) *error = why;
     return B_ERROR;
   }
   if (SDL_GetNumVideoDisplays() < 1) {

@@ -411,6 +411,77 @@ TEST(MessageFlat, RoundTripKeepsEverything) {
   EXPECT_EQ(again, flat);
 }
 
+// The byte form written out by hand: magic, what, field count, then per field
+// type, fixed flag, name length, name, item count and sized items.
+class FlatBytes {
+ public:
+  FlatBytes& Word(uint32 value) {
+    const char* bytes = reinterpret_cast<const char*>(&value);
+    fBytes.insert(fBytes.end(), bytes, bytes + sizeof value);
+    return *this;
+  }
+  FlatBytes& Text(const std::string& text) {
+    fBytes.insert(fBytes.end(), text.begin(), text.end());
+    return *this;
+  }
+  FlatBytes& Field(type_code type, bool fixed, const std::string& name,
+                   const std::vector<std::string>& items) {
+    Word(type).Word(fixed ? 1 : 0).Word(static_cast<uint32>(name.size())).Text(name);
+    Word(static_cast<uint32>(items.size()));
+    for (const std::string& item : items) Word(static_cast<uint32>(item.size())).Text(item);
+    return *this;
+  }
+  const std::vector<char>& Bytes() const { return fBytes; }
+
+ private:
+  std::vector<char> fBytes;
+};
+
+TEST(MessageFlat, HandWrittenFieldsAreCheckedOneByOne) {
+  const struct {
+    const char* label;
+    std::function<void(FlatBytes&)> fields;
+    int32 fieldCount;
+    status_t expected;
+  } cases[] = {
+      {"two fields", [](FlatBytes& f) {
+         f.Field(B_RAW_TYPE, true, "a", {"xy", "zw"}).Field(B_RAW_TYPE, false, "b", {"1", "22"});
+       }, 2, B_OK},
+      {"a name twice", [](FlatBytes& f) {
+         f.Field(B_RAW_TYPE, false, "a", {"x"}).Field(B_RAW_TYPE, false, "a", {"y"});
+       }, 2, B_BAD_DATA},
+      {"a fixed field of two sizes", [](FlatBytes& f) {
+         f.Field(B_RAW_TYPE, true, "a", {"xy", "z"});
+       }, 1, B_BAD_DATA},
+      {"the wildcard type", [](FlatBytes& f) { f.Field(B_ANY_TYPE, false, "a", {"x"}); }, 1,
+       B_BAD_DATA},
+      {"a string without its NUL", [](FlatBytes& f) {
+         f.Field(B_STRING_TYPE, false, "s", {std::string("ok\0", 3), "lost"});
+       }, 1, B_BAD_DATA},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    FlatBytes flat;
+    flat.Word('CbMF').Word('HAND').Word(static_cast<uint32>(c.fieldCount));
+    c.fields(flat);
+    BMessage target('keep');
+    target.AddInt32("kept", 9);
+    ASSERT_EQ(target.Unflatten(flat.Bytes().data(), static_cast<ssize_t>(flat.Bytes().size())),
+              c.expected);
+    if (c.expected != B_OK) {
+      EXPECT_EQ(target.what, 'keep');
+      EXPECT_TRUE(target.HasInt32("kept"));
+      continue;
+    }
+    EXPECT_EQ(target.what, 'HAND');
+    EXPECT_EQ(target.CountNames(B_ANY_TYPE), c.fieldCount);
+    const void* data = nullptr;
+    ssize_t size = 0;
+    ASSERT_EQ(target.FindData("b", B_RAW_TYPE, 1, &data, &size), B_OK);
+    EXPECT_EQ(std::string(static_cast<const char*>(data), static_cast<size_t>(size)), "22");
+  }
+}
+
 TEST(MessageFlat, MalformedBytesAreRefusedAndChangeNothing) {
   BMessage message('TsC2');
   message.AddInt32("a", 1);

@@ -1,6 +1,7 @@
 // A real window through SDL2 on an X server: it draws into its own
 // framebuffer, is presented, and handles events that come through SDL's
 // own queue.
+#include "Eventually.h"
 #include "InterfaceTestSupport.h"
 
 #include "app/Clipboard.h"

@@ -10,6 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+// A failed start leaves what the desktop's libraries allocated (SDL's D-Bus
+// connection among it) until the process ends; not this program's leak.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libSDL2-2.0.so\nleak:libX11.so\nleak:libxcb.so\n";
+}
+// Quietly: the tests read what the program writes to stderr.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 namespace {
 
 const char* const kSignature = "application/x-vnd.Combrix-Test";
@@ -30,6 +38,19 @@ TEST(Startup, WithoutADisplayTheProgramSaysSoOnceAndExits) {
         std::exit(0);  // not reached
       },
       ::testing::ExitedWithCode(1), "^Combrix: cannot open a display: [^\n]+\n$");
+}
+
+TEST(Startup, ADisplayOutOfReachIsNamedWithTheXError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ForgetTheDesktop();
+        setenv("DISPLAY", ":99999", 1);
+        start_display_or_exit("Combrix", B_DISPLAY_SDL);
+        std::exit(0);  // not reached
+      },
+      ::testing::ExitedWithCode(1),
+      "^Combrix: cannot open a display: X display \":99999\": cannot connect: [^\n]+\n$");
 }
 
 TEST(Startup, WithoutADisplayTheApplicationTellsWhy) {

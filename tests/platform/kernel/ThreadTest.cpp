@@ -150,24 +150,36 @@ TEST(Thread, FinishedThreadKeepsItsStatusUntilWaitedFor) {
 }
 
 TEST(Thread, UnwaitedFinishedThreadsAreForgottenOldestFirst) {
-  // More finished threads than are kept for a later wait.
-  constexpr int kThreads = 1100;
-  std::vector<thread_id> threads;
-  for (int i = 0; i < kThreads; i++) {
-    thread_id thread = spawn_thread(return_value, "unwaited", B_NORMAL_PRIORITY, reinterpret_cast<void*>(1));
-    ASSERT_GT(thread, 0);
-    ASSERT_EQ(resume_thread(thread), B_OK);
-    threads.push_back(thread);
-  }
+  // Threads nobody waits for are kept after their end up to a bound, and the
+  // one that ended first goes first. The order of ending is made here, not
+  // left to the scheduler: one thread ends before a crowd starts, another
+  // starts after the crowd has ended.
   thread_info info;
-  for (thread_id thread : threads) {
-    ASSERT_TRUE(eventually([&] { return get_thread_info(thread, &info) == B_BAD_THREAD_ID; }));
-  }
+  auto spawnAndEnd = [&](thread_id* thread) {
+    *thread = spawn_thread(return_value, "unwaited", B_NORMAL_PRIORITY, reinterpret_cast<void*>(1));
+    ASSERT_GT(*thread, 0);
+    ASSERT_EQ(resume_thread(*thread), B_OK);
+  };
+  auto ended = [&](thread_id thread) {
+    return eventually([&] { return get_thread_info(thread, &info) == B_BAD_THREAD_ID; });
+  };
+  thread_id oldest = -1;
+  ASSERT_NO_FATAL_FAILURE(spawnAndEnd(&oldest));
+  ASSERT_TRUE(ended(oldest));
+  // More finished threads than are kept for a later wait.
+  constexpr int kCrowd = 1100;
+  std::vector<thread_id> crowd(kCrowd);
+  for (thread_id& thread : crowd) ASSERT_NO_FATAL_FAILURE(spawnAndEnd(&thread));
+  for (thread_id thread : crowd) ASSERT_TRUE(ended(thread));
+  thread_id newest = -1;
+  ASSERT_NO_FATAL_FAILURE(spawnAndEnd(&newest));
+  ASSERT_TRUE(ended(newest));
+
   status_t status = 0;
-  EXPECT_EQ(wait_for_thread(threads.front(), &status), B_BAD_THREAD_ID);
-  EXPECT_EQ(wait_for_thread(threads.back(), &status), B_OK);
+  EXPECT_EQ(wait_for_thread(oldest, &status), B_BAD_THREAD_ID);
+  EXPECT_EQ(wait_for_thread(newest, &status), B_OK);
   EXPECT_EQ(status, 1);
-  for (thread_id thread : threads) wait_for_thread(thread, nullptr);
+  for (thread_id thread : crowd) wait_for_thread(thread, nullptr);
 }
 
 TEST(Thread, ThreadsNotSpawnedHereCannotBeKilled) {

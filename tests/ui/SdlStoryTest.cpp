@@ -1,0 +1,260 @@
+// The real program on a real X server, driven as a person would: the pointer
+// and the keys go through the X server's test extension (xdotool), and what
+// the program drew is read back from the X server itself. It runs under a
+// private Xvfb (tools/with-display.sh --private), so no one else's windows
+// can lie under the pointer.
+#include <gtest/gtest.h>
+
+// After gtest: Xlib's macros (None, Bool, Status) would break its headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const int kCell = 32;
+// Bit 19: birth on three live neighbours, set in the rule the program starts
+// with (0x001C1920); the bottom row's fourth cell.
+const int kColumn = 3;
+const int kRow = 1;
+const int kSetOffset = 64;  // the sheet's set pictures lie this far below the clear ones
+
+// Polls every 20 ms until `condition` holds or `seconds` pass.
+bool PollFor(double seconds, const std::function<bool()>& condition) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > limit)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// Runs a command to its end; its standard output, and whether it exited 0.
+bool RunCommand(const std::vector<std::string>& argv, std::string* output = nullptr) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0)
+    return false;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeFds[1], STDOUT_FILENO);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+      args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  std::string text;
+  char buffer[256];
+  ssize_t n;
+  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<size_t>(n));
+  close(pipeFds[0]);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid)
+    return false;
+  if (output != nullptr)
+    *output = text;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// An RGBA picture as stb_image gives it.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgba;
+  unsigned long Rgb(int x, int y) const {
+    const unsigned char* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    return (static_cast<unsigned long>(p[0]) << 16) | (p[1] << 8) | p[2];
+  }
+};
+
+class SdlStoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X server (tools/with-display.sh)";
+    ASSERT_TRUE(RunCommand({"xdotool", "version"})) << "needs xdotool (tools/setup-deps.sh)";
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSetErrorHandler(IgnoreXErrors);
+
+    int components = 0;
+    unsigned char* pixels =
+        stbi_load(COMBRIX_RULE_SHEET, &sheet.width, &sheet.height, &components, 4);
+    ASSERT_NE(pixels, nullptr);
+    sheet.rgba.assign(pixels, pixels + static_cast<size_t>(sheet.width) * sheet.height * 4);
+    stbi_image_free(pixels);
+    ASSERT_EQ(sheet.width, 416);
+    ASSERT_EQ(sheet.height, 128);
+  }
+
+  void TearDown() override {
+    if (program > 0 && !exited) {
+      kill(program, SIGKILL);
+      waitpid(program, nullptr, 0);
+    }
+    if (display != nullptr)
+      XCloseDisplay(display);
+  }
+
+  // Starts the program from its build directory, where the build put the
+  // picture sheet, on the SDL backend at scale 1.
+  void StartProgram() {
+    std::string path = COMBRIX_PROGRAM;
+    const std::string directory = path.substr(0, path.rfind('/'));
+    program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+      if (chdir(directory.c_str()) != 0)
+        _exit(126);
+      for (const char* name : {"COMBRIX_DISPLAY", "COMBRIX_SCALE", "GDK_SCALE", "WAYLAND_DISPLAY",
+                               "SDL_VIDEODRIVER"})
+        unsetenv(name);
+      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  bool Exited() {
+    if (!exited && waitpid(program, &status, WNOHANG) == program)
+      exited = true;
+    return exited;
+  }
+
+  // The mapped X window titled exactly `title`, once the program shows it.
+  Window FindWindow(const char* title) {
+    Window found = 0;
+    const std::string pattern = std::string("^") + title + "$";
+    PollFor(30, [&] {
+      std::string ids;
+      if (Exited() || !RunCommand({"xdotool", "search", "--onlyvisible", "--name", pattern}, &ids))
+        return Exited();
+      found = std::strtoul(ids.c_str(), nullptr, 10);
+      return found != 0;
+    });
+    return found;
+  }
+
+  // Whether the window shows, at its (x, y), the sheet's 32 x 32 picture at
+  // (sx, sy), pixel for pixel.
+  bool Shows(Window window, int x, int y, int sx, int sy) {
+    XImage* image = XGetImage(display, window, x, y, kCell, kCell, AllPlanes, ZPixmap);
+    if (image == nullptr) {
+      lastDifference = "the window's pixels could not be read";
+      return false;
+    }
+    bool same = true;
+    for (int j = 0; j < kCell && same; j++) {
+      for (int i = 0; i < kCell && same; i++) {
+        const unsigned long pixel = XGetPixel(image, i, j);
+        const unsigned long rgb = (Channel(pixel, image->red_mask) << 16) |
+                                  (Channel(pixel, image->green_mask) << 8) |
+                                  Channel(pixel, image->blue_mask);
+        same = rgb == sheet.Rgb(sx + i, sy + j);
+        if (!same) {
+          char text[96];
+          std::snprintf(text, sizeof text, "at (%d, %d) the screen has %06lx, the sheet %06lx",
+                        x + i, y + j, rgb, sheet.Rgb(sx + i, sy + j));
+          lastDifference = text;
+        }
+      }
+    }
+    XDestroyImage(image);
+    return same;
+  }
+
+  static unsigned long Channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0)
+      return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0)
+      shift++;
+    return (pixel & mask) >> shift;
+  }
+
+  Display* display = nullptr;
+  Picture sheet;
+  std::string lastDifference;  // where Shows last found the screen unlike the sheet
+  pid_t program = -1;
+  bool exited = false;
+  int status = 0;
+};
+
+TEST_F(SdlStoryTest, ClickingADiagramCellFlipsItsPictureAndCtrlQEndsTheProgram) {
+  StartProgram();
+  const Window rule = FindWindow("Rule");
+  ASSERT_NE(rule, 0u) << "no window \"Rule\"; the program " << (Exited() ? "ended" : "runs");
+
+  XWindowAttributes attributes;
+  ASSERT_TRUE(PollFor(30, [&] {
+    return XGetWindowAttributes(display, rule, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+  }));
+  // The diagram and its two buttons, nothing more.
+  EXPECT_EQ(attributes.width, 512);
+  EXPECT_EQ(attributes.height, 64);
+
+  const int cellX = kColumn * kCell;
+  const int cellY = kRow * kCell;
+  const int sheetX = kColumn * kCell;
+  const int sheetY = kRow * kCell;
+  // The oracle tells a set cell from a clear one.
+  ASSERT_FALSE(sheet.rgba.empty());
+  bool differ = false;
+  for (int j = 0; j < kCell; j++)
+    for (int i = 0; i < kCell; i++)
+      differ |= sheet.Rgb(sheetX + i, sheetY + j) != sheet.Rgb(sheetX + i, sheetY + kSetOffset + j);
+  ASSERT_TRUE(differ);
+
+  const int setY = sheetY + kSetOffset;
+  ASSERT_TRUE(PollFor(30, [&] { return Shows(rule, cellX, cellY, sheetX, setY); }))
+      << "the cell never showed its set picture: " << lastDifference;
+
+  int rootX = 0;
+  int rootY = 0;
+  Window child = 0;
+  ASSERT_TRUE(XTranslateCoordinates(display, rule, DefaultRootWindow(display), cellX + kCell / 2,
+                                    cellY + kCell / 2, &rootX, &rootY, &child));
+  // (--sync waits for the pointer to arrive, so only while it moves.)
+  ASSERT_TRUE(RunCommand(
+      {"xdotool", "mousemove", "--sync", std::to_string(rootX), std::to_string(rootY)}));
+  const std::vector<std::string> click = {"xdotool", "click", "1"};
+  // Each click flips the bit: first clear, then set again.
+  ASSERT_TRUE(RunCommand(click));
+  EXPECT_TRUE(PollFor(30, [&] { return Shows(rule, cellX, cellY, sheetX, sheetY); }))
+      << "the cell never showed its clear picture: " << lastDifference;
+  ASSERT_TRUE(RunCommand(click));
+  EXPECT_TRUE(PollFor(30, [&] { return Shows(rule, cellX, cellY, sheetX, setY); }))
+      << "the cell never showed its set picture again: " << lastDifference;
+  // Its neighbours, bit 18 (set) and bit 3 above (clear), are untouched.
+  EXPECT_TRUE(Shows(rule, cellX - kCell, cellY, sheetX - kCell, setY));
+  EXPECT_TRUE(Shows(rule, cellX, 0, sheetX, 0));
+
+  ASSERT_TRUE(
+      RunCommand({"xdotool", "windowfocus", "--sync", std::to_string(rule), "key", "ctrl+q"}));
+  ASSERT_TRUE(PollFor(60, [&] { return Exited(); })) << "the program did not end after Ctrl+Q";
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
