@@ -162,9 +162,11 @@ class RuleListStoryTest : public uitest::ProgramTest {
     return window->ListView()->CurrentSelection();
   }
 
-  // Chooses a menu item with the mouse. With `blocks` the item opens an
-  // alert on the window's thread, so the window is not waited for.
-  void Choose(RuleListWindow* window, const char* menu, const char* label, bool blocks = false) {
+  // Chooses a menu item with the mouse. With `opens` the item opens a window
+  // (an alert on the window's thread, or a dialog that may take the closed
+  // menu's address), so neither the menu's end nor the window is waited for.
+  void Choose(RuleListWindow* window, const char* menu, const char* label, bool opens = false) {
+    SCOPED_TRACE(label);
     ASSERT_TRUE(window->Lock());
     BMenuBar* bar = dynamic_cast<BMenuBar*>(window->FindView("rule list mbar"));
     BMenuItem* title = bar->FindItem(menu);
@@ -172,7 +174,7 @@ class RuleListStoryTest : public uitest::ProgramTest {
     const BPoint where = uitest::CentreInWindow(bar, title->Frame());
     window->Unlock();
     Front(window);
-    if (!blocks) {
+    if (!opens) {
       uitest::ChooseItem(window, where, submenu, label);
       return;
     }

@@ -91,7 +91,7 @@ TEST_F(RuleListStory, AddSaveAsRevert) {
   RuleListWindow* w = OpenNew();
   ASSERT_NE(w, nullptr);
   const uint32 current = EngineRule();
-  Choose(w, "Edit", "Add Current Rule...");
+  Choose(w, "Edit", "Add Current Rule...", true);
   BWindow* dialog = WaitForWindow("Name Input");
   ASSERT_NE(dialog, nullptr);
   for (const char* key : {"m", "i", "n", "e"}) DisplayDriver::TypeKey(dialog, key);
@@ -102,11 +102,11 @@ TEST_F(RuleListStory, AddSaveAsRevert) {
   EXPECT_EQ(Contents(w), (Rules{{"mine", current}}));
   EXPECT_TRUE(Dirty(w));
 
-  Choose(w, "File", "Save As...");
-  {
+  Choose(w, "File", "Save As...", true);
+  ASSERT_TRUE(eventually([&] {
     BAutolock lock(w);
-    ASSERT_NE(w->SavePanel(), nullptr);
-  }
+    return w->SavePanel() != nullptr;
+  }));
   // What the save panel sends when the user names the file.
   BMessage save(B_SAVE_REQUESTED);
   entry_ref directory;
