@@ -120,9 +120,13 @@ class RuleListStoryTest : public uitest::ProgramTest {
     BAutolock lock(window);
     return window->ListView()->IsDirty();
   }
+  // A window that went meanwhile cannot be locked and has no title; one
+  // whose thread waits in an alert is not waited for.
   std::string Title(BWindow* window) {
-    BAutolock lock(window);
-    return window->Title();
+    if (window->LockWithTimeout(100000) != B_OK) return "";
+    std::string title = window->Title();
+    window->Unlock();
+    return title;
   }
   void Fill(RuleListWindow* window, const Rules& rules, bool dirty = false) {
     BAutolock lock(window);
@@ -203,8 +207,11 @@ class RuleListStoryTest : public uitest::ProgramTest {
     W* found = nullptr;
     eventually([&] {
       for (BWindow* w : uitest::Windows()) {
+        // Only a live window is looked at, and none that is busy.
+        if (w->LockWithTimeout(100000) != B_OK) continue;
         W* typed = dynamic_cast<W*>(w);
-        if (typed != nullptr && std::strcmp(Title(w).c_str(), title) == 0) found = typed;
+        if (typed != nullptr && std::strcmp(w->Title(), title) == 0) found = typed;
+        w->Unlock();
       }
       return found != nullptr;
     });
