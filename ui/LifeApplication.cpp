@@ -5,8 +5,14 @@
 #include "app/Messenger.h"
 #include "engine/LifeLooper.h"
 #include "interface/Alert.h"
+#include "kernel/OS.h"
+#include "rulelist/RuleListWindow.h"
+#include "storage/EntryRef.h"
+#include "storage/FilePanel.h"
+#include "support/Autolock.h"
 #include "ui/LifeControlWindow.h"
 #include "ui/RuleControlWindow.h"
+#include "ui/RuleFileFilter.h"
 
 namespace {
 
@@ -15,6 +21,7 @@ const uint32 kOpenRuleList = 'LaOp';
 
 const BPoint kControlWindowAt(540, 30);
 const BPoint kRuleWindowAt(20, 30);
+const BRect kRuleListFrame(540, 200, 800, 600);
 
 const char* const kAboutText =
     "Combrix 1.0.0\n"
@@ -29,7 +36,10 @@ LifeApplication::LifeApplication()
     : BApplication(SIGNATURE, B_SINGLE_LAUNCH | B_ARGV_AS_REFS),
       fLooper(nullptr),
       fControlWindow(nullptr),
-      fRuleWindow(nullptr) {
+      fRuleWindow(nullptr),
+      fOpenPanel(nullptr),
+      fRefFilter(nullptr),
+      fPanelDirectory(nullptr) {
   // Without a display there is nothing to show, and a later start only
   // hands its files on; main() sees which.
   if (InitCheck() != B_OK) return;
@@ -41,9 +51,14 @@ LifeApplication::LifeApplication()
   fRuleWindow = new RuleControlWindow(kRuleWindowAt, ruleEngine);
   // An imported pattern's rule is shown in the rule window's panel.
   fControlWindow->SetRuleTarget(BMessenger(nullptr, fRuleWindow));
+  fPanelDirectory = new entry_ref;
+  fRefFilter = new RuleFileFilter;
 }
 
 LifeApplication::~LifeApplication() {
+  delete fOpenPanel;
+  delete fRefFilter;
+  delete fPanelDirectory;
   // Takes the engine down: its daemon, its handlers and the display.
   if (fLooper != nullptr && fLooper->Lock())
     fLooper->Quit();
@@ -64,13 +79,21 @@ void LifeApplication::MessageReceived(BMessage* message) {
       break;
     }
     case kOpenRuleList:
-      // Shows the open panel (created on first use, filtered to directories,
-      // links and text files, starting where the last one was left); its
-      // refs then arrive as B_REFS_RECEIVED. Comes with the rule library.
+      // One panel at most; its refs arrive as B_REFS_RECEIVED.
+      if (fOpenPanel == nullptr)
+        fOpenPanel = new BFilePanel(B_OPEN_PANEL, nullptr, nullptr, 0, true, nullptr, nullptr,
+                                    false, true);
+      fOpenPanel->SetRefFilter(fRefFilter);
+      fOpenPanel->SetPanelDirectory(fPanelDirectory);
+      fOpenPanel->Show();
       break;
     case B_CANCEL:
       // The open panel went away: its directory is kept for the next one.
-      // Comes with the rule library.
+      if (fOpenPanel != nullptr) {
+        fOpenPanel->GetPanelDirectory(fPanelDirectory);
+        delete fOpenPanel;
+        fOpenPanel = nullptr;
+      }
       break;
     default:
       BApplication::MessageReceived(message);
@@ -79,11 +102,13 @@ void LifeApplication::MessageReceived(BMessage* message) {
 }
 
 void LifeApplication::RefsReceived(BMessage* message) {
-  // Each B_REFS_RECEIVED opens one rule-list window at (540, 200, 800, 600),
-  // whose rules go to the rule window (no handler named, so to its rule
-  // panel); the window is shown and handed a copy of `message` to load.
-  // Comes with the rule library.
-  (void)message;
+  // One window per message, however many refs it holds. Its rules go to the
+  // rule window with no handler named, so to the rule panel.
+  if (fRuleWindow == nullptr)
+    return;
+  RuleListWindow* window = new RuleListWindow(kRuleListFrame, BMessenger(nullptr, fRuleWindow));
+  window->Show();
+  window->PostMessage(message);
 }
 
 void LifeApplication::AboutRequested() {
@@ -95,7 +120,33 @@ void LifeApplication::AboutRequested() {
 // Quit() ends the hold that Lock() takes; clang sees only the Lock().
 bool LifeApplication::QuitRequested() NO_THREAD_SAFETY_ANALYSIS {
   // The rule-list windows are asked first, the most recently activated one
-  // first; any refusal cancels the quit. They come with the rule library.
+  // first; any refusal cancels the quit. The list lock is held only to read
+  // the last entry: a window takes it while holding its own lock.
+  while (true) {
+    RuleListWindow* window = nullptr;
+    BMessenger messenger;
+    {
+      BAutolock lock(RuleListWindow::window_list_lock);
+      if (!lock.IsLocked())
+        break;
+      // Still listed, so not yet past its destructor's removal.
+      window = static_cast<RuleListWindow*>(RuleListWindow::window_list.LastItem());
+      if (window != nullptr)
+        messenger = BMessenger(window);
+    }
+    if (window == nullptr)
+      break;
+    // A window that went meanwhile cannot be locked: pick again.
+    if (!messenger.LockTarget()) {
+      snooze(1000);
+      continue;
+    }
+    if (!window->QuitRequested()) {
+      window->Unlock();
+      return false;
+    }
+    window->Quit();
+  }
 
   // Quit directly: the windows' own QuitRequested only minimises them.
   if (fControlWindow != nullptr && fControlWindow->Lock()) {

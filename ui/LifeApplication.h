@@ -1,13 +1,17 @@
 // The program's application: it builds the engine and the two control
 // windows, starts them, shows the About box and runs the quit sequence.
-// Rule-list documents open from here once the rule library exists.
+// Rule-list documents open from here: new and empty, from the open panel, or
+// from files handed to the program.
 #pragma once
 
 #include "app/Application.h"
 
+class BFilePanel;
 class LifeControlWindow;
 class LifeLooper;
 class RuleControlWindow;
+class RuleFileFilter;
+struct entry_ref;
 
 class LifeApplication : public BApplication {
  public:
@@ -27,11 +31,14 @@ class LifeApplication : public BApplication {
   LifeLooper* Engine() const { return fLooper; }
   LifeControlWindow* ControlWindow() const { return fControlWindow; }
   RuleControlWindow* RuleWindow() const { return fRuleWindow; }
+  // Null while no open panel exists.
+  BFilePanel* OpenPanel() const { return fOpenPanel; }
 
  private:
   LifeLooper* fLooper;
   LifeControlWindow* fControlWindow;
   RuleControlWindow* fRuleWindow;
-  // The open panel, its ref filter and the directory it last showed join
-  // here with the rule library.
+  BFilePanel* fOpenPanel;
+  RuleFileFilter* fRefFilter;      // every open panel's, for the program's life
+  entry_ref* fPanelDirectory;      // where the last open panel was left
 };

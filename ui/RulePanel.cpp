@@ -57,6 +57,7 @@ void RulePanel::AttachedToWindow() {
   BView::AttachedToWindow();
   fAlterButton->SetTarget(this);
   // The engine's answer shows the rule actually in force.
+  fSendsWhenAsked = fRuleView->Sends();
   fRuleView->Messenger().SendMessage(kGetRule, this);
 }
 
@@ -94,7 +95,10 @@ void RulePanel::MessageReceived(BMessage* message) {
     case kGetRule:
       if (message->FindInt32(kRuleField, &rule) == B_OK) {
         // The engine's answer to our own request: show it, send nothing back.
-        fRuleView->SetValue(rule);
+        // A rule sent after the question reaches the engine after its answer
+        // was made, so then the answer is out of date and the diagram right.
+        if (fRuleView->Sends() == fSendsWhenAsked)
+          fRuleView->SetValue(rule);
       } else {
         // A rule list asking for the rule shown here.
         BMessage reply(kGetRule);

@@ -30,4 +30,5 @@ class RulePanel : public BView {
   BButton* fAlterButton;
   BButton* fRandomButton;
   RuleStateView* fRuleView;
+  uint32 fSendsWhenAsked = 0;  // the diagram's sends when it asked the engine for the rule
 };

@@ -81,6 +81,7 @@ void RuleStateView::SetValue(int32 value) {
 
 status_t RuleStateView::Invoke(BMessage* message) {
   using namespace engine_protocol;
+  fSends++;
   if (message != nullptr) {
     message->AddInt32(kRuleField, Value());
     return BControl::Invoke(message);

@@ -22,8 +22,11 @@ class RuleStateView : public BControl {
 
   // Whether the picture sheet could be loaded.
   bool HasPictures() const { return fBitmap != nullptr; }
+  // How many rules the diagram has sent so far.
+  uint32 Sends() const { return fSends; }
 
  private:
   BBitmap* fBitmap;     // the picture sheet: clear pictures above, set ones 64 px below
   uint32 fChangedMask;  // bits changed by the last SetValue; all ones once drawn
+  uint32 fSends = 0;
 };

@@ -3,6 +3,8 @@
 // a missing or broken picture sheet leaves the diagram empty but working.
 #include "ProgramTestSupport.h"
 
+#include "app/Looper.h"
+
 #include "core/HexRule.h"
 #include "interface/Bitmap.h"
 #include "translation/TranslationUtils.h"
@@ -132,6 +134,88 @@ TEST_F(RuleWindowTest, RandomizeRefillsTheField) {
   Click(rule, BPoint(416 + 47, 48));
   ASSERT_TRUE(Paused());
   EXPECT_NE(FieldCells(), before);
+}
+
+// An engine that keeps the diagram's question for the rule until the test
+// lets it answer, and records the rules it is sent.
+class SlowEngine : public BLooper {
+ public:
+  SlowEngine() : BLooper("slow engine") {}
+  ~SlowEngine() override { delete fQuestion; }
+
+  void MessageReceived(BMessage* message) override {
+    std::lock_guard<std::mutex> lock(fMutex);
+    if (message->what == ep::kGetRule) {
+      delete fQuestion;
+      fQuestion = DetachCurrentMessage();
+    } else if (message->what == ep::kSetRule) {
+      int32 value = 0;
+      if (message->FindInt32(ep::kRuleField, &value) == B_OK)
+        fRules.push_back(static_cast<uint32>(value));
+    }
+  }
+  bool Asked() {
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fQuestion != nullptr;
+  }
+  void Answer(uint32 value) {
+    std::lock_guard<std::mutex> lock(fMutex);
+    BMessage reply(ep::kGetRule);
+    reply.AddInt32(ep::kRuleField, static_cast<int32>(value));
+    ASSERT_NE(fQuestion, nullptr);
+    EXPECT_EQ(fQuestion->SendReply(&reply), B_OK);
+  }
+  std::vector<uint32> Rules() {
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fRules;
+  }
+
+ private:
+  std::mutex fMutex;
+  BMessage* fQuestion = nullptr;
+  std::vector<uint32> fRules;
+};
+
+// The engine's answer to the diagram's question may come after the user
+// clicked: it was made before the click reached the engine, so the click
+// stands. An answer with no change in between is shown.
+TEST(RulePanelAnswer, AnAnswerOlderThanAClickLeavesTheClickedRule) {
+  itest::EnsureHeadless();
+  struct Case {
+    bool clickFirst;
+    uint32 answer;
+    uint32 shown;
+    std::vector<uint32> sent;
+  };
+  const uint32 bit19 = 1u << 19;
+  const Case cases[] = {
+      {true, kStartRule, kStartRule ^ bit19, {kStartRule ^ bit19}},
+      {false, 0x00041234u, 0x00041234u, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clickFirst ? "click, then the answer" : "the answer alone");
+    auto* engine = new SlowEngine();
+    engine->Run();
+    auto* window = new BWindow(BRect(40, 40, 551, 103), "rule answer", B_TITLED_WINDOW, 0);
+    auto* panel = new RulePanel(BPoint(0, 0), BMessenger(engine));
+    window->AddChild(panel);
+    window->Show();
+    ASSERT_TRUE(DisplayDriver::WaitForIdle(window));
+    ASSERT_TRUE(eventually([&] { return engine->Asked(); }));
+    if (c.clickFirst) {
+      DisplayDriver::Click(window, BPoint(3 * 32 + 16, 48));
+      ASSERT_TRUE(DisplayDriver::WaitForIdle(window));
+    }
+    engine->Answer(c.answer);
+    ASSERT_TRUE(DisplayDriver::WaitForIdle(window));
+    ASSERT_TRUE(window->Lock());
+    EXPECT_EQ(panel->Rule(), c.shown);
+    window->Unlock();
+    EXPECT_TRUE(eventually([&] { return engine->Rules() == c.sent; }));
+    itest::Close(window);
+    ASSERT_TRUE(engine->Lock());
+    engine->Quit();
+  }
 }
 
 // The sheet as a file the program cannot use: absent, not an image, or an

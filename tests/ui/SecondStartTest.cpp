@@ -10,7 +10,12 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -78,15 +83,39 @@ bool Active(BWindow* window) {
 
 class SecondStartTest : public ProgramTest {};
 
+// The titles of the program's windows now.
+std::vector<std::string> WindowTitles() {
+  std::vector<std::string> titles;
+  for (int32 i = 0; i < be_app->CountWindows(); i++) {
+    BWindow* window = be_app->WindowAt(i);
+    if (window != nullptr && window->Lock()) {
+      titles.push_back(window->Title());
+      window->Unlock();
+    }
+  }
+  return titles;
+}
+
+int CountTitled(const std::string& title) {
+  const std::vector<std::string> titles = WindowTitles();
+  return static_cast<int>(std::count(titles.begin(), titles.end(), title));
+}
+
 TEST_F(SecondStartTest, ALaterStartHandsItsFilesOverAndExits) {
+  // Real rule lists in the working directory, which the later start shares.
+  for (const char* name : {"one.rules", "two.rules"}) {
+    std::ofstream file(name, std::ios::binary);
+    file << "%Combrix vers.1.0\nlife\ta3456 A2B2C2\n";
+  }
   struct Case {
     std::vector<std::string> arguments;
     std::string refused;
+    std::vector<std::pair<std::string, int>> windows;  // title, how many by now
   };
   const std::vector<Case> cases = {
-      {{"one.rules"}, ""},
-      {{"one.rules", "two.rules"}, ""},
-      {{"/no/such/folder/x.rules"}, "/no/such/folder/x.rules"},
+      {{"one.rules"}, "", {{"one.rules", 1}}},
+      {{"one.rules", "two.rules"}, "", {{"one.rules", 2}, {"two.rules", 1}}},
+      {{"/no/such/folder/x.rules"}, "/no/such/folder/x.rules", {{"x.rules", 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0]);
@@ -96,11 +125,17 @@ TEST_F(SecondStartTest, ALaterStartHandsItsFilesOverAndExits) {
       EXPECT_EQ(ended.errors, "");
     else
       EXPECT_NE(ended.errors.find(c.refused), std::string::npos) << ended.errors;
+    // Each file opens a window of its own in the running program.
+    for (const auto& [title, count] : c.windows)
+      EXPECT_TRUE(eventually([&] { return CountTitled(title) == count; }))
+          << title << " is open " << CountTitled(title) << " times";
   }
   // This one runs on, its engine answering.
   Sync();
   EXPECT_TRUE(app->IsLocked() || app->Lock());
   app->Unlock();
+  std::remove("one.rules");
+  std::remove("two.rules");
 }
 
 TEST_F(SecondStartTest, ALaterStartWithoutFilesBringsTheProgramForward) {

@@ -197,15 +197,14 @@ void DisplayServer::Loop() {
       if (!fCommands.empty() || !fPresentQueue.empty()) timeout = 0;
     }
     // A backend reports a wake-up before any event fed in after it, and
-    // every wake-up is followed by RunCommands: what a thread asked for
+    // every wake-up is followed by the commands: what a thread asked for
     // (made a window, showed it) is done before the input it sent next.
     BackendEvent event;
     if (fBackend->WaitEvent(&event, timeout)) {
       fRouter->Handle(event);
       for (int32 n = 0; n < 256 && fBackend->WaitEvent(&event, 0); n++) fRouter->Handle(event);
     }
-    RunCommands();
-    RunPresents();
+    RunCommandsAndPresents();
   }
 }
 
@@ -235,13 +234,29 @@ void DisplayServer::RunAndWait(std::function<void()> command) {
   }
 }
 
-void DisplayServer::RunCommands() {
+void DisplayServer::RunCommandsAndPresents() {
   std::vector<std::function<void()>> commands;
+  // Two present lists trade places, so that neither allocates once it has grown.
+  std::vector<int32>& presents = fPresentWork;
+  presents.clear();
   {
+    // Both lists are taken at one moment: a window queues its first present
+    // only after the command that adds it, so every present taken here finds
+    // its window. Taken apart, a present could come before its window, be
+    // dropped, and leave the window marked as queued for good.
     std::lock_guard<std::mutex> lock(fQueueLock);
     commands.swap(fCommands);
+    presents.swap(fPresentQueue);
   }
   for (auto& c : commands) c();
+  for (int32 id : presents) {
+    auto w = Find(id);
+    if (!w) continue;  // removed meanwhile
+    // Cleared before reading the dirty area, so that anything drawn after
+    // this point queues the window again.
+    w->presentQueued.store(false);
+    Present(*w);
+  }
 }
 
 void DisplayServer::QueuePresent(ServerWindow& window) {
@@ -271,24 +286,6 @@ void DisplayServer::Present(ServerWindow& w) {
   if (shown.IsEmpty()) return;
   fBackend->FinishPresent(w.Id(), shown);
   w.presents.fetch_add(1);
-}
-
-void DisplayServer::RunPresents() {
-  // Two lists trade places, so that neither allocates once it has grown.
-  std::vector<int32>& queue = fPresentWork;
-  queue.clear();
-  {
-    std::lock_guard<std::mutex> lock(fQueueLock);
-    queue.swap(fPresentQueue);
-  }
-  for (int32 id : queue) {
-    auto w = Find(id);
-    if (!w) continue;
-    // Cleared before reading the dirty area, so that anything drawn after
-    // this point queues the window again.
-    w->presentQueued.store(false);
-    Present(*w);
-  }
 }
 
 void DisplayServer::PresentNow(int32 id) {

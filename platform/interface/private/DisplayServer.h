@@ -101,8 +101,8 @@ class DisplayServer {
   DisplayServer(std::unique_ptr<DisplayBackend> backend);
   void ThreadMain(std::promise<status_t>* opened, std::string* why);
   void Loop();
-  void RunCommands();
-  void RunPresents();
+  // The commands the threads asked for, then the presents queued until then.
+  void RunCommandsAndPresents();
   IntRect PresentLocked(ServerWindow& w);
   void Present(ServerWindow& w);
   bigtime_t RunPulses();

@@ -1,9 +1,11 @@
 // Views drawing into their window's framebuffer, read back pixel by pixel.
+#include "Eventually.h"
 #include "InterfaceTestSupport.h"
 
 #include "interface/Bitmap.h"
 #include "interface/Screen.h"
 #include "interface/private/DisplayServer.h"
+#include "interface/private/WindowPrivate.h"
 #include "kernel/OS.h"
 #include "support/Autolock.h"
 
@@ -427,6 +429,35 @@ TEST(Bitmap, RowsArePaddedToWordsAndFailuresAreReported) {
   EXPECT_FALSE(BBitmap(BRect(0, 0, 9, 9), B_NO_COLOR_SPACE).IsValid());
   BBitmap white(BRect(0, 0, 3, 3), B_BITMAP_CLEAR_TO_WHITE, B_CMAP8);
   EXPECT_TRUE(Same(BScreen().ColorForIndex(static_cast<uint8*>(white.Bits())[0]), kWhite));
+}
+
+// A window that queues its picture while the server is still busy with
+// something else, before it has even taken the window in, is shown all the
+// same once it opens: the early present must not leave it marked as queued.
+TEST_F(ViewTest, APresentQueuedBeforeTheServerHasTheWindowDoesNotBlockLaterOnes) {
+  DisplayServer* server = DisplayServer::Running();
+  ASSERT_NE(server, nullptr);
+  sem_id busy = create_sem(0, "server busy");
+  sem_id gate = create_sem(0, "server gate");
+  server->Run([busy, gate] {
+    release_sem(busy);
+    acquire_sem(gate);
+  });
+  ASSERT_EQ(acquire_sem(busy), B_OK);
+  auto* w = new BWindow(BRect(40, 40, 69, 69), "early present", B_TITLED_WINDOW, 0);
+  w->AddChild(new ColorView(Rect(0, 0, 29, 29), "red", kRed));
+  server->QueuePresent(*WindowPrivate::ServerWindowOf(w));
+  release_sem(gate);
+  w->Show();
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
+  delete_sem(busy);
+  delete_sem(gate);
+  // No WaitForPresent: it presents on its own, past the server's queue.
+  rgb_color shown{};
+  EXPECT_TRUE(eventually([&] {
+    return DisplayDriver::ScreenPixelAt(w, BPoint(5, 5), &shown) && Same(shown, kRed);
+  })) << Describe(shown);
+  Close(w);
 }
 
 // A handler that lets another thread lock the window, as the display's

@@ -1,0 +1,8 @@
+// The question asked before a file without the rule-list header is loaded.
+#pragma once
+
+#include "support/SupportDefs.h"
+
+// 0 for "Open", 1 for "Don't open"; blocks the calling window's thread
+// until the user answers.
+int32 AskToLoadForeignFile();

@@ -1,0 +1,95 @@
+#include "rulelist/NameInputDialog.h"
+
+#include "app/AppDefs.h"
+#include "app/Message.h"
+#include "interface/Button.h"
+#include "interface/StringView.h"
+#include "interface/TextControl.h"
+#include "interface/TextView.h"
+#include "interface/View.h"
+#include "support/String.h"
+
+namespace {
+
+const uint32 kConfirm = 'OkOk';
+
+const BRect FRAME(0, 0, 200, 100);
+const BRect FRAME_LABEL(10, 5, 190, 30);
+const BRect FRAME_TEXT(20, 30, 180, 60);
+const BRect FRAME_CANCEL(20, 65, 80, 90);
+const BRect FRAME_OK(120, 65, 180, 90);
+
+// Names are single lines of a tab-separated file: these bytes would break
+// the line or end the name early.
+const uint32 kLineBreakers[] = {'\t', '\n', '\r'};
+
+}  // namespace
+
+NameInputDialog::NameInputDialog(BPoint where, BMessage* message, BHandler* handler,
+                                 const char* label, const char* text)
+    : BWindow(FRAME.OffsetByCopy(where.x, where.y), "Name Input", B_DOCUMENT_WINDOW_LOOK,
+              B_MODAL_SUBSET_WINDOW_FEEL,
+              B_NOT_V_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE | B_ASYNCHRONOUS_CONTROLS,
+              B_CURRENT_WORKSPACE),
+      BInvoker(message, handler),
+      fTextControl(nullptr) {
+  SetSizeLimits(150, 500, 60, 110);
+
+  BView* background = new BView(FRAME, "", B_FOLLOW_ALL_SIDES, 0);
+  background->SetViewColor(192, 192, 192, 255);
+
+  BStringView* prompt =
+      new BStringView(FRAME_LABEL, "", nullptr, B_FOLLOW_LEFT_RIGHT, B_WILL_DRAW);
+  if (label != nullptr)
+    prompt->SetText(label);
+  background->AddChild(prompt);
+
+  fTextControl = new BTextControl(FRAME_TEXT, "", nullptr, nullptr, new BMessage(kConfirm),
+                                  B_FOLLOW_LEFT_RIGHT, B_WILL_DRAW | B_NAVIGABLE);
+  fTextControl->SetDivider(0);
+  BTextView* editor = fTextControl->TextView();
+  editor->SetMaxBytes(63);
+  for (uint32 c : kLineBreakers)
+    editor->DisallowChar(c);
+  if (text != nullptr)
+    fTextControl->SetText(text);
+  background->AddChild(fTextControl);
+
+  BButton* cancel = new BButton(FRAME_CANCEL, "cancel", "Cancel", new BMessage(B_QUIT_REQUESTED),
+                                B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
+  background->AddChild(cancel);
+  BButton* ok = new BButton(FRAME_OK, "ok", "OK", new BMessage(kConfirm), B_FOLLOW_RIGHT,
+                            B_WILL_DRAW | B_NAVIGABLE);
+  background->AddChild(ok);
+  AddChild(background);
+
+  fTextControl->SetTarget(this);
+  cancel->SetTarget(this);
+  ok->SetTarget(this);
+  fTextControl->MakeFocus(true);
+}
+
+NameInputDialog::~NameInputDialog() = default;
+
+void NameInputDialog::MessageReceived(BMessage* message) {
+  if (message->what != kConfirm) {
+    BWindow::MessageReceived(message);
+    return;
+  }
+  // The text control also sends its message when its editor loses the focus
+  // with the text changed, as when Tab moves on to "Cancel": that is no
+  // confirmation. Enter leaves the editor focused.
+  void* source = nullptr;
+  if (message->FindPointer("source", &source) == B_OK && source == static_cast<BControl*>(fTextControl) &&
+      !fTextControl->TextView()->IsFocus())
+    return;
+  if (Message() == nullptr)
+    return;
+  BString name(fTextControl->Text());
+  for (uint32 c : kLineBreakers)
+    name.ReplaceAll(static_cast<char>(c), ' ');
+  BMessage copy(*Message());
+  copy.AddString("name", name.String());
+  Invoke(&copy);
+  PostMessage(B_QUIT_REQUESTED);
+}

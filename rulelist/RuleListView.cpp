@@ -1,0 +1,337 @@
+#include "rulelist/RuleListView.h"
+
+#include "app/Message.h"
+#include "app/Messenger.h"
+#include "core/EngineProtocol.h"
+#include "core/RuleIO.h"
+#include "interface/Window.h"
+#include "rulelist/ForeignFileQuestion.h"
+#include "rulelist/NameInputDialog.h"
+#include "support/Autolock.h"
+#include "support/Beep.h"
+#include "support/String.h"
+
+#include <cstring>
+
+namespace ep = engine_protocol;
+
+namespace {
+
+const uint32 kDialogAdd = 'DgAd';
+const uint32 kDialogRename = 'DgRn';
+const uint32 kCopy = 'RlR0';
+const uint32 kCut = 'RlR1';
+const uint32 kPaste = 'RlR2';
+const uint32 kRemove = 'RlR3';
+const uint32 kRename = 'RlR5';
+const uint32 kAdd = 'RlR6';
+
+const char* const kNameField = "name";
+const uint32 kNoRule = 0xFFFFFFFF;
+
+// Room for a full list of 1000 rules with 63-byte names and the longest
+// rule texts, with plenty to spare.
+const uint32 kReadLimit = 1 << 20;
+// Only this much of the header line tells a rule list from other files.
+const size_t kHeaderCompared = 7;
+
+const BPoint kDialogAt(100, 100);
+
+// A name is one field of a tab-separated line: a tab, line feed or carriage
+// return from elsewhere (a drop, another program) becomes a blank.
+BString CleanName(const char* name) {
+  BString clean(name != nullptr ? name : "");
+  clean.ReplaceAll('\t', ' ');
+  clean.ReplaceAll('\n', ' ');
+  clean.ReplaceAll('\r', ' ');
+  return clean;
+}
+
+}  // namespace
+
+RuleItem RuleListView::clip_board("empty", 0);
+BLocker RuleListView::clip_board_lock("rule clip");
+const char* const RuleListView::DATA_HEADER = "%Combrix vers.1.0";
+
+RuleListView::RuleListView(BRect frame)
+    : BListView(frame, "rule list", B_SINGLE_SELECTION_LIST, B_FOLLOW_ALL_SIDES,
+                B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE),
+      fDirty(false) {}
+
+RuleListView::~RuleListView() {
+  RemoveAll();
+}
+
+RuleItem* RuleListView::RuleAt(int32 index) const {
+  return static_cast<RuleItem*>(ItemAt(index));
+}
+
+void RuleListView::MessageReceived(BMessage* message) {
+  switch (message->what) {
+    case kDialogAdd:
+      Messenger().SendMessage(ep::kGetRule, this);
+      break;
+    case ep::kGetRule:
+      DialogAdd(message);
+      break;
+    case kDialogRename:
+      DialogRename();
+      break;
+    case kCopy:
+      CopyRule();
+      break;
+    case kCut:
+      CopyRule();
+      RemoveRule();
+      break;
+    case kPaste:
+      PasteRule();
+      break;
+    case kRemove:
+      RemoveRule();
+      break;
+    case kRename:
+      Rename(message);
+      break;
+    case kAdd:
+      AddRule(message);
+      break;
+    default:
+      BListView::MessageReceived(message);
+      break;
+  }
+}
+
+void RuleListView::KeyDown(const char* bytes, int32 numBytes) {
+  if (numBytes == 1 && bytes[0] == B_BACKSPACE) {
+    RemoveRule();
+    return;
+  }
+  if (numBytes == 1 && bytes[0] == B_SPACE) {
+    DeselectAll();
+    return;
+  }
+  BListView::KeyDown(bytes, numBytes);
+}
+
+void RuleListView::SelectionChanged() {
+  BListView::SelectionChanged();
+  const uint32 rule = RuleData(CurrentSelection());
+  if (rule == kNoRule)
+    return;
+  BMessage message(ep::kSetRule);
+  message.AddInt32(ep::kRuleField, static_cast<int32>(rule));
+  Messenger().SendMessage(&message, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
+}
+
+bool RuleListView::InitiateDrag(BPoint where, int32 index, bool wasSelected) {
+  if (!wasSelected)
+    return BListView::InitiateDrag(where, index, wasSelected);
+  const int32 selected = CurrentSelection();
+  RuleItem* item = RuleAt(selected);
+  if (item == nullptr)
+    return false;
+  BMessage drag(kAdd);
+  drag.AddInt32(ep::kRuleField, static_cast<int32>(item->Rule()));
+  drag.AddString(kNameField, item->Text() != nullptr ? item->Text() : "");
+  DragMessage(&drag, ItemFrame(selected), nullptr);
+  return true;
+}
+
+status_t RuleListView::Invoke(BMessage* /*message*/) {
+  DialogRename();
+  return B_OK;
+}
+
+void RuleListView::AddRule(const char* name, uint32 rule, int32 index) {
+  const int32 count = CountItems();
+  if (count >= kMaxRules)
+    return;
+  if (index < 0 || index > count)
+    index = count;
+  AddItem(new RuleItem(name, rule), index);
+  fDirty = true;
+}
+
+void RuleListView::AddRule(const char* name, uint32 rule) {
+  const int32 count = CountItems();
+  if (count >= kMaxRules)
+    return;
+  int32 index = CurrentSelection();
+  if (index < 0 || index > count)
+    index = count;
+  AddRule(name, rule, index);
+  Select(index);
+  ScrollToSelection();
+}
+
+void RuleListView::AddRule(BMessage* message) {
+  int32 rule = 0;
+  const char* name = nullptr;
+  // Checked before anything moves, so that a move never loses its row.
+  if (message->FindInt32(ep::kRuleField, &rule) != B_OK ||
+      message->FindString(kNameField, &name) != B_OK)
+    return;
+  int32 index = -1;
+  if (message->WasDropped()) {
+    index = IndexOf(ConvertFromScreen(message->DropPoint()));
+    if (index < 0)
+      index = CountItems();
+    // A move within this list: the dragged row goes first. The drop index
+    // stays as it was, so the rule lands where it was dropped.
+    if (Window() != nullptr && message->ReturnAddress() == BMessenger(this))
+      RemoveRule();
+  }
+  const int32 count = CountItems();
+  if (count >= kMaxRules)
+    return;
+  if (index < 0 || index > count)
+    index = count;
+  AddItem(new RuleItem(CleanName(name).String(), static_cast<uint32>(rule)), index);
+  fDirty = true;
+}
+
+void RuleListView::RemoveRule(int32 index) {
+  BListItem* item = RemoveItem(index);
+  if (item == nullptr)
+    return;
+  delete item;
+  fDirty = true;
+}
+
+void RuleListView::RemoveRule() {
+  const int32 selected = CurrentSelection();
+  if (selected < 0)
+    return;
+  RemoveRule(selected);
+  if (selected < CountItems())
+    Select(selected);
+  ScrollToSelection();
+}
+
+void RuleListView::RemoveAll() {
+  const bool hadItems = CountItems() > 0;
+  for (int32 i = CountItems() - 1; i >= 0; i--)
+    RemoveRule(i);
+  fDirty = hadItems;
+}
+
+uint32 RuleListView::RuleData(int32 index) const {
+  RuleItem* item = RuleAt(index);
+  return item != nullptr ? item->Rule() : kNoRule;
+}
+
+void RuleListView::SetRuleData(uint32 rule, int32 index) {
+  RuleItem* item = RuleAt(index);
+  if (item == nullptr)
+    return;
+  item->SetRule(rule);
+  InvalidateItem(index);
+  fDirty = true;
+}
+
+const char* RuleListView::RuleName(int32 index) const {
+  RuleItem* item = RuleAt(index);
+  return item != nullptr ? item->Text() : nullptr;
+}
+
+void RuleListView::SetRuleName(const char* name, int32 index) {
+  RuleItem* item = RuleAt(index);
+  if (item == nullptr)
+    return;
+  item->SetText(name);
+  InvalidateItem(index);
+  fDirty = true;
+}
+
+void RuleListView::CopyRule() {
+  BAutolock lock(clip_board_lock);
+  if (!lock.IsLocked())
+    return;
+  const int32 selected = CurrentSelection();
+  if (selected < 0)
+    return;
+  clip_board.SetText(RuleName(selected));
+  clip_board.SetRule(RuleData(selected));
+}
+
+void RuleListView::PasteRule() {
+  BAutolock lock(clip_board_lock);
+  if (!lock.IsLocked())
+    return;
+  const int32 count = CountItems();
+  if (count >= kMaxRules)
+    return;
+  int32 index = CurrentSelection();
+  if (index < 0 || index > count)
+    index = count;
+  AddRule(CleanName(clip_board.Text()).String(), clip_board.Rule(), index);
+  Select(index);
+  ScrollToSelection();
+}
+
+void RuleListView::DialogAdd(BMessage* reply) {
+  int32 rule = 0;
+  if (reply->FindInt32(ep::kRuleField, &rule) != B_OK || Window() == nullptr)
+    return;
+  BMessage* add = new BMessage(kAdd);
+  add->AddInt32(ep::kRuleField, rule);
+  NameInputDialog* dialog =
+      new NameInputDialog(kDialogAt, add, this, "Add current rule as:", "new rule");
+  dialog->AddToSubset(Window());
+  dialog->Show();
+}
+
+void RuleListView::DialogRename() {
+  const int32 selected = CurrentSelection();
+  if (selected < 0 || Window() == nullptr)
+    return;
+  NameInputDialog* dialog = new NameInputDialog(kDialogAt, new BMessage(kRename), this,
+                                                "Rename rule as:", RuleName(selected));
+  dialog->AddToSubset(Window());
+  dialog->Show();
+  beep();
+}
+
+void RuleListView::Rename(BMessage* message) {
+  const char* name = nullptr;
+  const int32 selected = CurrentSelection();
+  if (message->FindString(kNameField, &name) != B_OK || selected < 0)
+    return;
+  SetRuleName(CleanName(name).String(), selected);
+}
+
+status_t RuleListView::LoadRules(BDataIO* source) {
+  BString text;
+  const int32 read = ReadString(source, &text, kReadLimit);
+  if (read < 0)
+    return read;
+  if (std::strncmp(text.String(), DATA_HEADER, kHeaderCompared) != 0 &&
+      AskToLoadForeignFile() == 1)
+    return B_OK;
+
+  RemoveAll();
+  int32 position = 0;
+  uint32 rule = 0;
+  BString name;
+  while (ReadRule(text, &position, &rule, &name)) {
+    if (CountItems() >= kMaxRules)
+      continue;
+    AddItem(new RuleItem(name.String(), rule));
+    fDirty = true;
+  }
+  return B_OK;
+}
+
+ssize_t RuleListView::SaveRules(BDataIO* destination) {
+  BString text(DATA_HEADER);
+  text << '\n';
+  for (int32 i = 0; i < CountItems(); i++) {
+    RuleItem* item = RuleAt(i);
+    WriteRule(&text, item->Rule(), item->Text());
+  }
+  const ssize_t written = WriteString(destination, &text);
+  if (written >= 0 && written != static_cast<ssize_t>(text.Length()))
+    return B_IO_ERROR;
+  return written;
+}

@@ -1,0 +1,277 @@
+#include "rulelist/RuleListWindow.h"
+
+#include "app/AppDefs.h"
+#include "app/Application.h"
+#include "app/Message.h"
+#include "interface/Alert.h"
+#include "interface/Menu.h"
+#include "interface/MenuBar.h"
+#include "interface/MenuItem.h"
+#include "interface/ScrollBar.h"
+#include "interface/ScrollView.h"
+#include "rulelist/RuleListView.h"
+#include "storage/Directory.h"
+#include "storage/Entry.h"
+#include "storage/File.h"
+#include "storage/FilePanel.h"
+#include "storage/NodeInfo.h"
+#include "storage/SafeFile.h"
+#include "support/Autolock.h"
+#include "support/String.h"
+
+#include <cstring>
+
+namespace {
+
+const uint32 kNew = 'LaNw';
+const uint32 kOpen = 'LaOp';
+const uint32 kSave = 'RwSv';
+const uint32 kSaveAs = 'DgSv';
+const uint32 kRevert = 'Dgrt';
+const uint32 kRevertConfirmed = 'RwRt';
+const uint32 kAddCurrent = 'DgAd';
+const uint32 kCut = 'RlR1';
+const uint32 kCopy = 'RlR0';
+const uint32 kPaste = 'RlR2';
+const uint32 kRename = 'DgRn';
+
+BMenuItem* Item(const char* label, uint32 command, char shortcut) {
+  return new BMenuItem(label, new BMessage(command), shortcut, 0);
+}
+
+void ShowError(const char* text) {
+  BAlert* alert = new BAlert("Error", text, "OK", nullptr, nullptr, B_WIDTH_AS_USUAL,
+                             B_INFO_ALERT);
+  alert->Go();
+}
+
+}  // namespace
+
+BList RuleListWindow::window_list(20);
+BLocker RuleListWindow::window_list_lock("list fo RuleListWindow");
+
+RuleListWindow::RuleListWindow(BRect frame, const BMessenger& rules)
+    : BWindow(frame, "Untitled", B_DOCUMENT_WINDOW, B_ASYNCHRONOUS_CONTROLS,
+              B_CURRENT_WORKSPACE),
+      fDocumentState(kUntitled),
+      fSavePanel(nullptr),
+      fListView(nullptr),
+      fMenuBar(nullptr),
+      fFileMenu(nullptr),
+      fEditMenu(nullptr) {
+  SetSizeLimits(70, 200, 20, 10000);
+  const float width = frame.Width();
+  const float height = frame.Height();
+
+  fMenuBar = new BMenuBar(BRect(0, 0, width, 19), "rule list mbar",
+                          B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, true);
+  fListView = new RuleListView(BRect(0, 20, width - B_V_SCROLL_BAR_WIDTH, height));
+  fListView->SetTarget(rules);
+  BScrollView* scroller = new BScrollView("rule list scroller", fListView, B_FOLLOW_ALL_SIDES,
+                                          0, false, true, B_FANCY_BORDER);
+
+  fFileMenu = new BMenu("File", B_ITEMS_IN_COLUMN);
+  fFileMenu->AddItem(Item("New", kNew, 'N'));
+  fFileMenu->AddItem(Item("Open", kOpen, 'O'));
+  fFileMenu->AddSeparatorItem();
+  fFileMenu->AddItem(Item("Quit", B_QUIT_REQUESTED, 'Q'));
+  fFileMenu->AddSeparatorItem();
+  fFileMenu->AddItem(Item("About Combrix...", B_ABOUT_REQUESTED, 0));
+  fFileMenu->SetTargetForItems(be_app);
+  // These four stay without a target, which makes it this window.
+  fFileMenu->AddItem(Item("Save", kSave, 'S'), 2);
+  fFileMenu->AddItem(Item("Save As...", kSaveAs, 0), 3);
+  fFileMenu->AddItem(Item("Revert", kRevert, 0), 4);
+  fFileMenu->AddItem(Item("Close", B_QUIT_REQUESTED, 'W'), 5);
+  fMenuBar->AddItem(fFileMenu);
+
+  fEditMenu = new BMenu("Edit", B_ITEMS_IN_COLUMN);
+  fEditMenu->AddItem(Item("Add Current Rule...", kAddCurrent, 'D'));
+  fEditMenu->AddItem(Item("Cut", kCut, 'X'));
+  fEditMenu->AddItem(Item("Copy", kCopy, 'C'));
+  fEditMenu->AddItem(Item("Paste", kPaste, 'V'));
+  fEditMenu->AddItem(Item("Rename...", kRename, 0));
+  fMenuBar->AddItem(fEditMenu);
+
+  AddChild(fMenuBar);
+  AddChild(scroller);
+  // Only a view in a window can be a target.
+  fEditMenu->SetTargetForItems(fListView);
+
+  BAutolock lock(window_list_lock);
+  window_list.AddItem(this);
+}
+
+RuleListWindow::~RuleListWindow() {
+  delete fSavePanel;
+  BAutolock lock(window_list_lock);
+  window_list.RemoveItem(this);
+}
+
+void RuleListWindow::MessageReceived(BMessage* message) {
+  switch (message->what) {
+    case kSave:
+      if (!fListView->IsDirty())
+        break;
+      if (fDocumentState == kBound)
+        Save(&fFileRef);
+      else
+        DialogSave();
+      break;
+    case kSaveAs:
+      DialogSave();
+      break;
+    case B_SAVE_REQUESTED:
+      SaveRequested(message);
+      break;
+    case B_CANCEL:
+      delete fSavePanel;
+      fSavePanel = nullptr;
+      break;
+    case kRevert:
+      DialogRevert();
+      break;
+    case kRevertConfirmed:
+      Load(&fFileRef);
+      break;
+    case B_REFS_RECEIVED:
+      LoadRequested(message);
+      break;
+    default:
+      BWindow::MessageReceived(message);
+      break;
+  }
+}
+
+bool RuleListWindow::QuitRequested() {
+  if (!fListView->IsDirty())
+    return true;
+  BString text("Save changes to the document: ");
+  text << "\n    \"" << Title() << "\"?";
+  BAlert* alert = new BAlert("Close Alert", text.String(), "Cancel", "Don't save", "Save",
+                             B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_INFO_ALERT);
+  alert->SetShortcut(0, B_ESCAPE);
+  switch (alert->Go()) {
+    case 1:
+      return true;
+    case 2:
+      if (fDocumentState == kBound && Save(&fFileRef))
+        return true;
+      PostMessage(kSaveAs);
+      return false;
+    default:
+      return false;
+  }
+}
+
+void RuleListWindow::MenusBeginning() {
+  const bool dirty = fListView->IsDirty();
+  for (int32 index : {2, 4}) {
+    if (BMenuItem* item = fFileMenu->ItemAt(index))
+      item->SetEnabled(dirty);
+  }
+  BWindow::MenusBeginning();
+}
+
+void RuleListWindow::WindowActivated(bool active) {
+  BWindow::WindowActivated(active);
+  if (!active)
+    return;
+  BAutolock lock(window_list_lock);
+  window_list.RemoveItem(this);
+  window_list.AddItem(this);
+}
+
+bool RuleListWindow::Load(entry_ref* ref) {
+  BFile file(ref, B_READ_ONLY);
+  if (file.InitCheck() != B_OK || fListView->LoadRules(&file) < 0) {
+    ShowError("Failed to load");
+    return false;
+  }
+  fListView->SetDirty(false);
+  return true;
+}
+
+bool RuleListWindow::Save(entry_ref* ref) {
+  // The document is replaced only once every byte of the new one is on the
+  // disk, so a failed save leaves the old file as it was.
+  BSafeFile out(ref);
+  bool saved = out.InitCheck() == B_OK && fListView->SaveRules(&out) >= 0;
+  if (saved) {
+    BNodeInfo(out.Node()).SetType("text/plain");
+    saved = out.Commit() == B_OK;
+  }
+  if (!saved) {
+    ShowError("Failed to save");
+    return false;
+  }
+  fListView->SetDirty(false);
+  return true;
+}
+
+void RuleListWindow::LoadRequested(BMessage* message) {
+  if (message->FindRef("refs", &fFileRef) != B_OK)
+    return;
+  BEntry entry(&fFileRef, true);
+  entry_ref resolved;
+  char name[B_FILE_NAME_LENGTH];
+  if (entry.GetRef(&resolved) == B_OK && entry.GetName(name) == B_OK) {
+    fFileRef = resolved;
+    SetTitle(name);
+  } else if (fFileRef.name != nullptr) {
+    SetTitle(fFileRef.name);
+  }
+  if (Load(&fFileRef))
+    fDocumentState = kBound;
+}
+
+void RuleListWindow::SaveRequested(BMessage* message) {
+  const char* name = nullptr;
+  entry_ref directoryRef;
+  if (message->FindString("name", &name) != B_OK ||
+      message->FindRef("directory", &directoryRef) != B_OK)
+    return;
+  // The name is one entry of that folder, not a path leading elsewhere.
+  BDirectory directory(&directoryRef);
+  BEntry entry;
+  entry_ref ref;
+  if (name[0] == '\0' || std::strchr(name, '/') != nullptr || directory.InitCheck() != B_OK ||
+      entry.SetTo(&directory, name, false) != B_OK || entry.GetRef(&ref) != B_OK) {
+    ShowError("Failed to save");
+    return;
+  }
+  if (!Save(&ref))
+    return;
+  SetTitle(name);
+  fFileRef = ref;
+  fDocumentState = kBound;
+}
+
+void RuleListWindow::DialogSave() {
+  if (fSavePanel == nullptr) {
+    BMessenger target(this);
+    fSavePanel = new BFilePanel(B_SAVE_PANEL, &target, nullptr, 0, true, nullptr, nullptr,
+                                false, true);
+    BEntry entry(&fFileRef);
+    BEntry parent;
+    entry_ref parentRef;
+    if (fDocumentState == kBound && entry.GetParent(&parent) == B_OK &&
+        parent.GetRef(&parentRef) == B_OK) {
+      fSavePanel->SetPanelDirectory(&parentRef);
+      fSavePanel->SetSaveText(Title());
+    }
+  }
+  fSavePanel->Show();
+}
+
+void RuleListWindow::DialogRevert() {
+  if (!fListView->IsDirty() || fDocumentState != kBound)
+    return;
+  BString text("Revert to the last saved virsion of: ");
+  text << "\n   \"" << Title() << "\"?";
+  BAlert* alert = new BAlert("Revert Alert", text.String(), "Don't revert", "Revert", nullptr,
+                             B_WIDTH_AS_USUAL, B_INFO_ALERT);
+  alert->SetShortcut(0, B_ESCAPE);
+  if (alert->Go() == 1)
+    PostMessage(kRevertConfirmed);
+}
