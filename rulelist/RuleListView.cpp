@@ -25,6 +25,8 @@ const uint32 kPaste = 'RlR2';
 const uint32 kRemove = 'RlR3';
 const uint32 kRename = 'RlR5';
 const uint32 kAdd = 'RlR6';
+const uint32 kCopyText = 'RlR7';
+const uint32 kPasteText = 'RlR8';
 
 const char* const kNameField = "name";
 const uint32 kNoRule = 0xFFFFFFFF;
@@ -95,6 +97,12 @@ void RuleListView::MessageReceived(BMessage* message) {
       break;
     case kAdd:
       AddRule(message);
+      break;
+    case kCopyText:
+      CopyAsText();
+      break;
+    case kPasteText:
+      PasteText();
       break;
     default:
       BListView::MessageReceived(message);

@@ -55,6 +55,11 @@ class RuleListView : public BListView {
 
   void CopyRule();
   void PasteRule();
+  // The desktop's clipboard: the selected rule as one line of text, and
+  // rules from lines of text, inserted where PasteRule inserts (the first
+  // of them then selected); an alert says how many lines were no rule.
+  void CopyAsText();
+  void PasteText();
 
   // The add dialog, for the rule panel's answer with the current rule.
   void DialogAdd(BMessage* reply);

@@ -34,6 +34,8 @@ const uint32 kCut = 'RlR1';
 const uint32 kCopy = 'RlR0';
 const uint32 kPaste = 'RlR2';
 const uint32 kRename = 'DgRn';
+const uint32 kCopyText = 'RlR7';  // to the desktop's clipboard
+const uint32 kPasteText = 'RlR8';  // from it
 
 BMenuItem* Item(const char* label, uint32 command, char shortcut) {
   return new BMenuItem(label, new BMessage(command), shortcut, 0);
@@ -91,6 +93,8 @@ RuleListWindow::RuleListWindow(BRect frame, const BMessenger& rules)
   fEditMenu->AddItem(Item("Copy", kCopy, 'C'));
   fEditMenu->AddItem(Item("Paste", kPaste, 'V'));
   fEditMenu->AddItem(Item("Rename...", kRename, 0));
+  fEditMenu->AddItem(Item("Copy as Text", kCopyText, 0));
+  fEditMenu->AddItem(Item("Paste Text", kPasteText, 0));
   fMenuBar->AddItem(fEditMenu);
 
   AddChild(fMenuBar);
