@@ -6,6 +6,8 @@
 #include "app/Messenger.h"
 #include "DaemonLooper.h"
 #include "core/Combrix.h"
+#include "core/RlePattern.h"
+#include "support/TypeConstants.h"
 #include "engine/LifeDaemon.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +216,59 @@ TEST_F(GenerationHandlerTest, OtherCodesGoDownTheChain) {
   // The looper ends the chain and answers what nobody understood.
   EXPECT_EQ(Send('CbG5').what, static_cast<uint32>(B_MESSAGE_NOT_UNDERSTOOD));
   EXPECT_EQ(Send(ep::kScreenNoOp).what, static_cast<uint32>(B_MESSAGE_NOT_UNDERSTOOD));
+}
+
+BMessage ImportMessage(const std::string& text) {
+  BMessage message(ep::kImportPattern);
+  message.AddData(ep::kTextField, B_RAW_TYPE, text.data(), static_cast<ssize_t>(text.size()), false);
+  return message;
+}
+
+TEST_F(GenerationHandlerTest, ExportAnswersTheFieldAsRleAndThePathBack) {
+  Send(RuleMessage(kFrozen));  // a patch that stays as it is
+  BMessage request(ep::kExportPattern);
+  request.AddString(ep::kPathField, "/some/where.rle");
+  const BMessage reply = Send(request);
+  ASSERT_EQ(reply.what, static_cast<uint32>(ep::kExportPattern));
+  const void* text = nullptr;
+  ssize_t size = 0;
+  ASSERT_EQ(reply.FindData(ep::kTextField, B_RAW_TYPE, &text, &size), B_OK);
+  const char* path = nullptr;
+  ASSERT_EQ(reply.FindString(ep::kPathField, &path), B_OK);
+  EXPECT_STREQ(path, "/some/where.rle");
+  daemon.Lock();
+  const BString expected = RlePattern::Write(*daemon.Field());
+  daemon.Unlock();
+  EXPECT_EQ(std::string(static_cast<const char*>(text), static_cast<size_t>(size)),
+            std::string(expected.String(), static_cast<size_t>(expected.Length())));
+}
+
+TEST_F(GenerationHandlerTest, ImportPlacesThePatternAndAnswersItsRuleAndTheCellsLost) {
+  const BMessage reply = Send(ImportMessage("x = 514, y = 1, rule = B/S0123456H\n514o!\n"));
+  ASSERT_EQ(reply.what, static_cast<uint32>(ep::kImportPattern));
+  int32 rule = 0;
+  int64 lost = -1;
+  EXPECT_EQ(reply.FindInt32(ep::kRuleField, &rule), B_OK);
+  EXPECT_EQ(reply.FindInt64(ep::kLostField, &lost), B_OK);
+  EXPECT_EQ(static_cast<uint32>(rule), 0x1FFFu);  // survival on every class, no birth
+  EXPECT_EQ(lost, 2);
+  EXPECT_EQ(ReportedRule(), rule);
+  EXPECT_EQ(Attached().live, 512);  // the surviving row, nothing born
+}
+
+TEST_F(GenerationHandlerTest, ImportOfBadTextAnswersTheErrorAndChangesNothing) {
+  Send(RuleMessage(kFrozen));
+  const int32 live = Attached().live;
+  const BMessage reply = Send(ImportMessage("x = 3, y = 3, rule = B2/S34H\nbo$3o$o"));
+  ASSERT_EQ(reply.what, static_cast<uint32>(ep::kImportPattern));
+  const char* error = nullptr;
+  ASSERT_EQ(reply.FindString(ep::kErrorField, &error), B_OK);
+  EXPECT_STREQ(error, "line 2, column 8: the pattern ends before its '!'");
+  EXPECT_FALSE(reply.HasInt32(ep::kRuleField));
+  EXPECT_EQ(ReportedRule(), static_cast<int32>(kFrozen));
+  EXPECT_EQ(Attached().live, live);
+  // Without any text there is nothing to answer.
+  EXPECT_EQ(Send(ep::kImportPattern).what, static_cast<uint32>(B_NO_REPLY));
 }
 
 TEST(GenerationHandlerLifetime, DestructorDetachesTheField) {

@@ -7,12 +7,15 @@
 #include "engine/LifeDaemon.h"
 #include "interface/Alert.h"
 #include "kernel/OS.h"
+#include "support/TypeConstants.h"
+#include "testing/DisplayDriver.h"
 
 #include "DaemonLooper.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -243,3 +246,44 @@ TEST_F(ScreenHandlerTest, DisplayWithoutBitmapLeavesNoScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+BMessage AskPicture(ScreenHandler* handler) {
+  BMessage request(ep::kCopyPicture);
+  request.AddString(ep::kPathField, "picture.png");
+  BMessage reply;
+  EXPECT_EQ(BMessenger(handler).SendMessage(&request, &reply), B_OK);
+  EXPECT_EQ(reply.what, static_cast<uint32>(ep::kCopyPicture));
+  const char* path = nullptr;
+  EXPECT_EQ(reply.FindString(ep::kPathField, &path), B_OK);
+  EXPECT_STREQ(path, "picture.png");
+  return reply;
+}
+
+}  // namespace
+
+TEST_F(ScreenHandlerTest, CopyPictureAnswersTheDisplayWindowsPixels) {
+  // No display, or one that is not a display window: nothing to copy.
+  EXPECT_TRUE(AskPicture(handler).HasString(ep::kErrorField));
+  Send(ep::kCreateScreen);
+  BWindow* window = dtest::DisplayWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(window));
+  const BMessage reply = AskPicture(handler);
+  int32 width = 0;
+  int32 height = 0;
+  const void* pixels = nullptr;
+  ssize_t size = 0;
+  ASSERT_EQ(reply.FindInt32(ep::kWidthField, &width), B_OK);
+  ASSERT_EQ(reply.FindInt32(ep::kHeightField, &height), B_OK);
+  ASSERT_EQ(reply.FindData(ep::kPixelsField, B_RAW_TYPE, &pixels, &size), B_OK);
+  std::vector<uint32> shown;
+  int32 shownWidth = 0;
+  int32 shownHeight = 0;
+  ASSERT_TRUE(DisplayDriver::CopyPixels(window, &shown, &shownWidth, &shownHeight));
+  EXPECT_EQ(width, shownWidth);
+  EXPECT_EQ(height, shownHeight);
+  ASSERT_EQ(static_cast<size_t>(size), shown.size() * sizeof(uint32));
+  EXPECT_EQ(std::memcmp(pixels, shown.data(), static_cast<size_t>(size)), 0);
+}
