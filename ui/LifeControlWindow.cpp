@@ -234,9 +234,10 @@ void LifeControlWindow::ImportDone(BMessage* reply) {
   }
   int64 lost = 0;
   if (reply->FindInt64(kLostField, &lost) == B_OK && lost > 0) {
-    const std::string text = std::to_string(lost) +
-                             (lost == 1 ? " live cell did not fit in the field and was left out."
-                                        : " live cells did not fit in the field and were left out.");
+    const char* const rest = lost == 1
+                                 ? " live cell did not fit in the field and was left out."
+                                 : " live cells did not fit in the field and were left out.";
+    const std::string text = std::to_string(lost) + rest;
     Tell("Import Pattern", text.c_str());
   }
 }

@@ -220,7 +220,8 @@ TEST_F(GenerationHandlerTest, OtherCodesGoDownTheChain) {
 
 BMessage ImportMessage(const std::string& text) {
   BMessage message(ep::kImportPattern);
-  message.AddData(ep::kTextField, B_RAW_TYPE, text.data(), static_cast<ssize_t>(text.size()), false);
+  message.AddData(ep::kTextField, B_RAW_TYPE, text.data(), static_cast<ssize_t>(text.size()),
+                  false);
   return message;
 }
 

@@ -181,7 +181,8 @@ TEST_F(PatternMenuTest, ExportWritesTheEnginesFieldAsRle) {
   EXPECT_EQ(text, std::string(RlePattern::Write(kSide, kSide, cells.data(), rule).String()));
   // And read back it is the same field under the same rule.
   RlePattern pattern;
-  ASSERT_TRUE(pattern.Read(text.data(), static_cast<int64>(text.size()))) << pattern.Error().String();
+  ASSERT_TRUE(pattern.Read(text.data(), static_cast<int64>(text.size())))
+      << pattern.Error().String();
   std::vector<uint32> back(cells.size());
   EXPECT_EQ(pattern.PlaceInto(kSide, kSide, back.data()), 0);
   EXPECT_EQ(back, cells);
