@@ -53,7 +53,7 @@ TEST_F(RuleTextStory, PasteTextAddsTheRulesAndCountsTheLinesThatAreNone) {
                                      "map\t" + RuleToMapText(life).String() + "\n"
                                      "\tA B C\n");
   ClickRow(w, 0);
-  Choose(w, "Edit", "Paste Text", true);
+  Choose(w, "Edit", "Paste Text");  // the alert does not hold up the window
   EXPECT_EQ(Answer("Paste Text", "OK"), "3 lines were no rule and were skipped.");
   ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
   // Inserted before the selected row, in their order, the first selected.
@@ -74,7 +74,7 @@ TEST_F(RuleTextStory, PasteTextOfNoRulesAddsNothing) {
   RuleListWindow* w = OpenNew();
   ASSERT_NE(w, nullptr);
   DisplayDriver::SetDesktopClipboard("hello\nworld");
-  Choose(w, "Edit", "Paste Text", true);
+  Choose(w, "Edit", "Paste Text");  // the alert does not hold up the window
   EXPECT_EQ(Answer("Paste Text", "OK"), "2 lines were no rule and were skipped.");
   EXPECT_TRUE(Contents(w).empty());
   EXPECT_FALSE(Dirty(w));
