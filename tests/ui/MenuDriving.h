@@ -6,6 +6,7 @@
 #include "Eventually.h"
 
 #include "app/Application.h"
+#include "app/private/AppRegistry.h"
 #include "app/Messenger.h"
 #include "testing/DisplayDriver.h"
 #include "interface/Menu.h"
@@ -24,6 +25,15 @@ namespace uitest {
 inline BPoint CentreInWindow(BView* view, BRect rect) {
   const BPoint centre((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
   return view->Window()->ConvertFromScreen(view->ConvertToScreen(centre));
+}
+
+// Messengers to the program's windows now: a window that goes meanwhile only
+// makes its messenger invalid, where a pointer would dangle.
+inline std::vector<BMessenger> WindowMessengers() {
+  std::vector<BMessenger> messengers;
+  for (BLooper* looper : AppRegistry::Default().WindowLoopers())
+    messengers.emplace_back(nullptr, looper);
+  return messengers;
 }
 
 inline std::set<BWindow*> Windows() {

@@ -206,12 +206,14 @@ class RuleListStoryTest : public uitest::ProgramTest {
   W* WaitForWindow(const char* title) {
     W* found = nullptr;
     eventually([&] {
-      for (BWindow* w : uitest::Windows()) {
+      for (const BMessenger& m : uitest::WindowMessengers()) {
         // Only a live window is looked at, and none that is busy.
-        if (w->LockWithTimeout(100000) != B_OK) continue;
-        W* typed = dynamic_cast<W*>(w);
-        if (typed != nullptr && std::strcmp(w->Title(), title) == 0) found = typed;
-        w->Unlock();
+        if (m.LockTargetWithTimeout(100000) != B_OK) continue;
+        BLooper* looper = nullptr;
+        m.Target(&looper);
+        W* typed = dynamic_cast<W*>(looper);
+        if (typed != nullptr && std::strcmp(typed->Title(), title) == 0) found = typed;
+        looper->Unlock();
       }
       return found != nullptr;
     });
@@ -222,7 +224,14 @@ class RuleListStoryTest : public uitest::ProgramTest {
   }
   int CountWindows(const char* title) {
     int n = 0;
-    for (BWindow* w : uitest::Windows()) n += Title(w) == title ? 1 : 0;
+    for (const BMessenger& m : uitest::WindowMessengers()) {
+      if (m.LockTargetWithTimeout(100000) != B_OK) continue;
+      BLooper* looper = nullptr;
+      m.Target(&looper);
+      auto* window = dynamic_cast<BWindow*>(looper);
+      n += window != nullptr && std::strcmp(window->Title(), title) == 0 ? 1 : 0;
+      looper->Unlock();
+    }
     return n;
   }
 
