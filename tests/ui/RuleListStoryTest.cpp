@@ -5,6 +5,7 @@
 #include "RuleListStories.h"
 
 #include "core/RuleIO.h"
+#include "interface/ScrollBar.h"
 #include "storage/FilePanel.h"
 #include "ui/RuleFileFilter.h"
 
@@ -201,6 +202,36 @@ TEST_F(RuleListStory, EachAnswerOfTheCloseAlert) {
   DisplayDriver::TypeKey(clean, "w", B_COMMAND_KEY);
   EXPECT_TRUE(eventually([&] { return !alive.IsValid(); }));
   EXPECT_EQ(CountWindows("Close Alert"), 0);
+}
+
+TEST_F(RuleListStory, ALongListScrollsByItsBar) {
+  RuleListWindow* w = OpenNew();
+  ASSERT_NE(w, nullptr);
+  Rules many;
+  for (int i = 0; i < 60; i++) many.emplace_back("rule " + std::to_string(i), i);
+  Fill(w, many);
+  Front(w);
+  BPoint track;
+  {
+    BAutolock lock(w);
+    // The window is narrower than the frame it was given: the bar still
+    // lies inside it, along its right edge.
+    EXPECT_EQ(w->Bounds().Width(), 200);
+    BScrollBar* bar = w->ListView()->ScrollBar(B_VERTICAL);
+    ASSERT_NE(bar, nullptr);
+    const BRect inWindow = bar->ConvertToScreen(bar->Bounds()).OffsetByCopy(
+        -w->Frame().left, -w->Frame().top);
+    EXPECT_LE(inWindow.right, w->Bounds().right);
+    EXPECT_GE(inWindow.left, w->Bounds().right - 20);
+    EXPECT_EQ(w->ListView()->Bounds().top, 0);
+    // Low on the track, below the thumb: a page down.
+    track = BPoint(w->Bounds().right - 7, w->Bounds().bottom - 60);
+  }
+  DisplayDriver::Click(w, track);
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
+  BAutolock lock(w);
+  EXPECT_GT(w->ListView()->Bounds().top, 0);
+  EXPECT_EQ(w->ListView()->CurrentSelection(), -1);  // the click went to the bar
 }
 
 // Presses on a selected row, moves past the drag threshold and releases at
