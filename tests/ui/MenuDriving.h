@@ -6,6 +6,7 @@
 #include "Eventually.h"
 
 #include "app/Application.h"
+#include "app/Messenger.h"
 #include "testing/DisplayDriver.h"
 #include "interface/Menu.h"
 #include "interface/MenuItem.h"
@@ -30,6 +31,12 @@ inline std::set<BWindow*> Windows() {
   for (int32 i = 0; i < be_app->CountWindows(); i++)
     windows.insert(be_app->WindowAt(i));
   return windows;
+}
+
+// Locks a window found among the application's unless it went meanwhile:
+// the pointer is only looked up, never followed, until the lock is held.
+inline bool LockIfLive(BWindow* window, bigtime_t timeout = 100000) {
+  return BMessenger(nullptr, window).LockTargetWithTimeout(timeout) == B_OK;
 }
 
 // Clicks `where` in `window`, which opens `menu`, then clicks the item

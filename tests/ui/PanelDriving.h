@@ -25,7 +25,7 @@ namespace uitest {
 inline std::vector<FilePanelWindow*> PanelWindows(const char* title) {
   std::vector<FilePanelWindow*> panels;
   for (BWindow* w : Windows()) {
-    if (w->LockWithTimeout(100000) != B_OK) continue;
+    if (!LockIfLive(w)) continue;
     auto* panel = dynamic_cast<FilePanelWindow*>(w);
     if (panel != nullptr && std::strcmp(w->Title(), title) == 0) panels.push_back(panel);
     w->Unlock();
@@ -39,7 +39,7 @@ inline FilePanelWindow* WaitForPanel(const char* title) {
   FilePanelWindow* found = nullptr;
   eventually([&] {
     for (FilePanelWindow* panel : PanelWindows(title)) {
-      if (panel->LockWithTimeout(100000) != B_OK) continue;
+      if (!LockIfLive(panel)) continue;
       if (panel->IsShowing() && !panel->IsHidden()) found = panel;
       panel->Unlock();
     }

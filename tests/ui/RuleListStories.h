@@ -136,7 +136,7 @@ class RuleListStoryTest : public uitest::ProgramTest {
   // A window that went meanwhile cannot be locked and has no title; one
   // whose thread waits in an alert is not waited for.
   std::string Title(BWindow* window) {
-    if (window->LockWithTimeout(100000) != B_OK) return "";
+    if (!uitest::LockIfLive(window)) return "";
     std::string title = window->Title();
     window->Unlock();
     return title;
@@ -225,7 +225,7 @@ class RuleListStoryTest : public uitest::ProgramTest {
     eventually([&] {
       for (BWindow* w : uitest::Windows()) {
         // Only a live, shown window is looked at, and none that is busy.
-        if (w->LockWithTimeout(100000) != B_OK) continue;
+        if (!uitest::LockIfLive(w)) continue;
         W* typed = dynamic_cast<W*>(w);
         if (typed != nullptr && !w->IsHidden() && std::strcmp(w->Title(), title) == 0)
           found = typed;
