@@ -62,8 +62,11 @@ RuleListWindow::RuleListWindow(BRect frame, const BMessenger& rules)
       fFileMenu(nullptr),
       fEditMenu(nullptr) {
   SetSizeLimits(70, 200, 20, 10000);
-  const float width = frame.Width();
-  const float height = frame.Height();
+  // The limits may have narrowed the window (the program's frame is 260
+  // wide): the views fit what is left, or the scroll bar would lie past
+  // the right edge, out of reach.
+  const float width = Bounds().Width();
+  const float height = Bounds().Height();
 
   fMenuBar = new BMenuBar(BRect(0, 0, width, 19), "rule list mbar",
                           B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, true);

@@ -43,6 +43,12 @@ inline std::set<BWindow*> Windows() {
   return windows;
 }
 
+// Locks a window found among the application's unless it went meanwhile:
+// the pointer is only looked up, never followed, until the lock is held.
+inline bool LockIfLive(BWindow* window, bigtime_t timeout = 100000) {
+  return BMessenger(nullptr, window).LockTargetWithTimeout(timeout) == B_OK;
+}
+
 // Clicks `where` in `window`, which opens `menu`, then clicks the item
 // labelled `label` in the menu's window once it shows. The menu's items
 // must not change meanwhile.

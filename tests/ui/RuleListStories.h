@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -69,8 +70,14 @@ class RuleListStoryTest : public uitest::ProgramTest {
         w->Unlock();
       }
     }
-    uitest::ProgramTest::TearDown();
     for (const std::string& path : fCreated) std::remove(path.c_str());
+    // Whatever else a story left in its folder goes with it.
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(workDirectory, ignored)) {
+      if (entry.path().filename() != "rule_control.tga")
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+    uitest::ProgramTest::TearDown();
   }
 
   // A file of the test's, removed at the end.
@@ -92,6 +99,12 @@ class RuleListStoryTest : public uitest::ProgramTest {
       refs.AddRef("refs", &ref);
     }
     EXPECT_EQ(be_app_messenger.SendMessage(&refs), B_OK);
+    return NewListWindow(before);
+  }
+
+  // The rule-list window that showed up since `before`, idle; null when
+  // none did.
+  RuleListWindow* NewListWindow(const std::vector<RuleListWindow*>& before) {
     RuleListWindow* opened = nullptr;
     EXPECT_TRUE(eventually([&] {
       for (RuleListWindow* w : ListWindows()) {
@@ -123,7 +136,7 @@ class RuleListStoryTest : public uitest::ProgramTest {
   // A window that went meanwhile cannot be locked and has no title; one
   // whose thread waits in an alert is not waited for.
   std::string Title(BWindow* window) {
-    if (window->LockWithTimeout(100000) != B_OK) return "";
+    if (!uitest::LockIfLive(window)) return "";
     std::string title = window->Title();
     window->Unlock();
     return title;
@@ -169,11 +182,15 @@ class RuleListStoryTest : public uitest::ProgramTest {
   // Chooses a menu item with the mouse. With `opens` the item opens a window
   // (an alert on the window's thread, or a dialog that may take the closed
   // menu's address), so neither the menu's end nor the window is waited for.
-  void Choose(RuleListWindow* window, const char* menu, const char* label, bool opens = false) {
+  void Choose(BWindow* window, const char* menu, const char* label, bool opens = false) {
     SCOPED_TRACE(label);
     ASSERT_TRUE(window->Lock());
-    BMenuBar* bar = dynamic_cast<BMenuBar*>(window->FindView("rule list mbar"));
-    BMenuItem* title = bar->FindItem(menu);
+    BMenuBar* bar = window->KeyMenuBar();
+    BMenuItem* title = bar != nullptr ? bar->FindItem(menu) : nullptr;
+    if (title == nullptr) {
+      window->Unlock();
+      FAIL() << "no menu " << menu;
+    }
     BMenu* submenu = title->Submenu();
     const BPoint where = uitest::CentreInWindow(bar, title->Frame());
     window->Unlock();
@@ -206,14 +223,13 @@ class RuleListStoryTest : public uitest::ProgramTest {
   W* WaitForWindow(const char* title) {
     W* found = nullptr;
     eventually([&] {
-      for (const BMessenger& m : uitest::WindowMessengers()) {
-        // Only a live window is looked at, and none that is busy.
-        if (m.LockTargetWithTimeout(100000) != B_OK) continue;
-        BLooper* looper = nullptr;
-        m.Target(&looper);
-        W* typed = dynamic_cast<W*>(looper);
-        if (typed != nullptr && std::strcmp(typed->Title(), title) == 0) found = typed;
-        looper->Unlock();
+      for (BWindow* w : uitest::Windows()) {
+        // Only a live, shown window is looked at, and none that is busy.
+        if (!uitest::LockIfLive(w)) continue;
+        W* typed = dynamic_cast<W*>(w);
+        if (typed != nullptr && !w->IsHidden() && std::strcmp(w->Title(), title) == 0)
+          found = typed;
+        w->Unlock();
       }
       return found != nullptr;
     });

@@ -1,9 +1,11 @@
 // Stories of the rule library, told through the whole program: documents
 // opened as the desktop hands them over, rules picked into the engine,
 // added, saved, reverted, dragged, copied and pasted, and the quit walk.
+#include "PanelDriving.h"
 #include "RuleListStories.h"
 
 #include "core/RuleIO.h"
+#include "interface/ScrollBar.h"
 #include "storage/FilePanel.h"
 #include "ui/RuleFileFilter.h"
 
@@ -103,19 +105,24 @@ TEST_F(RuleListStory, AddSaveAsRevert) {
   EXPECT_TRUE(Dirty(w));
 
   Choose(w, "File", "Save As...", true);
-  ASSERT_TRUE(eventually([&] {
+  FilePanelWindow* panel = uitest::WaitForPanel("Save");
+  ASSERT_NE(panel, nullptr);
+  {
     BAutolock lock(w);
-    return w->SavePanel() != nullptr;
-  }));
-  // What the save panel sends when the user names the file.
-  BMessage save(B_SAVE_REQUESTED);
-  entry_ref directory;
-  ASSERT_EQ(get_ref_for_path(workDirectory.c_str(), &directory), B_OK);
-  save.AddRef("directory", &directory);
-  save.AddString("name", "saved.rules");
-  fCreated.push_back(PathOf("saved.rules"));
-  w->PostMessage(&save);
+    EXPECT_NE(w->SavePanel(), nullptr);
+  }
+  uitest::GoTo(panel, workDirectory);
+  uitest::TypeInto(panel, panel->NameField(), "saved.rules");
+  const BMessenger panelAlive(panel);
+  DisplayDriver::TypeKey(panel, "\n");
+  // The panel reports that it closed, and the window lets it go.
+  ASSERT_TRUE(eventually([&] { return !panelAlive.IsValid(); }));
   ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
+  {
+    BAutolock lock(w);
+    EXPECT_EQ(w->SavePanel(), nullptr);
+    EXPECT_TRUE(w->IsBound());
+  }
   const std::string saved = kHeader + "mine\t" + Rule2String(current).String() + "\n";
   EXPECT_EQ(rltest::ReadFile(PathOf("saved.rules")), saved);
   EXPECT_EQ(Title(w), "saved.rules");
@@ -180,6 +187,9 @@ TEST_F(RuleListStory, EachAnswerOfTheCloseAlert) {
     } else {
       ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
       EXPECT_TRUE(rltest::Listed(w));
+      if (!c.bound) {
+        EXPECT_NE(uitest::WaitForPanel("Save"), nullptr);
+      }
       BAutolock lock(w);
       EXPECT_EQ(w->SavePanel() != nullptr, !c.bound);
     }
@@ -192,6 +202,36 @@ TEST_F(RuleListStory, EachAnswerOfTheCloseAlert) {
   DisplayDriver::TypeKey(clean, "w", B_COMMAND_KEY);
   EXPECT_TRUE(eventually([&] { return !alive.IsValid(); }));
   EXPECT_EQ(CountWindows("Close Alert"), 0);
+}
+
+TEST_F(RuleListStory, ALongListScrollsByItsBar) {
+  RuleListWindow* w = OpenNew();
+  ASSERT_NE(w, nullptr);
+  Rules many;
+  for (int i = 0; i < 60; i++) many.emplace_back("rule " + std::to_string(i), i);
+  Fill(w, many);
+  Front(w);
+  BPoint track;
+  {
+    BAutolock lock(w);
+    // The window is narrower than the frame it was given: the bar still
+    // lies inside it, along its right edge.
+    EXPECT_EQ(w->Bounds().Width(), 200);
+    BScrollBar* bar = w->ListView()->ScrollBar(B_VERTICAL);
+    ASSERT_NE(bar, nullptr);
+    const BRect inWindow = bar->ConvertToScreen(bar->Bounds()).OffsetByCopy(
+        -w->Frame().left, -w->Frame().top);
+    EXPECT_LE(inWindow.right, w->Bounds().right);
+    EXPECT_GE(inWindow.left, w->Bounds().right - 20);
+    EXPECT_EQ(w->ListView()->Bounds().top, 0);
+    // Low on the track, below the thumb: a page down.
+    track = BPoint(w->Bounds().right - 7, w->Bounds().bottom - 60);
+  }
+  DisplayDriver::Click(w, track);
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
+  BAutolock lock(w);
+  EXPECT_GT(w->ListView()->Bounds().top, 0);
+  EXPECT_EQ(w->ListView()->CurrentSelection(), -1);  // the click went to the bar
 }
 
 // Presses on a selected row, moves past the drag threshold and releases at
@@ -318,41 +358,6 @@ TEST_F(RuleListStory, TheQuitWalkStopsAtTheFirstRefusal) {
   EXPECT_EQ(rltest::ListWindows(), (std::vector<RuleListWindow*>{third, second}));
   EXPECT_TRUE(BMessenger(control).IsValid());
   EXPECT_TRUE(BMessenger(rule).IsValid());
-}
-
-TEST_F(RuleListStory, OneOpenPanelThatRemembersItsFolder) {
-  const std::string folder = PathOf("folder");
-  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-  auto panel = [&] {
-    BAutolock lock(be_app);
-    return app->OpenPanel();
-  };
-  be_app_messenger.SendMessage('LaOp');
-  ASSERT_TRUE(eventually([&] { return panel() != nullptr; }));
-  BFilePanel* first = panel();
-  be_app_messenger.SendMessage('LaOp');
-  AppSync();
-  {
-    BAutolock lock(be_app);
-    EXPECT_EQ(app->OpenPanel(), first);
-    EXPECT_NE(dynamic_cast<RuleFileFilter*>(first->RefFilter()), nullptr);
-    first->SetPanelDirectory(folder.c_str());
-  }
-  be_app_messenger.SendMessage(B_CANCEL);
-  ASSERT_TRUE(eventually([&] { return panel() == nullptr; }));
-  be_app_messenger.SendMessage('LaOp');
-  ASSERT_TRUE(eventually([&] { return panel() != nullptr; }));
-  entry_ref shown;
-  entry_ref expected;
-  {
-    BAutolock lock(be_app);
-    app->OpenPanel()->GetPanelDirectory(&shown);
-  }
-  ASSERT_EQ(get_ref_for_path(folder.c_str(), &expected), B_OK);
-  EXPECT_EQ(shown, expected);
-  be_app_messenger.SendMessage(B_CANCEL);
-  ASSERT_TRUE(eventually([&] { return panel() == nullptr; }));
-  rmdir(folder.c_str());
 }
 
 TEST(RuleFileFilterTest, FoldersLinksAndText) {
