@@ -6,8 +6,8 @@
 #include "core/EngineProtocol.h"
 #include "engine/LifeDaemon.h"
 #include "engine/LifeLooper.h"
-#include "testing/DisplayDriver.h"
 #include "kernel/OS.h"
+#include "testing/DisplayDriver.h"
 #include "ui/LifeApplication.h"
 #include "ui/LifeControlWindow.h"
 #include "ui/RuleControlWindow.h"
@@ -52,8 +52,7 @@ void RunningProgram::Sync() const {
 int32 RunningProgram::Ask(uint32 request, const char* field) const {
   BMessage reply;
   int32 value = -1;
-  if (fEngine.SendMessage(request, &reply) == B_OK)
-    reply.FindInt32(field, &value);
+  if (fEngine.SendMessage(request, &reply) == B_OK) reply.FindInt32(field, &value);
   return value;
 }
 
@@ -61,8 +60,7 @@ uint32 RunningProgram::FieldRule() const {
   LifeDaemon* daemon = fApplication->Engine()->Daemon();
   uint32 rule = 0;
   if (daemon->Lock()) {
-    if (Combrix* field = daemon->Field())
-      rule = field->Rule();
+    if (Combrix* field = daemon->Field()) rule = field->Rule();
     daemon->Unlock();
   }
   return rule;

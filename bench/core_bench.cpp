@@ -24,24 +24,21 @@ struct Buffers {
       : wordsPerRow(cells / 32),
         words((cells + 2) * (cells / 32)),
         src(static_cast<size_t>(words)),
-        dst(static_cast<size_t>(words))
-  {
+        dst(static_cast<size_t>(words)) {
     std::mt19937 random(42);
     for (uint32& word : src)
       word = random();
   }
 };
 
-void Report(benchmark::State& state, int64 cellsPerGeneration)
-{
+void Report(benchmark::State& state, int64 cellsPerGeneration) {
   const int64 cells = cellsPerGeneration * static_cast<int64>(state.iterations());
   state.SetItemsProcessed(cells);
-  state.counters["cells/s"] = benchmark::Counter(static_cast<double>(cells),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["cells/s"] =
+      benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsRate);
 }
 
-void BM_Generate(benchmark::State& state)
-{
+void BM_Generate(benchmark::State& state) {
   const int32 size = static_cast<int32>(state.range(0));
   const uint32 rule = static_cast<uint32>(state.range(1));
   Buffers b(size);
@@ -54,8 +51,7 @@ void BM_Generate(benchmark::State& state)
   Report(state, static_cast<int64>(size) * size);
 }
 
-void BM_NaiveModel(benchmark::State& state)
-{
+void BM_NaiveModel(benchmark::State& state) {
   const int32 size = static_cast<int32>(state.range(0));
   const uint32 rule = static_cast<uint32>(state.range(1));
   Buffers b(size);

@@ -1,26 +1,26 @@
 // The whole engine with its display on the screenless backend: the frame
 // rates it reaches at speed 100, the memory it holds, what a frame costs in
 // allocations, and that a minimized display renders nothing.
-#include "app/private/AppRegistry.h"
 #include "app/Message.h"
+#include "app/private/AppRegistry.h"
 #include "core/EngineProtocol.h"
 #include "engine/LifeDaemon.h"
 #include "engine/LifeLooper.h"
-#include "testing/DisplayDriver.h"
 #include "interface/GraphicsDefs.h"
 #include "interface/Window.h"
 #include "render/DefaultColors.h"
 #include "render/Renderer.h"
 #include "support/TypeConstants.h"
+#include "testing/DisplayDriver.h"
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <unistd.h>
 #include <vector>
 
 namespace ep = engine_protocol;
@@ -38,8 +38,7 @@ std::atomic<int64> gAllocations{0};
 
 void* operator new(size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size))
-    return p;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   std::abort();
 }
 void operator delete(void* p) noexcept { std::free(p); }
@@ -79,12 +78,11 @@ double ResidentMegabytes() {
   long pages = 0;
   long resident = 0;
   FILE* f = std::fopen("/proc/self/statm", "r");
-  if (f == nullptr)
-    return -1;
-  if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-    resident = -1;
+  if (f == nullptr) return -1;
+  if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = -1;
   std::fclose(f);
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+         (1024.0 * 1024.0);
 }
 
 // The engine as the program starts it: dot size 1, the default colours,
@@ -119,8 +117,7 @@ class Engine {
     daemon->SetRenderer(fCounter->Inner());
     daemon->Unlock();
     delete fCounter;
-    if (fLooper->Lock())
-      fLooper->Quit();
+    if (fLooper->Lock()) fLooper->Quit();
   }
 
   void Rates(float* current, float* max) {
@@ -156,7 +153,8 @@ void BM_EngineAtFullSpeed(benchmark::State& state) {
   }
   state.counters["max_rate"] = max;
   state.counters["current_rate"] = current;
-  state.counters["rendered_fps"] = static_cast<double>(renders) * 1e6 / static_cast<double>(elapsed);
+  state.counters["rendered_fps"] =
+      static_cast<double>(renders) * 1e6 / static_cast<double>(elapsed);
   state.counters["allocs_per_frame"] =
       renders > 0 ? static_cast<double>(allocations) / static_cast<double>(renders) : -1;
   state.counters["resident_MB"] = ResidentMegabytes();

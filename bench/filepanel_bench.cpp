@@ -36,9 +36,7 @@ class TextFilter : public BRefFilter {
   }
 };
 
-int RemoveOne(const char* path, const struct stat*, int, struct FTW*) {
-  return ::remove(path);
-}
+int RemoveOne(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
 // A folder of text files with every tenth a small PNG, and an empty one.
 struct Folders {
@@ -109,7 +107,8 @@ void Probe(Panel& p) {
 }
 
 void WaitForTypes(Panel& p) {
-  while (p.Pending() > 0) std::this_thread::sleep_for(std::chrono::microseconds(500));
+  while (p.Pending() > 0)
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
 }
 
 // From asking for the folder until its rows are drawn.
@@ -160,7 +159,8 @@ void BM_GuessOneType(benchmark::State& state) {
   Panel& p = ThePanel();
   const std::string path = p.folders.big + "/rules-00001.txt";
   char type[B_MIME_TYPE_LENGTH];
-  for (auto _ : state) benchmark::DoNotOptimize(BNodeInfo::GuessType(path.c_str(), type));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(BNodeInfo::GuessType(path.c_str(), type));
 }
 BENCHMARK(BM_GuessOneType)->Unit(benchmark::kMicrosecond);
 

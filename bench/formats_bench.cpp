@@ -11,8 +11,7 @@
 
 namespace {
 
-std::vector<uint32> RandomField(int32 size)
-{
+std::vector<uint32> RandomField(int32 size) {
   std::vector<uint32> words(static_cast<size_t>((size + 2) * size / 32));
   std::mt19937 random(42);
   for (uint32& word : words)
@@ -20,8 +19,7 @@ std::vector<uint32> RandomField(int32 size)
   return words;
 }
 
-void BM_ExportRle(benchmark::State& state)
-{
+void BM_ExportRle(benchmark::State& state) {
   const int32 size = static_cast<int32>(state.range(0));
   const std::vector<uint32> field = RandomField(size);
   for (auto _ : state) {
@@ -32,8 +30,7 @@ void BM_ExportRle(benchmark::State& state)
 }
 BENCHMARK(BM_ExportRle)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
 
-void BM_ImportRle(benchmark::State& state)
-{
+void BM_ImportRle(benchmark::State& state) {
   const int32 size = static_cast<int32>(state.range(0));
   const std::vector<uint32> field = RandomField(size);
   const BString file = RlePattern::Write(size, size, field.data(), 0x001C1920);
@@ -49,8 +46,7 @@ void BM_ImportRle(benchmark::State& state)
 BENCHMARK(BM_ImportRle)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 // All 2^26 words: the 13 birth bits go to bits 16-28.
-void BM_SlashRoundTripOfEveryRule(benchmark::State& state)
-{
+void BM_SlashRoundTripOfEveryRule(benchmark::State& state) {
   for (auto _ : state) {
     for (uint32 n = 0; n < (1u << 26); n++) {
       const uint32 rule = (n & 0x1FFF) | ((n >> 13) << 16);

@@ -4,10 +4,10 @@
 // and presented by the display server (headless, which copies what was
 // drawn to its screen). Counts heap allocations per frame, all threads.
 #include "interface/Bitmap.h"
-#include "testing/DisplayDriver.h"
 #include "interface/View.h"
 #include "interface/Window.h"
 #include "support/Autolock.h"
+#include "testing/DisplayDriver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,21 +32,11 @@ void* operator new(size_t size) {
   if (p == nullptr) std::abort();
   return p;
 }
-void* operator new[](size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -71,7 +61,8 @@ struct Display {
     DisplayDriver::StartHeadless();
     auto* bits = static_cast<uint8*>(bitmap.Bits());
     for (int32 y = 0; y < 512; y++)
-      for (int32 x = 0; x < 512; x++) bits[y * bitmap.BytesPerRow() + x] = static_cast<uint8>((x ^ y) % 255);
+      for (int32 x = 0; x < 512; x++)
+        bits[y * bitmap.BytesPerRow() + x] = static_cast<uint8>((x ^ y) % 255);
     window = new BWindow(BRect(20, 100, 527, 611), "life display", B_TITLED_WINDOW, 0);
     view = new PictureView(&bitmap);
     window->AddChild(view);
@@ -103,9 +94,11 @@ void BM_ConvertFrame(benchmark::State& state) {
   Display& d = TheDisplay();
   int64 n = 0;
   int64 before = gAllocations.load();
-  for (auto _ : state) d.Frame(n++);
+  for (auto _ : state)
+    d.Frame(n++);
   state.SetItemsProcessed(n);
-  state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(n);
+  state.counters["allocs/frame"] =
+      static_cast<double>(gAllocations.load() - before) / static_cast<double>(n);
 }
 BENCHMARK(BM_ConvertFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -117,10 +110,12 @@ void BM_ConvertAndPresentFrame(benchmark::State& state) {
   for (auto _ : state) {
     int64 presented = DisplayDriver::PresentCount(d.window);
     d.Frame(n++);
-    while (DisplayDriver::PresentCount(d.window) == presented) std::this_thread::yield();
+    while (DisplayDriver::PresentCount(d.window) == presented)
+      std::this_thread::yield();
   }
   state.SetItemsProcessed(n);
-  state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(n);
+  state.counters["allocs/frame"] =
+      static_cast<double>(gAllocations.load() - before) / static_cast<double>(n);
 }
 BENCHMARK(BM_ConvertAndPresentFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -103,8 +103,7 @@ RuleListWindow* ShownList(const std::set<RuleListWindow*>& known) {
     }
   }
   if (fresh == nullptr || fresh->LockWithTimeout(1000) != B_OK) return nullptr;
-  const bool ready = !fresh->IsHidden() && fresh->IsBound() &&
-                     fresh->ListView()->CountItems() == 3;
+  const bool ready = !fresh->IsHidden() && fresh->IsBound() && fresh->ListView()->CountItems() == 3;
   fresh->Unlock();
   return ready && DisplayDriver::PresentCount(fresh) > 0 ? fresh : nullptr;
 }
@@ -125,7 +124,8 @@ void BM_SecondStartOpensItsWindow(benchmark::State& state) {
     const pid_t child = StartCombrix(file);
     RuleListWindow* shown = nullptr;
     const bigtime_t limit = system_time() + 10000000;
-    while ((shown = ShownList({})) == nullptr && system_time() < limit) snooze(100);
+    while ((shown = ShownList({})) == nullptr && system_time() < limit)
+      snooze(100);
     state.PauseTiming();
     int status = -1;
     waitpid(child, &status, 0);
@@ -136,7 +136,8 @@ void BM_SecondStartOpensItsWindow(benchmark::State& state) {
     // The list is clean: it closes without a question.
     const BMessenger alive(shown);
     alive.SendMessage(B_QUIT_REQUESTED);
-    while (alive.IsValid()) snooze(100);
+    while (alive.IsValid())
+      snooze(100);
     state.ResumeTiming();
   }
 }

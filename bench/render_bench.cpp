@@ -1,13 +1,13 @@
 // Frames per second of the render pipeline: a 512 x 512 field into a
 // 512 x 512 8-bit picture, for every dot size and colouring method, and of
 // each stage alone. Items are frames.
-#include "render/MakeRenderers.h"
 #include "render/BufferedRenderer.h"
 #include "render/HexRendererF8_1.h"
 #include "render/HexRendererF8_2.h"
 #include "render/HexRendererF8_4.h"
 #include "render/HexRendererF8_8.h"
 #include "render/LifeRenderer.h"
+#include "render/MakeRenderers.h"
 #include "render/RenderRow_1_4G.h"
 #include "render/RenderRow_1_4GR.h"
 #include "render/RenderRow_1_4M.h"
@@ -39,12 +39,15 @@ struct Field {
 struct Picture {
   std::vector<uint8> pixels;
   PixelMap map;
-  Picture() : pixels(size_t(SIZE) * SIZE) { map = PixelMap(pixels.data(), 0, SIZE * 8, SIZE, SIZE, 8); }
+  Picture() : pixels(size_t(SIZE) * SIZE) {
+    map = PixelMap(pixels.data(), 0, SIZE * 8, SIZE, SIZE, 8);
+  }
 };
 
 void frames(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Two fields in turn, so that the colour states keep changing.
@@ -55,7 +58,8 @@ void BM_Pipeline(benchmark::State& state) {
   state.SetLabel(names[method]);
   Field a(1), b(2);
   Picture picture;
-  BufferedRenderer renderer(new LifeRenderer(make_row_function(method), nullptr), make_dots(size), 4);
+  BufferedRenderer renderer(new LifeRenderer(make_row_function(method), nullptr), make_dots(size),
+                            4);
   bool flip = false;
   for (auto _ : state) {
     renderer.Render(flip ? &a.map : &b.map, &picture.map);

@@ -2,14 +2,14 @@
 // drawn, and one scroll step of the 1000-row list redrawn. The list sits in
 // its scroll view in a window of the rule-list size on the screenless
 // display; drawing happens under the window's lock, as its thread does it.
-#include "rulelist/RuleListView.h"
-#include "testing/DisplayDriver.h"
 #include "core/RuleIO.h"
 #include "interface/ScrollBar.h"
 #include "interface/ScrollView.h"
 #include "interface/Window.h"
+#include "rulelist/RuleListView.h"
 #include "support/Autolock.h"
 #include "support/DataIO.h"
+#include "testing/DisplayDriver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,8 +36,8 @@ struct ListWindow {
     DisplayDriver::StartHeadless();
     window = new BWindow(BRect(540, 200, 740, 600), "rule list", B_DOCUMENT_WINDOW, 0);
     list = new RuleListView(BRect(0, 20, 200 - B_V_SCROLL_BAR_WIDTH, 400));
-    window->AddChild(new BScrollView("rule list scroller", list, B_FOLLOW_ALL_SIDES, 0, false,
-                                     true, B_FANCY_BORDER));
+    window->AddChild(new BScrollView("rule list scroller", list, B_FOLLOW_ALL_SIDES, 0, false, true,
+                                     B_FANCY_BORDER));
     window->Show();
     DisplayDriver::WaitForIdle(window);
   }

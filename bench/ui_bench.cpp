@@ -8,10 +8,10 @@
 #include "app/Message.h"
 #include "app/Messenger.h"
 #include "core/EngineProtocol.h"
-#include "testing/DisplayDriver.h"
 #include "interface/View.h"
 #include "interface/Window.h"
 #include "kernel/OS.h"
+#include "testing/DisplayDriver.h"
 #include "ui/LifeControlWindow.h"
 #include "ui/RuleControlWindow.h"
 
@@ -41,8 +41,7 @@ RunningProgram* gProgram = nullptr;
 const BPoint kBit19Cell(3 * 32 + 16, 32 + 16);
 
 double Percentile(std::vector<double> samples, double fraction) {
-  if (samples.empty())
-    return -1;
+  if (samples.empty()) return -1;
   std::sort(samples.begin(), samples.end());
   const double rank = fraction * static_cast<double>(samples.size());
   const size_t index = std::min(samples.size() - 1, static_cast<size_t>(rank));
@@ -79,10 +78,7 @@ void BM_ClickToInstalledRule(benchmark::State& state) {
   state.counters["p99_ms"] = Percentile(samples, 0.99);
   state.counters["max_ms"] = Percentile(samples, 1.0);
 }
-BENCHMARK(BM_ClickToInstalledRule)
-    ->Iterations(500)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickToInstalledRule)->Iterations(500)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const uint32 kRedraw = 'bRdr';
 
@@ -169,28 +165,23 @@ BENCHMARK(BM_RedrawControlWindowEnlarged)->UseManualTime()->Unit(benchmark::kMic
 std::map<std::string, double> ThreadTimes() {
   std::map<std::string, double> times;
   DIR* tasks = opendir("/proc/self/task");
-  if (tasks == nullptr)
-    return times;
+  if (tasks == nullptr) return times;
   const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
   while (dirent* entry = readdir(tasks)) {
-    if (entry->d_name[0] == '.')
-      continue;
+    if (entry->d_name[0] == '.') continue;
     std::ifstream stat(std::string("/proc/self/task/") + entry->d_name + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const size_t open = text.find('(');
     const size_t close = text.rfind(')');
-    if (open == std::string::npos || close == std::string::npos)
-      continue;
+    if (open == std::string::npos || close == std::string::npos) continue;
     const std::string name = text.substr(open + 1, close - open - 1) + "#" + entry->d_name;
     std::istringstream rest(text.substr(close + 2));
     std::string field;
     double utime = 0;
     double stime = 0;
     for (int k = 3; k <= 15 && rest >> field; k++) {
-      if (k == 14)
-        utime = std::stod(field);
-      if (k == 15)
-        stime = std::stod(field);
+      if (k == 14) utime = std::stod(field);
+      if (k == 15) stime = std::stod(field);
     }
     times[name] = (utime + stime) / tick;
   }
@@ -242,8 +233,7 @@ double StatusMegabytes(const char* key) {
   std::string line;
   const std::string prefix = std::string(key) + ":";
   while (std::getline(status, line)) {
-    if (line.rfind(prefix, 0) == 0)
-      return std::stod(line.substr(prefix.size())) / 1024.0;  // kB
+    if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size())) / 1024.0;  // kB
   }
   return -1;
 }

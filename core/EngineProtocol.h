@@ -10,22 +10,22 @@
 namespace engine_protocol {
 
 // ---- the engine looper: the daemon's settings ----------------------------
-inline constexpr uint32 kStep = 'CbP0';            // stop running, or one frame more
-inline constexpr uint32 kGo = 'CbP1';              // run continuously
-inline constexpr uint32 kSetPeriod = 'CbP2';       // kPeriodField
-inline constexpr uint32 kGetPeriod = 'CbP3';       // reply: kPeriodField
-inline constexpr uint32 kSetSpeed = 'CbP4';        // kSpeedField (kReplyField unused)
-inline constexpr uint32 kGetSpeed = 'CbP5';        // reply: kSpeedField
-inline constexpr uint32 kGetFrameRates = 'CbP7';   // reply: the three rate fields
-inline constexpr uint32 kSetPriority = 'CbP8';     // kPriorityField
-inline constexpr uint32 kSync = 'CbP9';            // reply once all before it is handled
-inline constexpr uint32 kSetAvoidFlash = 'CbP:';   // kValueField, 1 or 0
+inline constexpr uint32 kStep = 'CbP0';           // stop running, or one frame more
+inline constexpr uint32 kGo = 'CbP1';             // run continuously
+inline constexpr uint32 kSetPeriod = 'CbP2';      // kPeriodField
+inline constexpr uint32 kGetPeriod = 'CbP3';      // reply: kPeriodField
+inline constexpr uint32 kSetSpeed = 'CbP4';       // kSpeedField (kReplyField unused)
+inline constexpr uint32 kGetSpeed = 'CbP5';       // reply: kSpeedField
+inline constexpr uint32 kGetFrameRates = 'CbP7';  // reply: the three rate fields
+inline constexpr uint32 kSetPriority = 'CbP8';    // kPriorityField
+inline constexpr uint32 kSync = 'CbP9';           // reply once all before it is handled
+inline constexpr uint32 kSetAvoidFlash = 'CbP:';  // kValueField, 1 or 0
 
 // ---- the generation handler: the cell field -------------------------------
-inline constexpr uint32 kRandomize = 'CbG1';       // fill the whole field at random
-inline constexpr uint32 kSetRule = 'CbG2';         // kRuleField
-inline constexpr uint32 kGetRule = 'CbG3';         // reply: kRuleField
-inline constexpr uint32 kResizeField = 'CbG4';     // kWidthField, kHeightField (int16)
+inline constexpr uint32 kRandomize = 'CbG1';    // fill the whole field at random
+inline constexpr uint32 kSetRule = 'CbG2';      // kRuleField
+inline constexpr uint32 kGetRule = 'CbG3';      // reply: kRuleField
+inline constexpr uint32 kResizeField = 'CbG4';  // kWidthField, kHeightField (int16)
 // The whole field as RLE text. Reply: kTextField (B_RAW_TYPE, no NUL); a
 // kPathField in the request comes back unchanged, so the asker need not
 // remember where the text was to go.
@@ -39,8 +39,8 @@ inline constexpr uint32 kImportPattern = 'CbG7';
 // ---- the screen handler: the display --------------------------------------
 inline constexpr uint32 kScreenNoOp = 'CbS1';
 inline constexpr uint32 kCreateScreen = 'CbS2';
-inline constexpr uint32 kScreenShown = 'CbS5';     // sent by the display window
-inline constexpr uint32 kScreenHidden = 'CbS6';    // sent by the display window
+inline constexpr uint32 kScreenShown = 'CbS5';   // sent by the display window
+inline constexpr uint32 kScreenHidden = 'CbS6';  // sent by the display window
 // The display window's pixels as they are between two frames. Reply:
 // kPixelsField (B_RAW_TYPE, 0xAARRGGBB words, rows of kWidthField words) and
 // kWidthField, kHeightField (int32), or kErrorField without a display; a
@@ -48,12 +48,12 @@ inline constexpr uint32 kScreenHidden = 'CbS6';    // sent by the display window
 inline constexpr uint32 kCopyPicture = 'CbS7';
 
 // ---- the render handler: colours, dot size, method -------------------------
-inline constexpr uint32 kSetColor = 'CbC0';        // kColorField: r<<24|g<<16|b<<8|state; the
-                                                  // display sends it bare when activated
-inline constexpr uint32 kSetColors = 'CbC2';       // kColorsField, rgb_color items
-inline constexpr uint32 kGetColors = 'CbC3';       // kLengthField; reply: kColorsField
-inline constexpr uint32 kSetScale = 'CbR0';        // kScaleField: 1, 2, 4 or 8
-inline constexpr uint32 kSetMethod = 'CbR2';       // kIndexField: 0 to 3
+inline constexpr uint32 kSetColor = 'CbC0';   // kColorField: r<<24|g<<16|b<<8|state; the
+                                              // display sends it bare when activated
+inline constexpr uint32 kSetColors = 'CbC2';  // kColorsField, rgb_color items
+inline constexpr uint32 kGetColors = 'CbC3';  // kLengthField; reply: kColorsField
+inline constexpr uint32 kSetScale = 'CbR0';   // kScaleField: 1, 2, 4 or 8
+inline constexpr uint32 kSetMethod = 'CbR2';  // kIndexField: 0 to 3
 
 // ---- field names ----------------------------------------------------------
 inline constexpr const char* kPeriodField = "period";

@@ -25,8 +25,7 @@ struct TermMasks {
 };
 
 template <typename V>
-[[gnu::always_inline]] inline void Load(V* value, const uint32* p)
-{
+[[gnu::always_inline]] inline void Load(V* value, const uint32* p) {
   memcpy(value, p, sizeof(V));
 }
 
@@ -34,8 +33,7 @@ template <typename V>
 // words. `w` is the row length in words.
 template <typename V>
 [[gnu::always_inline]] inline void Step(const uint32* s, uint32* d, int32 w,
-                                        const TermMasks<V>& m)
-{
+                                        const TermMasks<V>& m) {
   V x, right, left, up, upRight, down, downLeft;
   Load(&x, s);
   Load(&right, s + 1);
@@ -84,8 +82,7 @@ template <typename V>
 }
 
 template <typename V>
-void LoadMasks(TermMasks<V>* m, const uint32* masks)
-{
+void LoadMasks(TermMasks<V>* m, const uint32* masks) {
   for (int k = 0; k < kTerms; k++) {
     const uint32 live = masks[k];
     const uint32 dead = masks[16 + k];
@@ -94,8 +91,7 @@ void LoadMasks(TermMasks<V>* m, const uint32* masks)
   }
 }
 
-bool Overlap(const uint32* a, const uint32* b, int32 words)
-{
+bool Overlap(const uint32* a, const uint32* b, int32 words) {
   const uintptr_t pa = reinterpret_cast<uintptr_t>(a);
   const uintptr_t pb = reinterpret_cast<uintptr_t>(b);
   const uintptr_t bytes = static_cast<uintptr_t>(words) * sizeof(uint32);
@@ -104,26 +100,19 @@ bool Overlap(const uint32* a, const uint32* b, int32 words)
 
 }  // namespace
 
-HexGenerator::HexGenerator(uint32 rule)
-{
-  SetRule(rule);
-}
+HexGenerator::HexGenerator(uint32 rule) { SetRule(rule); }
 
-void HexGenerator::SetRule(uint32 rule)
-{
+void HexGenerator::SetRule(uint32 rule) {
   const uint32 coefficients = ArithmeticRule(rule);
   for (int k = 0; k < 32; k++)
     fMasks[k] = (coefficients & (1u << k)) ? 0xFFFFFFFFu : 0;
 }
 
-void HexGenerator::Generate(uint32* src, uint32* dst, int32 words, int32 wordsPerRow)
-{
-  if (src == nullptr || dst == nullptr || wordsPerRow <= 0 || words <= 0)
-    return;
+void HexGenerator::Generate(uint32* src, uint32* dst, int32 words, int32 wordsPerRow) {
+  if (src == nullptr || dst == nullptr || wordsPerRow <= 0 || words <= 0) return;
   const int32 w = wordsPerRow;
   const int32 rows = words / w;
-  if (rows < 3 || Overlap(src, dst, words))
-    return;
+  if (rows < 3 || Overlap(src, dst, words)) return;
 
   TermMasks<WordBlock> blockMasks;
   TermMasks<uint32> wordMasks;

@@ -11,18 +11,11 @@ namespace {
 
 const int32 kMaxLine = 70;  // characters per body line written
 
-bool IsSpace(char c)
-{
-  return c == ' ' || c == '\t' || c == '\r';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-char Lower(char c)
-{
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-uint32 ReverseBits(uint32 word)
-{
+uint32 ReverseBits(uint32 word) {
   word = ((word >> 1) & 0x55555555) | ((word & 0x55555555) << 1);
   word = ((word >> 2) & 0x33333333) | ((word & 0x33333333) << 2);
   word = ((word >> 4) & 0x0F0F0F0F) | ((word & 0x0F0F0F0F) << 4);
@@ -30,12 +23,10 @@ uint32 ReverseBits(uint32 word)
 }
 
 // The first column from x on whose cell differs from `alive`, or `width`.
-int32 NextChange(const uint32* row, int32 width, int32 x, bool alive)
-{
+int32 NextChange(const uint32* row, int32 width, int32 x, bool alive) {
   while (x < width) {
     uint32 word = row[x / 32];
-    if (alive)
-      word = ~word;
+    if (alive) word = ~word;
     word <<= x % 32;
     if (word != 0) {
       const int32 found = x + std::countl_zero(word);
@@ -47,8 +38,7 @@ int32 NextChange(const uint32* row, int32 width, int32 x, bool alive)
 }
 
 // Cells [from, to) of a row set alive.
-void SetCells(uint32* row, int32 from, int32 to)
-{
+void SetCells(uint32* row, int32 from, int32 to) {
   while (from < to) {
     const int32 word = from / 32;
     const int32 first = from % 32;
@@ -65,8 +55,7 @@ class BodyWriter {
  public:
   explicit BodyWriter(std::string* text) : fText(text), fLine(0) {}
 
-  void Token(int64 count, char tag)
-  {
+  void Token(int64 count, char tag) {
     char digits[24];
     int32 n = 0;
     if (count > 1)
@@ -90,20 +79,16 @@ class BodyWriter {
 }  // namespace
 
 RlePattern::RlePattern()
-    : fValid(false), fWidth(0), fHeight(0), fHasRule(false), fRule(0), fErrorPosition(-1)
-{
-}
+    : fValid(false), fWidth(0), fHeight(0), fHasRule(false), fRule(0), fErrorPosition(-1) {}
 
-int64 RlePattern::LiveCells() const
-{
+int64 RlePattern::LiveCells() const {
   int64 cells = 0;
   for (const RleRun& run : fRuns)
     cells += run.length;
   return cells;
 }
 
-bool RlePattern::Fail(const char* text, int64 position, const BString& error)
-{
+bool RlePattern::Fail(const char* text, int64 position, const BString& error) {
   int64 line = 1;
   int64 lineStart = 0;
   for (int64 i = 0; i < position; i++)
@@ -111,8 +96,7 @@ bool RlePattern::Fail(const char* text, int64 position, const BString& error)
       line++;
       lineStart = i + 1;
     }
-  fError = BString("line ") << line << ", column " << (position - lineStart + 1) << ": "
-                            << error;
+  fError = BString("line ") << line << ", column " << (position - lineStart + 1) << ": " << error;
   fErrorPosition = position;
   fWidth = fHeight = 0;
   fHasRule = false;
@@ -122,13 +106,9 @@ bool RlePattern::Fail(const char* text, int64 position, const BString& error)
   return false;
 }
 
-bool RlePattern::Read(const BString& text)
-{
-  return Read(text.String(), text.Length());
-}
+bool RlePattern::Read(const BString& text) { return Read(text.String(), text.Length()); }
 
-bool RlePattern::Read(const char* text, int64 length)
-{
+bool RlePattern::Read(const char* text, int64 length) {
   fValid = false;
   fWidth = fHeight = 0;
   fHasRule = false;
@@ -136,8 +116,7 @@ bool RlePattern::Read(const char* text, int64 length)
   fRuns.clear();
   fError = "";
   fErrorPosition = -1;
-  if (text == nullptr || length < 0)
-    length = 0;
+  if (text == nullptr || length < 0) length = 0;
 
   // Comment lines (#N, #C, ...) and blank lines come before the header.
   int64 position = 0;
@@ -156,8 +135,7 @@ bool RlePattern::Read(const char* text, int64 length)
   return Fail(text, length, "no header line \"x = ..., y = ...\"");
 }
 
-bool RlePattern::ReadHeader(const char* text, int64 start, int64 end)
-{
+bool RlePattern::ReadHeader(const char* text, int64 start, int64 end) {
   int64 p = start;
   const auto skip = [&]() {
     while (p < end && IsSpace(text[p]))
@@ -166,15 +144,12 @@ bool RlePattern::ReadHeader(const char* text, int64 start, int64 end)
   const auto keyword = [&](const char* name) {
     skip();
     const int64 n = static_cast<int64>(strlen(name));
-    if (end - p < n)
-      return false;
+    if (end - p < n) return false;
     for (int64 i = 0; i < n; i++)
-      if (Lower(text[p + i]) != name[i])
-        return false;
+      if (Lower(text[p + i]) != name[i]) return false;
     p += n;
     skip();
-    if (p >= end || text[p] != '=')
-      return false;
+    if (p >= end || text[p] != '=') return false;
     p++;
     skip();
     return true;
@@ -183,35 +158,30 @@ bool RlePattern::ReadHeader(const char* text, int64 start, int64 end)
     const int64 from = p;
     int64 v = 0;
     while (p < end && text[p] >= '0' && text[p] <= '9') {
-      if (v <= kMaxSide)
-        v = v * 10 + (text[p] - '0');
+      if (v <= kMaxSide) v = v * 10 + (text[p] - '0');
       p++;
     }
-    if (p == from)
-      return Fail(text, from, BString(name) << " must be a whole number");
+    if (p == from) return Fail(text, from, BString(name) << " must be a whole number");
     if (v > kMaxSide) {
       BString digits;
       digits.Append(text + from, static_cast<int32>(p - from < 40 ? p - from : 40));
-      return Fail(text, from, BString("the pattern is ") << digits << " cells "
-                                  << (name[0] == 'x' ? "wide" : "high") << "; at most "
-                                  << kMaxSide << " are read");
+      return Fail(text, from,
+                  BString("the pattern is ")
+                      << digits << " cells " << (name[0] == 'x' ? "wide" : "high") << "; at most "
+                      << kMaxSide << " are read");
     }
     *value = static_cast<int32>(v);
     return true;
   };
 
-  if (!keyword("x"))
-    return Fail(text, p, "the header begins with \"x = \"");
-  if (!number("x", &fWidth))
-    return false;
+  if (!keyword("x")) return Fail(text, p, "the header begins with \"x = \"");
+  if (!number("x", &fWidth)) return false;
   skip();
   if (p >= end || text[p] != ',' || (++p, !keyword("y")))
     return Fail(text, p, "the width must be followed by \", y = \"");
-  if (!number("y", &fHeight))
-    return false;
+  if (!number("y", &fHeight)) return false;
   skip();
-  if (p >= end)
-    return true;
+  if (p >= end) return true;
   if (text[p] != ',' || (++p, !keyword("rule")))
     return Fail(text, p, "the height may only be followed by \", rule = \"");
 
@@ -220,11 +190,9 @@ bool RlePattern::ReadHeader(const char* text, int64 start, int64 end)
     ruleEnd--;
   const void* colon = memchr(text + p, ':', static_cast<size_t>(ruleEnd - p));
   const int64 ruleStop = colon ? static_cast<const char*>(colon) - text : ruleEnd;
-  if (ruleStop - p > 1024)
-    return Fail(text, p, "the rule is too long to be a hexagonal rule");
+  if (ruleStop - p > 1024) return Fail(text, p, "the rule is too long to be a hexagonal rule");
   const RuleParseResult rule = ParseRuleText(text + p, static_cast<int32>(ruleStop - p));
-  if (!rule.ok)
-    return Fail(text, p + rule.position, BString("rule: ") << rule.error);
+  if (!rule.ok) return Fail(text, p + rule.position, BString("rule: ") << rule.error);
   fHasRule = true;
   fRule = rule.rule;
 
@@ -243,25 +211,21 @@ bool RlePattern::ReadHeader(const char* text, int64 start, int64 end)
   return true;
 }
 
-bool RlePattern::ReadBody(const char* text, int64 start, int64 length)
-{
+bool RlePattern::ReadBody(const char* text, int64 start, int64 length) {
   int64 row = 0;
   int64 column = 0;
   for (int64 p = start; p < length; p++) {
     const char c = text[p];
-    if (IsSpace(c) || c == '\n')
-      continue;
+    if (IsSpace(c) || c == '\n') continue;
     int64 count = 1;
     const int64 tokenStart = p;
     if (c >= '0' && c <= '9') {
       count = 0;
       while (p < length && text[p] >= '0' && text[p] <= '9') {
-        if (count <= kMaxSide)
-          count = count * 10 + (text[p] - '0');
+        if (count <= kMaxSide) count = count * 10 + (text[p] - '0');
         p++;
       }
-      if (count == 0)
-        return Fail(text, tokenStart, "a run count is at least 1");
+      if (count == 0) return Fail(text, tokenStart, "a run count is at least 1");
       // Some writers break lines inside a token.
       while (p < length && (IsSpace(text[p]) || text[p] == '\n'))
         p++;
@@ -272,26 +236,24 @@ bool RlePattern::ReadBody(const char* text, int64 start, int64 length)
       case 'b':
       case 'o':
         if (row >= fHeight)
-          return Fail(text, tokenStart, BString("the pattern has more rows than y = ")
-                                            << fHeight);
+          return Fail(text, tokenStart, BString("the pattern has more rows than y = ") << fHeight);
         if (count > fWidth - column)
-          return Fail(text, tokenStart, BString("row ") << (row + 1)
-                                            << " is longer than x = " << fWidth);
+          return Fail(text, tokenStart,
+                      BString("row ") << (row + 1) << " is longer than x = " << fWidth);
         if (text[p] == 'o') {
-          if (!fRuns.empty() && fRuns.back().row == row
-              && fRuns.back().column + fRuns.back().length == column)
+          if (!fRuns.empty() && fRuns.back().row == row &&
+              fRuns.back().column + fRuns.back().length == column)
             fRuns.back().length += static_cast<int32>(count);
           else
-            fRuns.push_back({static_cast<int32>(row), static_cast<int32>(column),
-                             static_cast<int32>(count)});
+            fRuns.push_back(
+                {static_cast<int32>(row), static_cast<int32>(column), static_cast<int32>(count)});
         }
         column += count;
         break;
       case '$':
         // A line end may close the last row, but no more.
         if (count > fHeight - row)
-          return Fail(text, tokenStart, BString("the pattern has more rows than y = ")
-                                            << fHeight);
+          return Fail(text, tokenStart, BString("the pattern has more rows than y = ") << fHeight);
         row += count;
         column = 0;
         break;
@@ -300,17 +262,15 @@ bool RlePattern::ReadBody(const char* text, int64 start, int64 length)
           return Fail(text, tokenStart, "a run count must be followed by b, o or $");
         return true;
       default:
-        return Fail(text, p, BString("'") << text[p]
-                                 << "' is none of b, o, $ and ! of a two-state pattern");
+        return Fail(text, p,
+                    BString("'") << text[p] << "' is none of b, o, $ and ! of a two-state pattern");
     }
   }
   return Fail(text, length, "the pattern ends before its '!'");
 }
 
-int64 RlePattern::PlaceInto(int32 width, int32 height, uint32* buffer) const
-{
-  if (!fValid || buffer == nullptr || width <= 0 || width % 32 != 0 || height <= 0)
-    return -1;
+int64 RlePattern::PlaceInto(int32 width, int32 height, uint32* buffer) const {
+  if (!fValid || buffer == nullptr || width <= 0 || width % 32 != 0 || height <= 0) return -1;
   const int32 wordsPerRow = width / 32;
   memset(buffer, 0, static_cast<size_t>(height + 2) * static_cast<size_t>(wordsPerRow) * 4);
   const int64 left = (static_cast<int64>(width) - fWidth) / 2;
@@ -324,10 +284,8 @@ int64 RlePattern::PlaceInto(int32 width, int32 height, uint32* buffer) const
       lost += run.length;
       continue;
     }
-    if (from < 0)
-      from = 0;
-    if (to > width)
-      to = width;
+    if (from < 0) from = 0;
+    if (to > width) to = width;
     if (from >= to) {
       lost += run.length;
       continue;
@@ -344,27 +302,22 @@ int64 RlePattern::PlaceInto(int32 width, int32 height, uint32* buffer) const
   return lost;
 }
 
-int64 RlePattern::PlaceInto(Combrix* field) const
-{
-  if (field == nullptr || !field->InitCheck())
-    return -1;
+int64 RlePattern::PlaceInto(Combrix* field) const {
+  if (field == nullptr || !field->InitCheck()) return -1;
   int32 width = 0;
   int32 height = 0;
   field->GetSize(&width, &height);
   const int64 lost = PlaceInto(width, height, field->GetBuffer());
-  if (lost >= 0 && fHasRule)
-    field->SetRule(fRule);
+  if (lost >= 0 && fHasRule) field->SetRule(fRule);
   return lost;
 }
 
-BString RlePattern::Write(int32 width, int32 height, const uint32* buffer, uint32 rule)
-{
-  if (buffer == nullptr || width <= 0 || width % 32 != 0 || height <= 0)
-    return BString();
+BString RlePattern::Write(int32 width, int32 height, const uint32* buffer, uint32 rule) {
+  if (buffer == nullptr || width <= 0 || width % 32 != 0 || height <= 0) return BString();
   const int32 wordsPerRow = width / 32;
-  std::string text = "x = " + std::to_string(width) + ", y = " + std::to_string(height)
-                     + ", rule = " + RuleToMapText(rule).String() + ":T"
-                     + std::to_string(width) + "," + std::to_string(height) + "-1\n";
+  std::string text = "x = " + std::to_string(width) + ", y = " + std::to_string(height) +
+                     ", rule = " + RuleToMapText(rule).String() + ":T" + std::to_string(width) +
+                     "," + std::to_string(height) + "-1\n";
   text.reserve(text.size() + static_cast<size_t>(width) * height / 8);
   BodyWriter body(&text);
   std::vector<uint32> mirrored(static_cast<size_t>(wordsPerRow));
@@ -378,16 +331,13 @@ BString RlePattern::Write(int32 width, int32 height, const uint32* buffer, uint3
       pendingRows++;
       continue;
     }
-    if (pendingRows > 0)
-      body.Token(pendingRows, '$');
-    if (x > 0)
-      body.Token(x, 'b');
+    if (pendingRows > 0) body.Token(pendingRows, '$');
+    if (x > 0) body.Token(x, 'b');
     while (x < width) {
       const int32 dead = NextChange(mirrored.data(), width, x, true);
       body.Token(dead - x, 'o');
       x = NextChange(mirrored.data(), width, dead, false);
-      if (x < width)
-        body.Token(x - dead, 'b');
+      if (x < width) body.Token(x - dead, 'b');
     }
     pendingRows = 1;
   }
@@ -398,10 +348,8 @@ BString RlePattern::Write(int32 width, int32 height, const uint32* buffer, uint3
   return result;
 }
 
-BString RlePattern::Write(const Combrix& field)
-{
-  if (!field.InitCheck())
-    return BString();
+BString RlePattern::Write(const Combrix& field) {
+  if (!field.InitCheck()) return BString();
   int32 width = 0;
   int32 height = 0;
   field.GetSize(&width, &height);

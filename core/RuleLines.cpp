@@ -32,8 +32,10 @@ bool IsOwnNotation(const char* text, int32 length) {
 }
 
 void Trim(const char* text, int32* start, int32* end) {
-  while (*start < *end && IsBlank(text[*start])) (*start)++;
-  while (*end > *start && IsBlank(text[*end - 1])) (*end)--;
+  while (*start < *end && IsBlank(text[*start]))
+    (*start)++;
+  while (*end > *start && IsBlank(text[*end - 1]))
+    (*end)--;
 }
 
 }  // namespace
@@ -45,7 +47,8 @@ BString RuleLines::CleanName(const char* name, int32 length) {
   if (end - start > kMaxName) {
     end = start + kMaxName;
     // Back to the start of a character: continuation bytes are 10xxxxxx.
-    while (end > start && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) end--;
+    while (end > start && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+      end--;
   }
   std::string clean(name + start, static_cast<size_t>(end - start));
   for (char& c : clean) {
@@ -85,7 +88,8 @@ std::vector<NamedRule> RuleLines::Read(const char* text, int64 length, int32* sk
   int64 lineStart = 0;
   while (text != nullptr && lineStart < length) {
     int64 lineEnd = lineStart;
-    while (lineEnd < length && text[lineEnd] != '\n') lineEnd++;
+    while (lineEnd < length && text[lineEnd] != '\n')
+      lineEnd++;
     const char* line = text + lineStart;
     const int64 size = lineEnd - lineStart;
     lineStart = lineEnd + 1;
@@ -99,7 +103,8 @@ std::vector<NamedRule> RuleLines::Read(const char* text, int64 length, int32* sk
     Trim(line, &start, &end);
     if (start == end) continue;
     int32 tab = start;
-    while (tab < end && line[tab] != '\t') tab++;
+    while (tab < end && line[tab] != '\t')
+      tab++;
     const bool named = tab < end;
     const char* ruleText = named ? line + tab + 1 : line + start;
     const int32 ruleLength = named ? end - tab - 1 : end - start;

@@ -13,19 +13,16 @@ const char kLetters[3] = {'o', 'm', 'p'};
 const int32 kMapBits = 128;
 const int32 kMapCharacters = 22;  // 128 bits in base64, padding cut
 
-const char kBase64[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int32 Distance(int32 a, int32 b)
-{
+int32 Distance(int32 a, int32 b) {
   const int32 d = a > b ? a - b : b - a;
   return d < 6 - d ? d : 6 - d;
 }
 
 // The two set bits of a six-bit set with exactly two bits set, as their
 // distance round the cycle.
-int32 PairDistance(uint32 set)
-{
+int32 PairDistance(uint32 set) {
   int32 first = -1;
   for (int32 k = 0; k < 6; k++)
     if (set & (1u << k)) {
@@ -37,28 +34,24 @@ int32 PairDistance(uint32 set)
   return 0;
 }
 
-char Lower(char c)
-{
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-int32 LetterIndex(char c)
-{
+int32 LetterIndex(char c) {
   switch (Lower(c)) {
-    case 'o': return 0;
-    case 'm': return 1;
-    case 'p': return 2;
-    default: return -1;
+    case 'o':
+      return 0;
+    case 'm':
+      return 1;
+    case 'p':
+      return 2;
+    default:
+      return -1;
   }
 }
 
-bool IsBlank(char c)
-{
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-int32 Base64Value(char c)
-{
+int32 Base64Value(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
   if (c >= 'a' && c <= 'z') return c - 'a' + 26;
   if (c >= '0' && c <= '9') return c - '0' + 52;
@@ -68,8 +61,7 @@ int32 Base64Value(char c)
 }
 
 // A byte as it can be shown inside quotes in a message.
-BString Shown(char c)
-{
+BString Shown(char c) {
   const unsigned char u = static_cast<unsigned char>(c);
   char text[16];
   if (u >= 0x20 && u < 0x7F)
@@ -79,8 +71,7 @@ BString Shown(char c)
   return BString(text);
 }
 
-RuleParseResult Failure(const BString& error, int32 position)
-{
+RuleParseResult Failure(const BString& error, int32 position) {
   RuleParseResult result;
   result.error = error;
   result.position = position;
@@ -89,28 +80,23 @@ RuleParseResult Failure(const BString& error, int32 position)
 
 // One half in the slash form: counts 0-6, letters o, m, p where a count's
 // classes are set only in part.
-void WriteHalf(BString* text, uint32 half)
-{
+void WriteHalf(BString* text, uint32 half) {
   for (int32 n = 0; n <= 6; n++) {
     const int32 count = kClassesOfCount[n];
     const uint32 all = ((1u << count) - 1) << kFirstClass[n];
     const uint32 set = half & all;
-    if (set == 0)
-      continue;
+    if (set == 0) continue;
     *text << static_cast<char>('0' + n);
-    if (set == all)
-      continue;
+    if (set == all) continue;
     for (int32 k = 0; k < count; k++)
-      if (set & (1u << (kFirstClass[n] + k)))
-        *text << kLetters[k];
+      if (set & (1u << (kFirstClass[n] + k))) *text << kLetters[k];
   }
 }
 
 // The seven cells of a MAP index (NW, N, W, centre, E, S, SE from the most
 // significant of 7 bits) on our unmirrored grid: their NW is our NE, N our
 // NW, W our E, E our W, S our SE and SE our SW.
-void MapIndexCells(int32 index, bool* alive, uint32* neighbours)
-{
+void MapIndexCells(int32 index, bool* alive, uint32* neighbours) {
   const auto bit = [index](int32 shift) { return static_cast<uint32>(index >> shift) & 1; };
   *alive = bit(3) != 0;
   *neighbours = bit(4) << 0     // W  -> E
@@ -124,21 +110,16 @@ void MapIndexCells(int32 index, bool* alive, uint32* neighbours)
 class HalfParser {
  public:
   HalfParser(const char* text, int32 length, int32 position, char end)
-      : fText(text), fLength(length), fPosition(position), fEnd(end)
-  {
-  }
+      : fText(text), fLength(length), fPosition(position), fEnd(end) {}
 
   // Reads groups up to `end` (not consumed) or the end of the text.
-  bool Parse(uint32* half, RuleParseResult* failure)
-  {
+  bool Parse(uint32* half, RuleParseResult* failure) {
     uint32 seenCounts = 0;
     *half = 0;
-    while (fPosition < fLength && Lower(fText[fPosition]) != fEnd
-           && fText[fPosition] != '/') {
+    while (fPosition < fLength && Lower(fText[fPosition]) != fEnd && fText[fPosition] != '/') {
       const char c = fText[fPosition];
       if (c >= '7' && c <= '9') {
-        *failure = Failure(BString("a hexagonal cell has six neighbours, not ") << c,
-                           fPosition);
+        *failure = Failure(BString("a hexagonal cell has six neighbours, not ") << c, fPosition);
         return false;
       }
       if (c < '0' || c > '6') {
@@ -153,8 +134,7 @@ class HalfParser {
       seenCounts |= 1u << n;
       fPosition++;
       uint32 letters = 0;
-      if (!ParseLetters(n, &letters, failure))
-        return false;
+      if (!ParseLetters(n, &letters, failure)) return false;
       *half |= letters << kFirstClass[n];
     }
     return true;
@@ -163,20 +143,16 @@ class HalfParser {
   int32 Position() const { return fPosition; }
 
  private:
-  BString Unexpected(char c) const
-  {
+  BString Unexpected(char c) const {
     const int32 letter = LetterIndex(c);
-    if (letter >= 0)
-      return BString(Shown(c)) << " must follow a count of 2, 3 or 4";
-    if (c == '-')
-      return BString("'-' must follow a count of 2, 3 or 4");
+    if (letter >= 0) return BString(Shown(c)) << " must follow a count of 2, 3 or 4";
+    if (c == '-') return BString("'-' must follow a count of 2, 3 or 4");
     return BString(Shown(c)) << " is neither a count nor one of the letters o, m, p";
   }
 
   // The classes of count n that the letters after its digit select; all of
   // them when there are none.
-  bool ParseLetters(int32 n, uint32* classes, RuleParseResult* failure)
-  {
+  bool ParseLetters(int32 n, uint32* classes, RuleParseResult* failure) {
     const int32 count = kClassesOfCount[n];
     const uint32 all = (1u << count) - 1;
     bool exclude = false;
@@ -188,26 +164,24 @@ class HalfParser {
     const int32 start = fPosition;
     while (fPosition < fLength && Lower(fText[fPosition]) != fEnd) {
       const int32 letter = LetterIndex(fText[fPosition]);
-      if (letter < 0)
-        break;
+      if (letter < 0) break;
       if (count == 1) {
-        *failure = Failure(BString("count ") << n << " has one arrangement only; "
-                                               "o, m and p follow 2, 3 and 4",
+        *failure = Failure(BString("count ") << n
+                                             << " has one arrangement only; "
+                                                "o, m and p follow 2, 3 and 4",
                            fPosition);
         return false;
       }
       if (letters & (1u << letter)) {
-        *failure = Failure(BString(Shown(fText[fPosition])) << " is given twice after "
-                                                             << n,
-                           fPosition);
+        *failure =
+            Failure(BString(Shown(fText[fPosition])) << " is given twice after " << n, fPosition);
         return false;
       }
       letters |= 1u << letter;
       fPosition++;
     }
     if (exclude && fPosition == start) {
-      *failure = Failure(BString("'-' after ") << n << " must be followed by o, m or p",
-                         fPosition);
+      *failure = Failure(BString("'-' after ") << n << " must be followed by o, m or p", fPosition);
       return false;
     }
     if (letters == 0)
@@ -223,27 +197,22 @@ class HalfParser {
   char fEnd;  // lower case: 's' ends the birth half, 'h' the survival half
 };
 
-RuleParseResult ParseSlash(const char* text, int32 position, int32 end)
-{
+RuleParseResult ParseSlash(const char* text, int32 position, int32 end) {
   if (position >= end || Lower(text[position]) != 'b')
     return Failure("a rule begins with B (or MAP)", position);
   position++;
   HalfParser birth(text, end, position, 's');
   uint32 birthHalf = 0;
   RuleParseResult failure;
-  if (!birth.Parse(&birthHalf, &failure))
-    return failure;
+  if (!birth.Parse(&birthHalf, &failure)) return failure;
   position = birth.Position();
-  if (position < end && text[position] == '/')
-    position++;
+  if (position < end && text[position] == '/') position++;
   if (position >= end || Lower(text[position]) != 's')
-    return Failure("the birth counts must be followed by S and the survival counts",
-                   position);
+    return Failure("the birth counts must be followed by S and the survival counts", position);
   position++;
   HalfParser survival(text, end, position, 'h');
   uint32 survivalHalf = 0;
-  if (!survival.Parse(&survivalHalf, &failure))
-    return failure;
+  if (!survival.Parse(&survivalHalf, &failure)) return failure;
   position = survival.Position();
   if (position < end && text[position] == '/')
     return Failure("'/' may only stand between the birth and the survival counts", position);
@@ -259,8 +228,7 @@ RuleParseResult ParseSlash(const char* text, int32 position, int32 end)
   return result;
 }
 
-RuleParseResult ParseMap(const char* text, int32 position, int32 end)
-{
+RuleParseResult ParseMap(const char* text, int32 position, int32 end) {
   const int32 start = position;
   int32 characters = end - start;
   // Padding, when present, must close a group of four characters.
@@ -313,30 +281,25 @@ RuleParseResult ParseMap(const char* text, int32 position, int32 end)
   RuleParseResult result;
   result.ok = true;
   for (int32 c = 0; c < 13; c++) {
-    if (value[1][c])
-      result.rule |= 1u << c;
-    if (value[0][c])
-      result.rule |= 1u << (16 + c);
+    if (value[1][c]) result.rule |= 1u << c;
+    if (value[0][c]) result.rule |= 1u << (16 + c);
   }
   return result;
 }
 
 }  // namespace
 
-int32 NeighbourClass(uint32 neighbours)
-{
+int32 NeighbourClass(uint32 neighbours) {
   const uint32 set = neighbours & 0x3F;
   const int32 count = __builtin_popcount(set);
   switch (count) {
     case 2:
       return kFirstClass[2] + PairDistance(set) - 1;
     case 3: {
-      if (set == 0x15 || set == 0x2A)
-        return 7;
+      if (set == 0x15 || set == 0x2A) return 7;
       for (int32 k = 0; k < 6; k++) {
         const uint32 run = (0x7u << k | 0x7u >> (6 - k)) & 0x3F;
-        if (set == run)
-          return 5;
+        if (set == run) return 5;
       }
       return 6;
     }
@@ -347,8 +310,7 @@ int32 NeighbourClass(uint32 neighbours)
   }
 }
 
-BString RuleToSlashText(uint32 rule)
-{
+BString RuleToSlashText(uint32 rule) {
   BString text("B");
   WriteHalf(&text, (rule >> 16) & 0x1FFF);
   text << "/S";
@@ -357,8 +319,7 @@ BString RuleToSlashText(uint32 rule)
   return text;
 }
 
-BString RuleToLowerText(uint32 rule)
-{
+BString RuleToLowerText(uint32 rule) {
   BString text("b");
   WriteHalf(&text, (rule >> 16) & 0x1FFF);
   text << 's';
@@ -367,16 +328,14 @@ BString RuleToLowerText(uint32 rule)
   return text;
 }
 
-BString RuleToMapText(uint32 rule)
-{
+BString RuleToMapText(uint32 rule) {
   uint8 bytes[kMapBits / 8] = {};
   for (int32 index = 0; index < kMapBits; index++) {
     bool alive;
     uint32 neighbours;
     MapIndexCells(index, &alive, &neighbours);
     const int32 bit = NeighbourClass(neighbours) + (alive ? 0 : 16);
-    if (rule & (1u << bit))
-      bytes[index / 8] |= static_cast<uint8>(0x80 >> (index % 8));
+    if (rule & (1u << bit)) bytes[index / 8] |= static_cast<uint8>(0x80 >> (index % 8));
   }
   BString text("MAP");
   for (int32 i = 0; i < kMapCharacters; i++) {
@@ -384,33 +343,28 @@ BString RuleToMapText(uint32 rule)
     for (int32 k = 0; k < 6; k++) {
       const int32 bit = i * 6 + k;
       sextet <<= 1;
-      if (bit < kMapBits && (bytes[bit / 8] & (0x80 >> (bit % 8))))
-        sextet |= 1;
+      if (bit < kMapBits && (bytes[bit / 8] & (0x80 >> (bit % 8)))) sextet |= 1;
     }
     text << kBase64[sextet];
   }
   return text;
 }
 
-RuleParseResult ParseRuleText(const char* text, int32 length)
-{
-  if (text == nullptr || length < 0)
-    length = 0;
+RuleParseResult ParseRuleText(const char* text, int32 length) {
+  if (text == nullptr || length < 0) length = 0;
   int32 start = 0;
   int32 end = length;
   while (start < end && IsBlank(text[start]))
     start++;
   while (end > start && IsBlank(text[end - 1]))
     end--;
-  if (start == end)
-    return Failure("no rule", start);
-  if (end - start >= 3 && Lower(text[start]) == 'm' && Lower(text[start + 1]) == 'a'
-      && Lower(text[start + 2]) == 'p')
+  if (start == end) return Failure("no rule", start);
+  if (end - start >= 3 && Lower(text[start]) == 'm' && Lower(text[start + 1]) == 'a' &&
+      Lower(text[start + 2]) == 'p')
     return ParseMap(text, start + 3, end);
   return ParseSlash(text, start, end);
 }
 
-RuleParseResult ParseRuleText(const BString& text)
-{
+RuleParseResult ParseRuleText(const BString& text) {
   return ParseRuleText(text.String(), text.Length());
 }

@@ -14,9 +14,9 @@
 
 struct RuleParseResult {
   bool ok = false;
-  uint32 rule = 0;       // bits 13-15 and 29-31 always clear
-  BString error;         // empty when ok
-  int32 position = -1;   // byte offset of the fault in the text; -1 when ok
+  uint32 rule = 0;      // bits 13-15 and 29-31 always clear
+  BString error;        // empty when ok
+  int32 position = -1;  // byte offset of the fault in the text; -1 when ok
 };
 
 // Letters in the order o, m, p; a bare digit when all of a count's classes

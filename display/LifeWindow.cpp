@@ -51,13 +51,11 @@ LifeWindow::~LifeWindow() {
   // The window may be waiting to send to the engine, whose port drains only
   // on this thread: it gives up once it sees the flag.
   fClosing.store(true);
-  if (fWindowHandle != nullptr && fWindowHandle->LockLooper())
-    fWindowHandle->Looper()->Quit();
+  if (fWindowHandle != nullptr && fWindowHandle->LockLooper()) fWindowHandle->Looper()->Quit();
 }
 
 void LifeWindow::SyncScreen() {
-  if (fView == nullptr || fWindowHandle->LockLooperWithTimeout(kSyncLockTimeout) != B_OK)
-    return;
+  if (fView == nullptr || fWindowHandle->LockLooperWithTimeout(kSyncLockTimeout) != B_OK) return;
   fView->Draw(fView->Bounds());
   fWindowHandle->UnlockLooper();
 }
@@ -66,8 +64,7 @@ bool LifeWindow::CopyPicture(std::vector<uint32>* pixels, int32* width, int32* h
   if (fView == nullptr || fWindowHandle->LockLooperWithTimeout(kSyncLockTimeout) != B_OK)
     return false;
   BWindow* window = fView->Window();
-  const bool copied =
-      window != nullptr && window->CopyPixels(pixels, width, height) == B_OK;
+  const bool copied = window != nullptr && window->CopyPixels(pixels, width, height) == B_OK;
   fWindowHandle->UnlockLooper();
   return copied;
 }
@@ -75,8 +72,7 @@ bool LifeWindow::CopyPicture(std::vector<uint32>* pixels, int32* width, int32* h
 bool LifeWindow::InitCheck() { return fView != nullptr && fBitmap->IsValid(); }
 
 void LifeWindow::Show() {
-  if (fView != nullptr && fView->Window() != nullptr)
-    fView->Window()->Show();
+  if (fView != nullptr && fView->Window() != nullptr) fView->Window()->Show();
 }
 
 void LifeWindow::Hide() {}
@@ -84,8 +80,7 @@ void LifeWindow::Hide() {}
 // A first hold to read the flag, a second for the caller: clang cannot
 // follow the count.
 bool LifeWindow::LockBuffer() NO_THREAD_SAFETY_ANALYSIS {
-  if (!fBufferLock->Lock())
-    return false;
+  if (!fBufferLock->Lock()) return false;
   if (!fEnabled) {
     fBufferLock->Unlock();
     return false;
@@ -101,8 +96,7 @@ void LifeWindow::UnlockBuffer() NO_THREAD_SAFETY_ANALYSIS { fBufferLock->Unlock(
 PixelMap LifeWindow::GetBufferInfo() { return GetPixelMap(fBitmap.get()); }
 
 void LifeWindow::EnableBuffer(bool enable) {
-  if (!fBufferLock->Lock())
-    return;
+  if (!fBufferLock->Lock()) return;
   fEnabled = enable;
   fBufferLock->Unlock();
 }

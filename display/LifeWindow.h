@@ -59,7 +59,7 @@ class LifeWindow : public LifeScreen {
   std::unique_ptr<BLocker> fBufferLock;  // guards the bitmap's pixels and fEnabled
   std::unique_ptr<BBitmap> fBitmap;
   std::unique_ptr<BHandler> fWindowHandle;  // lets other threads lock and reach the window
-  View* fView;  // owned by the window once added; null without a bitmap
+  View* fView;                              // owned by the window once added; null without a bitmap
   bool fEnabled GUARDED_BY(fBufferLock);
   std::atomic<bool> fClosing;
 };

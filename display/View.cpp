@@ -14,8 +14,7 @@ View::View(BBitmap* bitmap, BLocker* bufferLock)
 void View::Draw(BRect updateRect) {
   // Holding the buffer lock for the whole copy keeps half-rendered frames
   // off the screen.
-  if (!fBufferLock->Lock())
-    return;
+  if (!fBufferLock->Lock()) return;
   DrawBitmap(fBitmap, updateRect, updateRect);
   fBufferLock->Unlock();
 }

@@ -1,8 +1,8 @@
 #include "display/Window.h"
 
+#include "app/Message.h"
 #include "core/EngineProtocol.h"
 #include "display/LifeWindow.h"
-#include "app/Message.h"
 #include "interface/InterfaceDefs.h"
 
 namespace ep = engine_protocol;
@@ -64,8 +64,7 @@ void Window::WindowActivated(bool active) {
 
 void Window::UpdateVisible() {
   const bool visible = !fMinimized && fOnWorkspace;
-  if (visible == fVisible)
-    return;
+  if (visible == fVisible) return;
   fVisible = visible;
   fOwner->EnableBuffer(visible);
   Notify(visible ? ep::kScreenShown : ep::kScreenHidden);
@@ -76,8 +75,8 @@ void Window::UpdateVisible() {
 // unbounded send here would wait for it for ever.
 void Window::Notify(uint32 code) {
   BMessage message(code);
-  while (fTarget.SendMessage(&message, static_cast<BHandler*>(nullptr), kSendRetry) == B_TIMED_OUT) {
-    if (fOwner->Closing())
-      return;
+  while (fTarget.SendMessage(&message, static_cast<BHandler*>(nullptr), kSendRetry) ==
+         B_TIMED_OUT) {
+    if (fOwner->Closing()) return;
   }
 }

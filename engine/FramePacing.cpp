@@ -18,7 +18,6 @@ bigtime_t PlanSleep(bigtime_t workSum, int32 speed) {
   const bigtime_t average = std::max<bigtime_t>(workSum / 10, 1);
   const bigtime_t maximum = kMinute / average;
   const bigtime_t floor = std::min(kFloorRate, maximum / 2);
-  const bigtime_t target =
-      std::max<bigtime_t>(floor + (maximum - floor) * clampedSpeed / 100, 1);
+  const bigtime_t target = std::max<bigtime_t>(floor + (maximum - floor) * clampedSpeed / 100, 1);
   return ClampSleep(kMinute / target - average);
 }

@@ -4,8 +4,8 @@
 #include "core/Combrix.h"
 #include "core/EngineProtocol.h"
 #include "core/RlePattern.h"
-#include "support/TypeConstants.h"
 #include "engine/LifeDaemon.h"
+#include "support/TypeConstants.h"
 
 namespace ep = engine_protocol;
 
@@ -22,9 +22,7 @@ GenerationHandler::GenerationHandler(LifeDaemon* daemon)
   AttachField(fField.get());
 }
 
-GenerationHandler::~GenerationHandler() {
-  AttachField(nullptr);
-}
+GenerationHandler::~GenerationHandler() { AttachField(nullptr); }
 
 // Outside a dispatch (construction, destruction) the lock is taken here; it
 // is recursive, so a caller that holds it already is fine. A closed lock
@@ -90,8 +88,7 @@ void GenerationHandler::Export(BMessage* message) {
   else
     reply.AddData(ep::kTextField, B_RAW_TYPE, text.String(), text.Length());
   BString path;
-  if (message->FindString(ep::kPathField, &path) == B_OK)
-    reply.AddString(ep::kPathField, path);
+  if (message->FindString(ep::kPathField, &path) == B_OK) reply.AddString(ep::kPathField, path);
   message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
 }
 
@@ -100,8 +97,7 @@ void GenerationHandler::Export(BMessage* message) {
 void GenerationHandler::Import(BMessage* message) {
   const void* data = nullptr;
   ssize_t size = 0;
-  if (message->FindData(ep::kTextField, B_RAW_TYPE, &data, &size) != B_OK)
-    return;
+  if (message->FindData(ep::kTextField, B_RAW_TYPE, &data, &size) != B_OK) return;
   BMessage reply(ep::kImportPattern);
   RlePattern pattern;
   int64 lost = -1;

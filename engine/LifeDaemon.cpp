@@ -127,7 +127,8 @@ void LifeDaemon::GetFrameRates(float* minRate, float* currentRate, float* maxRat
   const int64 frameSum = fFrameSum.load();
   const int64 workSum = fWorkSum.load();
   *minRate = 1.0f;
-  *currentRate = frameSum > kInitialSum ? static_cast<float>(1000000.0 / (frameSum / 10.0)) : 1000.0f;
+  *currentRate =
+      frameSum > kInitialSum ? static_cast<float>(1000000.0 / (frameSum / 10.0)) : 1000.0f;
   *maxRate = workSum > kInitialSum ? static_cast<float>(1000000.0 / (workSum / 10.0)) : 1000.0f;
 }
 

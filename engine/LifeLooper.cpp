@@ -73,8 +73,7 @@ void LifeLooper::MessageReceived(BMessage* message) {
       fDaemon->Go();
       break;
     case ep::kSetPeriod:
-      if (message->FindInt32(ep::kPeriodField, &value) == B_OK)
-        fDaemon->SetPeriod(value);
+      if (message->FindInt32(ep::kPeriodField, &value) == B_OK) fDaemon->SetPeriod(value);
       break;
     case ep::kGetPeriod: {
       BMessage reply(ep::kGetPeriod);
@@ -83,8 +82,7 @@ void LifeLooper::MessageReceived(BMessage* message) {
       break;
     }
     case ep::kSetSpeed:
-      if (message->FindInt32(ep::kSpeedField, &value) == B_OK)
-        fDaemon->SetSpeed(value);
+      if (message->FindInt32(ep::kSpeedField, &value) == B_OK) fDaemon->SetSpeed(value);
       break;
     case ep::kGetSpeed: {
       BMessage reply(ep::kGetSpeed);
@@ -105,8 +103,7 @@ void LifeLooper::MessageReceived(BMessage* message) {
       break;
     }
     case ep::kSetPriority:
-      if (message->FindInt32(ep::kPriorityField, &value) == B_OK)
-        fDaemon->SetPriority(value);
+      if (message->FindInt32(ep::kPriorityField, &value) == B_OK) fDaemon->SetPriority(value);
       break;
     case ep::kSync: {
       // Messages are handled in the order they came, so everything queued

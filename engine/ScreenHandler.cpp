@@ -40,8 +40,7 @@ void ScreenHandler::SetScreen(LifeScreen* screen) {
   LifeScreen* old = fDaemon->Screen();
   fDaemon->SetScreen(nullptr);
   delete old;
-  if (screen == nullptr)
-    return;
+  if (screen == nullptr) return;
   if (!screen->InitCheck()) {
     delete screen;
     return;
@@ -68,7 +67,6 @@ void ScreenHandler::CopyPicture(BMessage* message) {
     reply.AddInt32(ep::kHeightField, height);
   }
   BString path;
-  if (message->FindString(ep::kPathField, &path) == B_OK)
-    reply.AddString(ep::kPathField, path);
+  if (message->FindString(ep::kPathField, &path) == B_OK) reply.AddString(ep::kPathField, path);
   message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
 }

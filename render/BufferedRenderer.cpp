@@ -7,8 +7,7 @@ namespace {
 const char* const kAreaName = "combrix render middle buffer";
 
 int32 scale_product(const Renderer* a, int32 (Renderer::*scale)() const, const Renderer* b) {
-  if (a == nullptr || b == nullptr)
-    return 0;
+  if (a == nullptr || b == nullptr) return 0;
   return (a->*scale)() * (b->*scale)();
 }
 
@@ -25,24 +24,18 @@ BufferedRenderer::BufferedRenderer(Renderer* f, Renderer* s, int32 pixelSize)
 BufferedRenderer::~BufferedRenderer() {
   first.reset();
   second.reset();
-  if (bufferArea >= 0)
-    delete_area(bufferArea);
+  if (bufferArea >= 0) delete_area(bufferArea);
 }
 
 void BufferedRenderer::ColorModelChanged() {
-  if (first != nullptr)
-    first->ColorModelChanged();
-  if (second != nullptr)
-    second->ColorModelChanged();
+  if (first != nullptr) first->ColorModelChanged();
+  if (second != nullptr) second->ColorModelChanged();
 }
 
 void BufferedRenderer::Render(const PixelMap* source, PixelMap* destination) {
-  if (source == nullptr || destination == nullptr || first == nullptr || second == nullptr)
-    return;
-  if (buffer.pixelSize == 0)
-    InitBuffer(source, destination);
-  if (buffer.pixelSize <= 0)
-    return;
+  if (source == nullptr || destination == nullptr || first == nullptr || second == nullptr) return;
+  if (buffer.pixelSize == 0) InitBuffer(source, destination);
+  if (buffer.pixelSize <= 0) return;
   first->Render(source, &buffer);
   second->Render(&buffer, destination);
 }
@@ -64,12 +57,10 @@ area_id BufferedRenderer::InitBuffer(const PixelMap* source, const PixelMap* des
   // An empty frame (a field that is not ready, a window of no size) must not
   // fix the buffer at no size for the renderer's whole life: wait for a
   // frame that shows something.
-  if (w <= 0 || h <= 0)
-    return B_BAD_VALUE;
+  if (w <= 0 || h <= 0) return B_BAD_VALUE;
 
   const int64 rowBits = (w * bufferPixelSize + 31) / 32 * 32;
-  if (rowBits > INT32_MAX || rowBits * h > INT32_MAX)
-    return B_NO_MEMORY;
+  if (rowBits > INT32_MAX || rowBits * h > INT32_MAX) return B_NO_MEMORY;
   const int64 bytes = (rowBits * h / 8 + B_PAGE_SIZE - 1) / B_PAGE_SIZE * B_PAGE_SIZE;
 
   void* address = nullptr;

@@ -5,8 +5,8 @@
 // colour states of the cells are kept in it from frame to frame.
 #pragma once
 
-#include "kernel/OS.h"
 #include "core/PixelMap.h"
+#include "kernel/OS.h"
 #include "render/Renderer.h"
 
 #include <memory>

@@ -13,8 +13,7 @@ Data_1_4::Data_1_4() {
 uint32 Data_1_4::data_val(unsigned char byte) {
   uint32 value = 0;
   for (int k = 0; k < 8; k++) {
-    if (byte & (1u << k))
-      value |= 0xFu << (4 * k);
+    if (byte & (1u << k)) value |= 0xFu << (4 * k);
   }
   return value;
 }

@@ -38,8 +38,7 @@ void HexRendererF8_1::render_even(const void* source, void* destination, int32 c
   for (; j + 1 < bytes; j += 2, out += 4)
     store_word(out, first[in[j]] | second[in[j + 1]]);
   // A last byte without a partner paints its two cells and nothing more.
-  if (j < bytes)
-    std::memcpy(out, &first[in[j]], 2);
+  if (j < bytes) std::memcpy(out, &first[in[j]], 2);
 }
 
 void HexRendererF8_1::render_odd(const void* source, void* destination, int32 count,

@@ -12,8 +12,7 @@ class HexRendererF8_1 final : public HexRenderer {
   void ColorModelChanged() override;
   void render_even(const void* source, void* destination, int32 count,
                    int32 dstBitsPerRow) override;
-  void render_odd(const void* source, void* destination, int32 count,
-                  int32 dstBitsPerRow) override;
+  void render_odd(const void* source, void* destination, int32 count, int32 dstBitsPerRow) override;
 
  private:
   uint32 first[256];   // byte b as pixels c(hi), c(lo), 0, 0

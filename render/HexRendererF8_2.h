@@ -11,8 +11,7 @@ class HexRendererF8_2 final : public HexRenderer {
   void ColorModelChanged() override;
   void render_even(const void* source, void* destination, int32 count,
                    int32 dstBitsPerRow) override;
-  void render_odd(const void* source, void* destination, int32 count,
-                  int32 dstBitsPerRow) override;
+  void render_odd(const void* source, void* destination, int32 count, int32 dstBitsPerRow) override;
 
  private:
   uint32 table[256];  // byte b as pixels c(hi), c(hi), c(lo), c(lo)

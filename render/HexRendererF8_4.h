@@ -12,11 +12,10 @@ class HexRendererF8_4 final : public HexRenderer {
   void ColorModelChanged() override;
   void render_even(const void* source, void* destination, int32 count,
                    int32 dstBitsPerRow) override;
-  void render_odd(const void* source, void* destination, int32 count,
-                  int32 dstBitsPerRow) override;
+  void render_odd(const void* source, void* destination, int32 count, int32 dstBitsPerRow) override;
 
  private:
   uint32 high[256];  // c(hi(b)) in all four pixels
   uint32 low[256];   // c(lo(b)) in all four pixels
-  uint8 colors[16];   // c(s), for the vector path
+  uint8 colors[16];  // c(s), for the vector path
 };

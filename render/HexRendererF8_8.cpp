@@ -9,7 +9,7 @@ constexpr int32 BOX_ROWS = 7;
 // The dot within its 8 x 7 box, as the masks of the left and the right
 // half of each pixel row. Pixel 7 is always clear.
 constexpr uint32 LEFT[BOX_ROWS] = {
-    memory_word(0, 0, 0xFF, 0xFF),    memory_word(0, 0xFF, 0xFF, 0xFF),
+    memory_word(0, 0, 0xFF, 0xFF),       memory_word(0, 0xFF, 0xFF, 0xFF),
     memory_word(0xFF, 0xFF, 0xFF, 0xFF), memory_word(0xFF, 0xFF, 0xFF, 0xFF),
     memory_word(0xFF, 0xFF, 0xFF, 0xFF), memory_word(0, 0xFF, 0xFF, 0xFF),
     memory_word(0, 0, 0xFF, 0xFF)};
@@ -56,8 +56,7 @@ void HexRendererF8_8::render_odd(const void* source, void* destination, int32 co
   const int32 step = dstBitsPerRow / 8;
   const int32 bytes = count / 2;
   uint8* row = static_cast<uint8*>(destination);
-  if (bytes <= 0)
-    return;
+  if (bytes <= 0) return;
   // Half a box to the right: the row opens with the clear right half of a
   // box before the first cell and ends with the left half of the last one.
   for (int32 r = 0; r < BOX_ROWS; r++, row += step) {

@@ -14,8 +14,7 @@ class HexRendererF8_8 final : public HexRenderer {
   void ColorModelChanged() override;
   void render_even(const void* source, void* destination, int32 count,
                    int32 dstBitsPerRow) override;
-  void render_odd(const void* source, void* destination, int32 count,
-                  int32 dstBitsPerRow) override;
+  void render_odd(const void* source, void* destination, int32 count, int32 dstBitsPerRow) override;
 
  private:
   uint32 entries[16];      // c(s) in all four pixels

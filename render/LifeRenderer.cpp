@@ -26,17 +26,13 @@ void LifeRenderer::SetFunctions(RenderRowFunction* even, RenderRowFunction* odd)
   // Each function is deleted once, and never one that is held again. An odd
   // function handed over without an even one is not used, so it goes too.
   auto kept = [&](RenderRowFunction* f) { return f == evenFunction || f == oddFunction; };
-  if (oldEven != nullptr && !kept(oldEven))
-    delete oldEven;
-  if (oldOdd != nullptr && oldOdd != oldEven && !kept(oldOdd))
-    delete oldOdd;
-  if (even == nullptr && odd != nullptr && odd != oldEven && odd != oldOdd)
-    delete odd;
+  if (oldEven != nullptr && !kept(oldEven)) delete oldEven;
+  if (oldOdd != nullptr && oldOdd != oldEven && !kept(oldOdd)) delete oldOdd;
+  if (even == nullptr && odd != nullptr && odd != oldEven && odd != oldOdd) delete odd;
 }
 
 void LifeRenderer::Render(const PixelMap* source, PixelMap* destination) {
-  if (evenFunction == nullptr || source == nullptr || destination == nullptr)
-    return;
+  if (evenFunction == nullptr || source == nullptr || destination == nullptr) return;
   if (evenFunction->srcPixelSize != source->pixelSize ||
       evenFunction->dstPixelSize != destination->pixelSize)
     return;

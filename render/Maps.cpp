@@ -39,16 +39,14 @@ int32 extent(float low, float high) {
 }  // namespace
 
 PixelMap GetPixelMap(const BBitmap* bitmap) {
-  if (bitmap == nullptr || bitmap->Bits() == nullptr)
-    return PixelMap();
+  if (bitmap == nullptr || bitmap->Bits() == nullptr) return PixelMap();
   const BRect bounds = bitmap->Bounds();
   return PixelMap(bitmap->Bits(), 0, 8 * bitmap->BytesPerRow(), extent(bounds.left, bounds.right),
                   extent(bounds.top, bounds.bottom), pixel_size(bitmap->ColorSpace()));
 }
 
 PixelMap GetPixelMap(const PixelMap* map, int32 left, int32 top, int32 right, int32 bottom) {
-  if (map == nullptr)
-    return PixelMap();
+  if (map == nullptr) return PixelMap();
   return PixelMap(map->bits, map->BitsOffset(left, top), map->bitsPerRow,
                   std::max<int32>(right - left, 0), std::max<int32>(bottom - top, 0),
                   map->pixelSize);

@@ -29,12 +29,15 @@ constexpr int32 MIDDLE_PIXEL_SIZE = 4;
 }  // namespace
 
 RenderHandler::RenderHandler(RendererSink* s)
-    : BHandler("RenderHandler"), colorTable(), method(GRADATION), scale(SCALE_2),
-      renderer(nullptr), sink(s) {}
+    : BHandler("RenderHandler"),
+      colorTable(),
+      method(GRADATION),
+      scale(SCALE_2),
+      renderer(nullptr),
+      sink(s) {}
 
 RenderHandler::~RenderHandler() {
-  if (sink != nullptr)
-    sink->SetRenderer(nullptr);
+  if (sink != nullptr) sink->SetRenderer(nullptr);
 }
 
 void RenderHandler::SetOptions(MethodOption m, ScaleOption s) {
@@ -49,12 +52,10 @@ void RenderHandler::SetScaleOption(ScaleOption s) { SetOptions(method, s); }
 
 void RenderHandler::Reset() {
   // The sink never sees a renderer that is being deleted or not yet whole.
-  if (sink != nullptr)
-    sink->SetRenderer(nullptr);
+  if (sink != nullptr) sink->SetRenderer(nullptr);
   renderer.reset();  // the old one goes before the new one is made
   renderer.reset(GetRenderer());
-  if (sink != nullptr)
-    sink->SetRenderer(renderer.get());
+  if (sink != nullptr) sink->SetRenderer(renderer.get());
 }
 
 Renderer* RenderHandler::GetRenderer() const {
@@ -101,8 +102,7 @@ void RenderHandler::ResetColorData() {
 
 void RenderHandler::ColorsChanged() {
   ResetColorData();
-  if (renderer != nullptr)
-    renderer->ColorModelChanged();
+  if (renderer != nullptr) renderer->ColorModelChanged();
 }
 
 void RenderHandler::MessageReceived(BMessage* message) {
@@ -122,12 +122,11 @@ void RenderHandler::MessageReceived(BMessage* message) {
       int32 n = 0;
       const void* data;
       ssize_t size;
-      for (int32 item = 0; n < COLORS &&
-                           message->FindData(ep::kColorsField, B_RGB_COLOR_TYPE, item, &data, &size) == B_OK;
+      for (int32 item = 0; n < COLORS && message->FindData(ep::kColorsField, B_RGB_COLOR_TYPE, item,
+                                                           &data, &size) == B_OK;
            item++) {
         const int32 count = std::min<int32>(int32(size / ssize_t(sizeof(rgb_color))), COLORS - n);
-        if (count > 0)
-          std::memcpy(&colorTable[n], data, size_t(count) * sizeof(rgb_color));
+        if (count > 0) std::memcpy(&colorTable[n], data, size_t(count) * sizeof(rgb_color));
         n += std::max<int32>(count, 0);
       }
       ColorsChanged();
@@ -135,10 +134,8 @@ void RenderHandler::MessageReceived(BMessage* message) {
     }
     case ep::kGetColors: {
       int32 length;
-      if (message->FindInt32(ep::kLengthField, &length) != B_OK)
-        length = COLORS;
-      if (length < 1 || length > COLORS)
-        break;
+      if (message->FindInt32(ep::kLengthField, &length) != B_OK) length = COLORS;
+      if (length < 1 || length > COLORS) break;
       BMessage reply(ep::kGetColors);
       reply.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, colorTable, sizeof(colorTable), true);
       message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);

@@ -17,10 +17,9 @@ typedef uint32 row_words __attribute__((vector_size(16)));
 // eight cells. Only count / 8 whole groups are read and written; no source
 // word past the one holding the last cell of the last group is touched.
 template <typename Update>
-inline void walk_row_1_4(const uint32* table, const uint32* source, int32 position, void* destination,
-                         int32 count, Update update) {
-  if (source == nullptr || destination == nullptr || position < 0 || count < 8)
-    return;
+inline void walk_row_1_4(const uint32* table, const uint32* source, int32 position,
+                         void* destination, int32 count, Update update) {
+  if (source == nullptr || destination == nullptr || position < 0 || count < 8) return;
   int32 groups = count / 8;
   const uint32* in = source + position / 32;
   const int shift = position % 32;
@@ -43,14 +42,12 @@ inline void walk_row_1_4(const uint32* table, const uint32* source, int32 positi
     for (; groups >= 4; groups -= 4, in++)
       put((in[0] << shift) | (in[1] >> (32 - shift)));
   }
-  if (groups == 0)
-    return;
+  if (groups == 0) return;
 
   // One to three groups remain: 8 to 24 cells, which reach into the next
   // word only when they do not fit in the rest of this one.
   uint32 cells = in[0] << shift;
-  if (shift + groups * 8 > 32)
-    cells |= in[1] >> (32 - shift);
+  if (shift + groups * 8 > 32) cells |= in[1] >> (32 - shift);
   for (int g = 0; g < groups; g++) {
     out[g] = update(out[g], table[cells >> 24]);
     cells <<= 8;

@@ -38,10 +38,8 @@ NameInputDialog::NameInputDialog(BPoint where, BMessage* message, BHandler* hand
   BView* background = new BView(FRAME, "", B_FOLLOW_ALL_SIDES, 0);
   background->SetViewColor(192, 192, 192, 255);
 
-  BStringView* prompt =
-      new BStringView(FRAME_LABEL, "", nullptr, B_FOLLOW_LEFT_RIGHT, B_WILL_DRAW);
-  if (label != nullptr)
-    prompt->SetText(label);
+  BStringView* prompt = new BStringView(FRAME_LABEL, "", nullptr, B_FOLLOW_LEFT_RIGHT, B_WILL_DRAW);
+  if (label != nullptr) prompt->SetText(label);
   background->AddChild(prompt);
 
   fTextControl = new BTextControl(FRAME_TEXT, "", nullptr, nullptr, new BMessage(kConfirm),
@@ -51,8 +49,7 @@ NameInputDialog::NameInputDialog(BPoint where, BMessage* message, BHandler* hand
   editor->SetMaxBytes(63);
   for (uint32 c : kLineBreakers)
     editor->DisallowChar(c);
-  if (text != nullptr)
-    fTextControl->SetText(text);
+  if (text != nullptr) fTextControl->SetText(text);
   background->AddChild(fTextControl);
 
   BButton* cancel = new BButton(FRAME_CANCEL, "cancel", "Cancel", new BMessage(B_QUIT_REQUESTED),
@@ -80,11 +77,10 @@ void NameInputDialog::MessageReceived(BMessage* message) {
   // with the text changed, as when Tab moves on to "Cancel": that is no
   // confirmation. Enter leaves the editor focused.
   void* source = nullptr;
-  if (message->FindPointer("source", &source) == B_OK && source == static_cast<BControl*>(fTextControl) &&
-      !fTextControl->TextView()->IsFocus())
+  if (message->FindPointer("source", &source) == B_OK &&
+      source == static_cast<BControl*>(fTextControl) && !fTextControl->TextView()->IsFocus())
     return;
-  if (Message() == nullptr)
-    return;
+  if (Message() == nullptr) return;
   BString name(fTextControl->Text());
   for (uint32 c : kLineBreakers)
     name.ReplaceAll(static_cast<char>(c), ' ');

@@ -60,13 +60,9 @@ RuleListView::RuleListView(BRect frame)
                 B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE),
       fDirty(false) {}
 
-RuleListView::~RuleListView() {
-  RemoveAll();
-}
+RuleListView::~RuleListView() { RemoveAll(); }
 
-RuleItem* RuleListView::RuleAt(int32 index) const {
-  return static_cast<RuleItem*>(ItemAt(index));
-}
+RuleItem* RuleListView::RuleAt(int32 index) const { return static_cast<RuleItem*>(ItemAt(index)); }
 
 void RuleListView::MessageReceived(BMessage* message) {
   switch (message->what) {
@@ -125,20 +121,17 @@ void RuleListView::KeyDown(const char* bytes, int32 numBytes) {
 void RuleListView::SelectionChanged() {
   BListView::SelectionChanged();
   const uint32 rule = RuleData(CurrentSelection());
-  if (rule == kNoRule)
-    return;
+  if (rule == kNoRule) return;
   BMessage message(ep::kSetRule);
   message.AddInt32(ep::kRuleField, static_cast<int32>(rule));
   Messenger().SendMessage(&message, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
 }
 
 bool RuleListView::InitiateDrag(BPoint where, int32 index, bool wasSelected) {
-  if (!wasSelected)
-    return BListView::InitiateDrag(where, index, wasSelected);
+  if (!wasSelected) return BListView::InitiateDrag(where, index, wasSelected);
   const int32 selected = CurrentSelection();
   RuleItem* item = RuleAt(selected);
-  if (item == nullptr)
-    return false;
+  if (item == nullptr) return false;
   BMessage drag(kAdd);
   drag.AddInt32(ep::kRuleField, static_cast<int32>(item->Rule()));
   drag.AddString(kNameField, item->Text() != nullptr ? item->Text() : "");
@@ -153,21 +146,17 @@ status_t RuleListView::Invoke(BMessage* /*message*/) {
 
 void RuleListView::AddRule(const char* name, uint32 rule, int32 index) {
   const int32 count = CountItems();
-  if (count >= kMaxRules)
-    return;
-  if (index < 0 || index > count)
-    index = count;
+  if (count >= kMaxRules) return;
+  if (index < 0 || index > count) index = count;
   AddItem(new RuleItem(name, rule), index);
   fDirty = true;
 }
 
 void RuleListView::AddRule(const char* name, uint32 rule) {
   const int32 count = CountItems();
-  if (count >= kMaxRules)
-    return;
+  if (count >= kMaxRules) return;
   int32 index = CurrentSelection();
-  if (index < 0 || index > count)
-    index = count;
+  if (index < 0 || index > count) index = count;
   AddRule(name, rule, index);
   Select(index);
   ScrollToSelection();
@@ -183,37 +172,30 @@ void RuleListView::AddRule(BMessage* message) {
   int32 index = -1;
   if (message->WasDropped()) {
     index = IndexOf(ConvertFromScreen(message->DropPoint()));
-    if (index < 0)
-      index = CountItems();
+    if (index < 0) index = CountItems();
     // A move within this list: the dragged row goes first. The drop index
     // stays as it was, so the rule lands where it was dropped.
-    if (Window() != nullptr && message->ReturnAddress() == BMessenger(this))
-      RemoveRule();
+    if (Window() != nullptr && message->ReturnAddress() == BMessenger(this)) RemoveRule();
   }
   const int32 count = CountItems();
-  if (count >= kMaxRules)
-    return;
-  if (index < 0 || index > count)
-    index = count;
+  if (count >= kMaxRules) return;
+  if (index < 0 || index > count) index = count;
   AddItem(new RuleItem(CleanName(name).String(), static_cast<uint32>(rule)), index);
   fDirty = true;
 }
 
 void RuleListView::RemoveRule(int32 index) {
   BListItem* item = RemoveItem(index);
-  if (item == nullptr)
-    return;
+  if (item == nullptr) return;
   delete item;
   fDirty = true;
 }
 
 void RuleListView::RemoveRule() {
   const int32 selected = CurrentSelection();
-  if (selected < 0)
-    return;
+  if (selected < 0) return;
   RemoveRule(selected);
-  if (selected < CountItems())
-    Select(selected);
+  if (selected < CountItems()) Select(selected);
   ScrollToSelection();
 }
 
@@ -231,8 +213,7 @@ uint32 RuleListView::RuleData(int32 index) const {
 
 void RuleListView::SetRuleData(uint32 rule, int32 index) {
   RuleItem* item = RuleAt(index);
-  if (item == nullptr)
-    return;
+  if (item == nullptr) return;
   item->SetRule(rule);
   InvalidateItem(index);
   fDirty = true;
@@ -245,8 +226,7 @@ const char* RuleListView::RuleName(int32 index) const {
 
 void RuleListView::SetRuleName(const char* name, int32 index) {
   RuleItem* item = RuleAt(index);
-  if (item == nullptr)
-    return;
+  if (item == nullptr) return;
   item->SetText(name);
   InvalidateItem(index);
   fDirty = true;
@@ -254,25 +234,20 @@ void RuleListView::SetRuleName(const char* name, int32 index) {
 
 void RuleListView::CopyRule() {
   BAutolock lock(clip_board_lock);
-  if (!lock.IsLocked())
-    return;
+  if (!lock.IsLocked()) return;
   const int32 selected = CurrentSelection();
-  if (selected < 0)
-    return;
+  if (selected < 0) return;
   clip_board.SetText(RuleName(selected));
   clip_board.SetRule(RuleData(selected));
 }
 
 void RuleListView::PasteRule() {
   BAutolock lock(clip_board_lock);
-  if (!lock.IsLocked())
-    return;
+  if (!lock.IsLocked()) return;
   const int32 count = CountItems();
-  if (count >= kMaxRules)
-    return;
+  if (count >= kMaxRules) return;
   int32 index = CurrentSelection();
-  if (index < 0 || index > count)
-    index = count;
+  if (index < 0 || index > count) index = count;
   AddRule(CleanName(clip_board.Text()).String(), clip_board.Rule(), index);
   Select(index);
   ScrollToSelection();
@@ -280,8 +255,7 @@ void RuleListView::PasteRule() {
 
 void RuleListView::DialogAdd(BMessage* reply) {
   int32 rule = 0;
-  if (reply->FindInt32(ep::kRuleField, &rule) != B_OK || Window() == nullptr)
-    return;
+  if (reply->FindInt32(ep::kRuleField, &rule) != B_OK || Window() == nullptr) return;
   BMessage* add = new BMessage(kAdd);
   add->AddInt32(ep::kRuleField, rule);
   NameInputDialog* dialog =
@@ -292,8 +266,7 @@ void RuleListView::DialogAdd(BMessage* reply) {
 
 void RuleListView::DialogRename() {
   const int32 selected = CurrentSelection();
-  if (selected < 0 || Window() == nullptr)
-    return;
+  if (selected < 0 || Window() == nullptr) return;
   NameInputDialog* dialog = new NameInputDialog(kDialogAt, new BMessage(kRename), this,
                                                 "Rename rule as:", RuleName(selected));
   dialog->AddToSubset(Window());
@@ -304,18 +277,15 @@ void RuleListView::DialogRename() {
 void RuleListView::Rename(BMessage* message) {
   const char* name = nullptr;
   const int32 selected = CurrentSelection();
-  if (message->FindString(kNameField, &name) != B_OK || selected < 0)
-    return;
+  if (message->FindString(kNameField, &name) != B_OK || selected < 0) return;
   SetRuleName(CleanName(name).String(), selected);
 }
 
 status_t RuleListView::LoadRules(BDataIO* source) {
   BString text;
   const int32 read = ReadString(source, &text, kReadLimit);
-  if (read < 0)
-    return read;
-  if (std::strncmp(text.String(), DATA_HEADER, kHeaderCompared) != 0 &&
-      AskToLoadForeignFile() == 1)
+  if (read < 0) return read;
+  if (std::strncmp(text.String(), DATA_HEADER, kHeaderCompared) != 0 && AskToLoadForeignFile() == 1)
     return B_OK;
 
   RemoveAll();
@@ -323,8 +293,7 @@ status_t RuleListView::LoadRules(BDataIO* source) {
   uint32 rule = 0;
   BString name;
   while (ReadRule(text, &position, &rule, &name)) {
-    if (CountItems() >= kMaxRules)
-      continue;
+    if (CountItems() >= kMaxRules) continue;
     AddItem(new RuleItem(name.String(), rule));
     fDirty = true;
   }
@@ -339,7 +308,6 @@ ssize_t RuleListView::SaveRules(BDataIO* destination) {
     WriteRule(&text, item->Rule(), item->Text());
   }
   const ssize_t written = WriteString(destination, &text);
-  if (written >= 0 && written != static_cast<ssize_t>(text.Length()))
-    return B_IO_ERROR;
+  if (written >= 0 && written != static_cast<ssize_t>(text.Length())) return B_IO_ERROR;
   return written;
 }

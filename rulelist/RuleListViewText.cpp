@@ -24,8 +24,7 @@ std::string Lines(int32 count, const char* one, const char* many) {
 
 void RuleListView::CopyAsText() {
   const int32 selected = CurrentSelection();
-  if (selected < 0 || be_clipboard == nullptr || !be_clipboard->Lock())
-    return;
+  if (selected < 0 || be_clipboard == nullptr || !be_clipboard->Lock()) return;
   const BString line = RuleLines::Write(RuleName(selected), RuleData(selected));
   be_clipboard->Clear();
   if (BMessage* data = be_clipboard->Data()) {
@@ -36,8 +35,7 @@ void RuleListView::CopyAsText() {
 }
 
 void RuleListView::PasteText() {
-  if (be_clipboard == nullptr || !be_clipboard->Lock())
-    return;
+  if (be_clipboard == nullptr || !be_clipboard->Lock()) return;
   std::string text;
   const void* bytes = nullptr;
   ssize_t size = 0;
@@ -51,12 +49,10 @@ void RuleListView::PasteText() {
       RuleLines::Read(text.data(), static_cast<int64>(text.size()), &skipped);
   const int32 count = CountItems();
   int32 first = CurrentSelection();
-  if (first < 0 || first > count)
-    first = count;
+  if (first < 0 || first > count) first = count;
   int32 added = 0;
   for (const NamedRule& entry : rules) {
-    if (CountItems() >= kMaxRules)
-      break;
+    if (CountItems() >= kMaxRules) break;
     AddRule(entry.name.String(), entry.rule, first + added);
     added++;
   }
@@ -66,8 +62,7 @@ void RuleListView::PasteText() {
   }
 
   const int32 full = static_cast<int32>(rules.size()) - added;
-  if (skipped == 0 && full == 0)
-    return;
+  if (skipped == 0 && full == 0) return;
   std::string message;
   if (skipped > 0)
     message = Lines(skipped, " line was no rule and was skipped.",

@@ -34,7 +34,7 @@ const uint32 kCut = 'RlR1';
 const uint32 kCopy = 'RlR0';
 const uint32 kPaste = 'RlR2';
 const uint32 kRename = 'DgRn';
-const uint32 kCopyText = 'RlR7';  // to the desktop's clipboard
+const uint32 kCopyText = 'RlR7';   // to the desktop's clipboard
 const uint32 kPasteText = 'RlR8';  // from it
 
 BMenuItem* Item(const char* label, uint32 command, char shortcut) {
@@ -42,8 +42,7 @@ BMenuItem* Item(const char* label, uint32 command, char shortcut) {
 }
 
 void ShowError(const char* text) {
-  BAlert* alert = new BAlert("Error", text, "OK", nullptr, nullptr, B_WIDTH_AS_USUAL,
-                             B_INFO_ALERT);
+  BAlert* alert = new BAlert("Error", text, "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT);
   alert->Go();
 }
 
@@ -53,8 +52,7 @@ BList RuleListWindow::window_list(20);
 BLocker RuleListWindow::window_list_lock("list fo RuleListWindow");
 
 RuleListWindow::RuleListWindow(BRect frame, const BMessenger& rules)
-    : BWindow(frame, "Untitled", B_DOCUMENT_WINDOW, B_ASYNCHRONOUS_CONTROLS,
-              B_CURRENT_WORKSPACE),
+    : BWindow(frame, "Untitled", B_DOCUMENT_WINDOW, B_ASYNCHRONOUS_CONTROLS, B_CURRENT_WORKSPACE),
       fDocumentState(kUntitled),
       fSavePanel(nullptr),
       fListView(nullptr),
@@ -72,8 +70,8 @@ RuleListWindow::RuleListWindow(BRect frame, const BMessenger& rules)
                           B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, true);
   fListView = new RuleListView(BRect(0, 20, width - B_V_SCROLL_BAR_WIDTH, height));
   fListView->SetTarget(rules);
-  BScrollView* scroller = new BScrollView("rule list scroller", fListView, B_FOLLOW_ALL_SIDES,
-                                          0, false, true, B_FANCY_BORDER);
+  BScrollView* scroller = new BScrollView("rule list scroller", fListView, B_FOLLOW_ALL_SIDES, 0,
+                                          false, true, B_FANCY_BORDER);
 
   fFileMenu = new BMenu("File", B_ITEMS_IN_COLUMN);
   fFileMenu->AddItem(Item("New", kNew, 'N'));
@@ -118,8 +116,7 @@ RuleListWindow::~RuleListWindow() {
 void RuleListWindow::MessageReceived(BMessage* message) {
   switch (message->what) {
     case kSave:
-      if (!fListView->IsDirty())
-        break;
+      if (!fListView->IsDirty()) break;
       if (fDocumentState == kBound)
         Save(&fFileRef);
       else
@@ -151,8 +148,7 @@ void RuleListWindow::MessageReceived(BMessage* message) {
 }
 
 bool RuleListWindow::QuitRequested() {
-  if (!fListView->IsDirty())
-    return true;
+  if (!fListView->IsDirty()) return true;
   BString text("Save changes to the document: ");
   text << "\n    \"" << Title() << "\"?";
   BAlert* alert = new BAlert("Close Alert", text.String(), "Cancel", "Don't save", "Save",
@@ -162,8 +158,7 @@ bool RuleListWindow::QuitRequested() {
     case 1:
       return true;
     case 2:
-      if (fDocumentState == kBound && Save(&fFileRef))
-        return true;
+      if (fDocumentState == kBound && Save(&fFileRef)) return true;
       PostMessage(kSaveAs);
       return false;
     default:
@@ -174,16 +169,14 @@ bool RuleListWindow::QuitRequested() {
 void RuleListWindow::MenusBeginning() {
   const bool dirty = fListView->IsDirty();
   for (int32 index : {2, 4}) {
-    if (BMenuItem* item = fFileMenu->ItemAt(index))
-      item->SetEnabled(dirty);
+    if (BMenuItem* item = fFileMenu->ItemAt(index)) item->SetEnabled(dirty);
   }
   BWindow::MenusBeginning();
 }
 
 void RuleListWindow::WindowActivated(bool active) {
   BWindow::WindowActivated(active);
-  if (!active)
-    return;
+  if (!active) return;
   BAutolock lock(window_list_lock);
   window_list.RemoveItem(this);
   window_list.AddItem(this);
@@ -217,8 +210,7 @@ bool RuleListWindow::Save(entry_ref* ref) {
 }
 
 void RuleListWindow::LoadRequested(BMessage* message) {
-  if (message->FindRef("refs", &fFileRef) != B_OK)
-    return;
+  if (message->FindRef("refs", &fFileRef) != B_OK) return;
   BEntry entry(&fFileRef, true);
   entry_ref resolved;
   char name[B_FILE_NAME_LENGTH];
@@ -228,8 +220,7 @@ void RuleListWindow::LoadRequested(BMessage* message) {
   } else if (fFileRef.name != nullptr) {
     SetTitle(fFileRef.name);
   }
-  if (Load(&fFileRef))
-    fDocumentState = kBound;
+  if (Load(&fFileRef)) fDocumentState = kBound;
 }
 
 void RuleListWindow::SaveRequested(BMessage* message) {
@@ -247,8 +238,7 @@ void RuleListWindow::SaveRequested(BMessage* message) {
     ShowError("Failed to save");
     return;
   }
-  if (!Save(&ref))
-    return;
+  if (!Save(&ref)) return;
   SetTitle(name);
   fFileRef = ref;
   fDocumentState = kBound;
@@ -257,8 +247,8 @@ void RuleListWindow::SaveRequested(BMessage* message) {
 void RuleListWindow::DialogSave() {
   if (fSavePanel == nullptr) {
     BMessenger target(this);
-    fSavePanel = new BFilePanel(B_SAVE_PANEL, &target, nullptr, 0, true, nullptr, nullptr,
-                                false, true);
+    fSavePanel =
+        new BFilePanel(B_SAVE_PANEL, &target, nullptr, 0, true, nullptr, nullptr, false, true);
     BEntry entry(&fFileRef);
     BEntry parent;
     entry_ref parentRef;
@@ -272,13 +262,11 @@ void RuleListWindow::DialogSave() {
 }
 
 void RuleListWindow::DialogRevert() {
-  if (!fListView->IsDirty() || fDocumentState != kBound)
-    return;
+  if (!fListView->IsDirty() || fDocumentState != kBound) return;
   BString text("Revert to the last saved virsion of: ");
   text << "\n   \"" << Title() << "\"?";
   BAlert* alert = new BAlert("Revert Alert", text.String(), "Don't revert", "Revert", nullptr,
                              B_WIDTH_AS_USUAL, B_INFO_ALERT);
   alert->SetShortcut(0, B_ESCAPE);
-  if (alert->Go() == 1)
-    PostMessage(kRevertConfirmed);
+  if (alert->Go() == 1) PostMessage(kRevertConfirmed);
 }

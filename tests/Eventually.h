@@ -10,7 +10,8 @@
 
 template <typename Condition>
 bool eventually(Condition condition, int64_t limitMicroseconds = 20000000) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::microseconds(limitMicroseconds);
+  const auto limit =
+      std::chrono::steady_clock::now() + std::chrono::microseconds(limitMicroseconds);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > limit) return false;
     std::this_thread::sleep_for(std::chrono::microseconds(200));

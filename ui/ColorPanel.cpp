@@ -19,8 +19,7 @@ const uint32 kSynchronize = 'Auto';
 const uint32 kSelected = 'Slct';
 
 int32 PackColor(rgb_color c) {
-  return static_cast<int32>(static_cast<uint32>(c.red) << 24 |
-                            static_cast<uint32>(c.green) << 16 |
+  return static_cast<int32>(static_cast<uint32>(c.red) << 24 | static_cast<uint32>(c.green) << 16 |
                             static_cast<uint32>(c.blue) << 8);
 }
 
@@ -37,9 +36,8 @@ ColorPanel::ColorPanel(BPoint where, BMessenger engine)
   stateView = new ColorStateView(BPoint(0, 0));
   colorControl = new BColorControl(BPoint(0, 16), B_CELLS_32x8, 8.0f, "color control",
                                    new BMessage(kPicked), false);
-  syncBox = new SimpleCheckBox(FRAME_SYNC, "Synchronize", "Synchronize",
-                               new BMessage(kSynchronize), B_FOLLOW_LEFT | B_FOLLOW_TOP,
-                               B_WILL_DRAW | B_NAVIGABLE);
+  syncBox = new SimpleCheckBox(FRAME_SYNC, "Synchronize", "Synchronize", new BMessage(kSynchronize),
+                               B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
   AddChild(stateView);
   AddChild(colorControl);
   AddChild(syncBox);
@@ -80,8 +78,6 @@ void ColorPanel::MessageReceived(BMessage* message) {
 }
 
 void ColorPanel::GetPreferredSize(float* width, float* height) {
-  if (width != nullptr)
-    *width = SIZE.x;
-  if (height != nullptr)
-    *height = SIZE.y;
+  if (width != nullptr) *width = SIZE.x;
+  if (height != nullptr) *height = SIZE.y;
 }

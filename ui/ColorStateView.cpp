@@ -15,10 +15,10 @@ BRect SwatchRect(int index) { return CELL_RECT.OffsetByCopy(16.0f * index, 0); }
 }  // namespace
 
 const rgb_color ColorStateView::DEFAULT_COLORS[16] = {
-    {0, 0, 0, 255},      {16, 255, 0, 255},  {32, 255, 0, 255},  {48, 255, 0, 255},
-    {64, 255, 0, 255},   {80, 255, 0, 255},  {96, 255, 0, 255},  {112, 255, 0, 255},
-    {128, 255, 0, 255},  {144, 255, 0, 255}, {160, 255, 0, 255}, {176, 255, 0, 255},
-    {192, 255, 0, 255},  {208, 255, 0, 255}, {224, 255, 0, 255}, {240, 255, 0, 255},
+    {0, 0, 0, 255},     {16, 255, 0, 255},  {32, 255, 0, 255},  {48, 255, 0, 255},
+    {64, 255, 0, 255},  {80, 255, 0, 255},  {96, 255, 0, 255},  {112, 255, 0, 255},
+    {128, 255, 0, 255}, {144, 255, 0, 255}, {160, 255, 0, 255}, {176, 255, 0, 255},
+    {192, 255, 0, 255}, {208, 255, 0, 255}, {224, 255, 0, 255}, {240, 255, 0, 255},
 };
 
 ColorStateView::ColorStateView(BPoint where)
@@ -37,8 +37,7 @@ void ColorStateView::Draw(BRect updateRect) {
   SetDrawingMode(B_OP_COPY);
   for (int i = 0; i < 16; i++) {
     const BRect r = SwatchRect(i) & updateRect;
-    if (!r.IsValid())
-      continue;
+    if (!r.IsValid()) continue;
     SetHighColor(fSwatches[i]);
     FillRect(r, B_SOLID_HIGH);
   }
@@ -52,15 +51,12 @@ void ColorStateView::MouseDown(BPoint where) {
   fSelection = Wrap(static_cast<int>(std::fmod(std::trunc(where.x * 0.0625f), 16.0f)));
   Invalidate(SwatchRect(fSelection));
   // Only while "Synchronize" is on does the row have a message to send.
-  if (Message() != nullptr)
-    Invoke();
+  if (Message() != nullptr) Invoke();
 }
 
 void ColorStateView::GetPreferredSize(float* width, float* height) {
-  if (width != nullptr)
-    *width = FRAME_COLOR_STATE.Width();
-  if (height != nullptr)
-    *height = FRAME_COLOR_STATE.Height();
+  if (width != nullptr) *width = FRAME_COLOR_STATE.Width();
+  if (height != nullptr) *height = FRAME_COLOR_STATE.Height();
 }
 
 rgb_color ColorStateView::Color(int index) const { return fSwatches[Wrap(index)]; }

@@ -60,8 +60,7 @@ LifeApplication::~LifeApplication() {
   delete fRefFilter;
   delete fPanelDirectory;
   // Takes the engine down: its daemon, its handlers and the display.
-  if (fLooper != nullptr && fLooper->Lock())
-    fLooper->Quit();
+  if (fLooper != nullptr && fLooper->Lock()) fLooper->Quit();
 }
 
 void LifeApplication::ReadyToRun() {
@@ -81,8 +80,8 @@ void LifeApplication::MessageReceived(BMessage* message) {
     case kOpenRuleList:
       // One panel at most; its refs arrive as B_REFS_RECEIVED.
       if (fOpenPanel == nullptr)
-        fOpenPanel = new BFilePanel(B_OPEN_PANEL, nullptr, nullptr, 0, true, nullptr, nullptr,
-                                    false, true);
+        fOpenPanel =
+            new BFilePanel(B_OPEN_PANEL, nullptr, nullptr, 0, true, nullptr, nullptr, false, true);
       fOpenPanel->SetRefFilter(fRefFilter);
       fOpenPanel->SetPanelDirectory(fPanelDirectory);
       fOpenPanel->Show();
@@ -104,16 +103,15 @@ void LifeApplication::MessageReceived(BMessage* message) {
 void LifeApplication::RefsReceived(BMessage* message) {
   // One window per message, however many refs it holds. Its rules go to the
   // rule window with no handler named, so to the rule panel.
-  if (fRuleWindow == nullptr)
-    return;
+  if (fRuleWindow == nullptr) return;
   RuleListWindow* window = new RuleListWindow(kRuleListFrame, BMessenger(nullptr, fRuleWindow));
   window->Show();
   window->PostMessage(message);
 }
 
 void LifeApplication::AboutRequested() {
-  BAlert* alert = new BAlert("About Alert", kAboutText, "OK", nullptr, nullptr,
-                             B_WIDTH_AS_USUAL, B_INFO_ALERT);
+  BAlert* alert =
+      new BAlert("About Alert", kAboutText, "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT);
   alert->Go();
 }
 
@@ -127,15 +125,12 @@ bool LifeApplication::QuitRequested() NO_THREAD_SAFETY_ANALYSIS {
     BMessenger messenger;
     {
       BAutolock lock(RuleListWindow::window_list_lock);
-      if (!lock.IsLocked())
-        break;
+      if (!lock.IsLocked()) break;
       // Still listed, so not yet past its destructor's removal.
       window = static_cast<RuleListWindow*>(RuleListWindow::window_list.LastItem());
-      if (window != nullptr)
-        messenger = BMessenger(window);
+      if (window != nullptr) messenger = BMessenger(window);
     }
-    if (window == nullptr)
-      break;
+    if (window == nullptr) break;
     // A window that went meanwhile cannot be locked: pick again.
     if (!messenger.LockTarget()) {
       snooze(1000);

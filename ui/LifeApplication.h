@@ -39,6 +39,6 @@ class LifeApplication : public BApplication {
   LifeControlWindow* fControlWindow;
   RuleControlWindow* fRuleWindow;
   BFilePanel* fOpenPanel;
-  RuleFileFilter* fRefFilter;      // every open panel's, for the program's life
-  entry_ref* fPanelDirectory;      // where the last open panel was left
+  RuleFileFilter* fRefFilter;  // every open panel's, for the program's life
+  entry_ref* fPanelDirectory;  // where the last open panel was left
 };

@@ -69,9 +69,9 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
   file->AddItem(Item("About Combrix...", B_ABOUT_REQUESTED, 0));
   file->SetTargetForItems(be_app);
   file->AddSeparatorItem();
-  for (BMenuItem* item : {Item("Export Pattern...", kExportItem, 0),
-                          Item("Import Pattern...", kImportItem, 0),
-                          Item("Save Picture...", kPictureItem, 0)}) {
+  for (BMenuItem* item :
+       {Item("Export Pattern...", kExportItem, 0), Item("Import Pattern...", kImportItem, 0),
+        Item("Save Picture...", kPictureItem, 0)}) {
     file->AddItem(item);
     item->SetTarget(this);
   }
@@ -234,9 +234,8 @@ void LifeControlWindow::ImportDone(BMessage* reply) {
   }
   int64 lost = 0;
   if (reply->FindInt64(kLostField, &lost) == B_OK && lost > 0) {
-    const char* const rest = lost == 1
-                                 ? " live cell did not fit in the field and was left out."
-                                 : " live cells did not fit in the field and were left out.";
+    const char* const rest = lost == 1 ? " live cell did not fit in the field and was left out."
+                                       : " live cells did not fit in the field and were left out.";
     const std::string text = std::to_string(lost) + rest;
     Tell("Import Pattern", text.c_str());
   }

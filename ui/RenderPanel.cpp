@@ -43,11 +43,9 @@ BMenuItem* create_num_item(uint32 command, const char* name, int32 value) {
 // adds, so that the engine starts at what the menu shows.
 void invoke_menu(BMenu* menu) {
   BMenuItem* item = menu->FindMarked();
-  if (item == nullptr)
-    return;
+  if (item == nullptr) return;
   const BMessenger target = item->Messenger();
-  if (!target.IsValid() || item->Message() == nullptr)
-    return;
+  if (!target.IsValid() || item->Message() == nullptr) return;
   BMessage copy(*item->Message());
   target.SendMessage(&copy, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
 }
@@ -98,15 +96,15 @@ RenderPanel::RenderPanel(BPoint where, const BMessenger& engine)
       {"method mf", "Method:", FRAME_METHOD, fMethodMenu, 50},
   };
   for (const Field& f : fields) {
-    BMenuField* field = new BMenuField(f.frame, f.name, f.label, f.menu, kControlMode,
-                                       kControlFlags);
+    BMenuField* field =
+        new BMenuField(f.frame, f.name, f.label, f.menu, kControlMode, kControlFlags);
     AddChild(field);
     field->SetDivider(f.divider);
   }
 
-  SimpleCheckBox* flash = new SimpleCheckBox(FRAME_FLASH, kFlashName, kFlashName,
-                                             new BMessage(kSetAvoidFlash), kControlMode,
-                                             kControlFlags);
+  SimpleCheckBox* flash =
+      new SimpleCheckBox(FRAME_FLASH, kFlashName, kFlashName, new BMessage(kSetAvoidFlash),
+                         kControlMode, kControlFlags);
   flash->SetValue(B_CONTROL_ON);
   flash->SetTarget(engine);
   AddChild(flash);
@@ -123,10 +121,8 @@ RenderPanel::RenderPanel(BPoint where, const BMessenger& engine)
 RenderPanel::~RenderPanel() = default;
 
 void RenderPanel::GetPreferredSize(float* width, float* height) {
-  if (width != nullptr)
-    *width = WHOLE_SIZE.x;
-  if (height != nullptr)
-    *height = WHOLE_SIZE.y;
+  if (width != nullptr) *width = WHOLE_SIZE.x;
+  if (height != nullptr) *height = WHOLE_SIZE.y;
 }
 
 SimpleCheckBox* RenderPanel::FlashBox() const {

@@ -3,11 +3,10 @@
 #include "ui/RulePanel.h"
 
 RuleControlWindow::RuleControlWindow(BPoint where, BMessenger& engine)
-    : BWindow(BRect(where.x, where.y, 435, 129), "Rule", B_TITLED_WINDOW_LOOK,
-              B_NORMAL_WINDOW_FEEL,
-              B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_WILL_ACCEPT_FIRST_CLICK |
-                  B_ASYNCHRONOUS_CONTROLS,
-              B_CURRENT_WORKSPACE),
+    : BWindow(
+          BRect(where.x, where.y, 435, 129), "Rule", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
+          B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_WILL_ACCEPT_FIRST_CLICK | B_ASYNCHRONOUS_CONTROLS,
+          B_CURRENT_WORKSPACE),
       fMessenger(engine),
       fRulePanel(nullptr) {
   fRulePanel = new RulePanel(BPoint(0, 0), fMessenger);

@@ -5,6 +5,5 @@
 
 class RuleFileFilter : public BRefFilter {
  public:
-  bool Filter(const entry_ref* ref, BNode* node, struct stat* stat,
-              const char* mimeType) override;
+  bool Filter(const entry_ref* ref, BNode* node, struct stat* stat, const char* mimeType) override;
 };

@@ -26,8 +26,8 @@ const uint32 kFill = 'Fill';
 }  // namespace
 
 RulePanel::RulePanel(BPoint where, const BMessenger& engine)
-    : BView(BRect(where, BPoint(where.x + SIZE_RULE_PANEL.x, where.y + SIZE_RULE_PANEL.y)),
-            "Rule", B_FOLLOW_LEFT | B_FOLLOW_TOP, 0),
+    : BView(BRect(where, BPoint(where.x + SIZE_RULE_PANEL.x, where.y + SIZE_RULE_PANEL.y)), "Rule",
+            B_FOLLOW_LEFT | B_FOLLOW_TOP, 0),
       fAlterButton(nullptr),
       fRandomButton(nullptr),
       fRuleView(nullptr) {
@@ -62,10 +62,8 @@ void RulePanel::AttachedToWindow() {
 }
 
 void RulePanel::GetPreferredSize(float* width, float* height) {
-  if (width != nullptr)
-    *width = MAX_SIZE.x;
-  if (height != nullptr)
-    *height = MAX_SIZE.y;
+  if (width != nullptr) *width = MAX_SIZE.x;
+  if (height != nullptr) *height = MAX_SIZE.y;
 }
 
 uint32 RulePanel::Rule() const { return static_cast<uint32>(fRuleView->Value()); }
@@ -89,16 +87,14 @@ void RulePanel::MessageReceived(BMessage* message) {
       break;
     case kSetRule:
       // A rule chosen in a rule list: shown here, then installed.
-      if (message->FindInt32(kRuleField, &rule) == B_OK)
-        SetRule(static_cast<uint32>(rule));
+      if (message->FindInt32(kRuleField, &rule) == B_OK) SetRule(static_cast<uint32>(rule));
       break;
     case kGetRule:
       if (message->FindInt32(kRuleField, &rule) == B_OK) {
         // The engine's answer to our own request: show it, send nothing back.
         // A rule sent after the question reaches the engine after its answer
         // was made, so then the answer is out of date and the diagram right.
-        if (fRuleView->Sends() == fSendsWhenAsked)
-          fRuleView->SetValue(rule);
+        if (fRuleView->Sends() == fSendsWhenAsked) fRuleView->SetValue(rule);
       } else {
         // A rule list asking for the rule shown here.
         BMessage reply(kGetRule);

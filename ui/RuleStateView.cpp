@@ -17,8 +17,7 @@ BPoint Id2Pt(int i) {
 }
 
 int Pt2Id(BPoint point) {
-  if (!FRAME.Contains(point))
-    return -1;
+  if (!FRAME.Contains(point)) return -1;
   return static_cast<int>(point.x * 0.03125f) + 16 * static_cast<int>(point.y * 0.03125f);
 }
 
@@ -37,8 +36,7 @@ RuleStateView::RuleStateView(BPoint where, BMessage* message)
 RuleStateView::~RuleStateView() { delete fBitmap; }
 
 void RuleStateView::Draw(BRect updateRect) {
-  if (fBitmap == nullptr)
-    return;
+  if (fBitmap == nullptr) return;
   SetDrawingMode(B_OP_COPY);
   const uint32 value = static_cast<uint32>(Value());
   // A sheet smaller than the diagram would be read outside its pixels.
@@ -47,11 +45,9 @@ void RuleStateView::Draw(BRect updateRect) {
     const uint32 bit = 1u << i;
     const BRect cell = cell_frame.OffsetByCopy(Id2Pt(i).x, Id2Pt(i).y);
     const BRect r = cell & updateRect;
-    if (r.right < r.left || r.bottom < r.top)
-      continue;
+    if (r.right < r.left || r.bottom < r.top) continue;
     const BRect source = (value & bit) != 0 ? r.OffsetByCopy(0, kSetOffset) : r;
-    if (!sheet.Contains(source))
-      continue;
+    if (!sheet.Contains(source)) continue;
     DrawBitmap(fBitmap, source, r);
   }
   fChangedMask = ~0u;
@@ -59,22 +55,18 @@ void RuleStateView::Draw(BRect updateRect) {
 
 void RuleStateView::MouseDown(BPoint where) {
   const int i = Pt2Id(where);
-  if (i < 0)
-    return;
+  if (i < 0) return;
   SetValue(static_cast<int32>(static_cast<uint32>(Value()) ^ (1u << i)));
   Invoke();
 }
 
 void RuleStateView::GetPreferredSize(float* width, float* height) {
-  if (width != nullptr)
-    *width = FRAME.Width() + 1;
-  if (height != nullptr)
-    *height = FRAME.Height() + 1;
+  if (width != nullptr) *width = FRAME.Width() + 1;
+  if (height != nullptr) *height = FRAME.Height() + 1;
 }
 
 void RuleStateView::SetValue(int32 value) {
-  if (value == Value())
-    return;
+  if (value == Value()) return;
   fChangedMask = static_cast<uint32>(value ^ Value());
   BControl::SetValue(value);
 }

@@ -3,8 +3,8 @@
 #include "app/Message.h"
 #include "core/EngineProtocol.h"
 
-SimpleCheckBox::SimpleCheckBox(BRect frame, const char* name, const char* label,
-                               BMessage* message, uint32 resizingMode, uint32 flags)
+SimpleCheckBox::SimpleCheckBox(BRect frame, const char* name, const char* label, BMessage* message,
+                               uint32 resizingMode, uint32 flags)
     : BCheckBox(frame, name, label, message, resizingMode, flags) {}
 
 SimpleCheckBox::~SimpleCheckBox() = default;
@@ -13,8 +13,7 @@ status_t SimpleCheckBox::Invoke(BMessage* message) {
   // The value goes into a copy, so that the model never holds a stale one.
   BMessage copy;
   if (message == nullptr) {
-    if (Message() == nullptr)
-      return BCheckBox::Invoke();
+    if (Message() == nullptr) return BCheckBox::Invoke();
     copy = *Message();
     message = &copy;
   }

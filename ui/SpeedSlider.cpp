@@ -13,16 +13,15 @@ const bigtime_t kMonitorInterval = 2000000;
 
 float RateOf(const BMessage* message, const char* name) {
   float rate = 0;
-  if (message->FindFloat(name, &rate) != B_OK)
-    return 0;
+  if (message->FindFloat(name, &rate) != B_OK) return 0;
   return rate;
 }
 
 }  // namespace
 
 SpeedSlider::SpeedSlider(BRect frame)
-    : BSlider(frame, "speed", "Speed", nullptr, 0, 100, B_BLOCK_THUMB,
-              B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE),
+    : BSlider(frame, "speed", "Speed", nullptr, 0, 100, B_BLOCK_THUMB, B_FOLLOW_LEFT | B_FOLLOW_TOP,
+              B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE),
       fMonitor(nullptr),
       fAttached(false) {
   SetHashMarks(B_HASH_MARKS_TOP);
@@ -61,16 +60,15 @@ void SpeedSlider::DetachedFromWindow() {
 status_t SpeedSlider::SetTarget(BMessenger messenger) {
   StopMonitor();
   const status_t status = BSlider::SetTarget(messenger);
-  if (status == B_OK && fAttached)
-    RestartMonitor();
+  if (status == B_OK && fAttached) RestartMonitor();
   return status;
 }
 
 void SpeedSlider::RestartMonitor() {
   StopMonitor();
   BMessage request(kGetFrameRates);
-  fMonitor = new BMessageRunner(Messenger(), &request, kMonitorInterval, -1,
-                                BMessenger(this, Looper()));
+  fMonitor =
+      new BMessageRunner(Messenger(), &request, kMonitorInterval, -1, BMessenger(this, Looper()));
 }
 
 void SpeedSlider::StopMonitor() {
@@ -82,8 +80,7 @@ void SpeedSlider::MessageReceived(BMessage* message) {
   switch (message->what) {
     case kGetSpeed: {
       int32 speed = 0;
-      if (message->FindInt32(kSpeedField, &speed) == B_OK)
-        SetValue(speed);
+      if (message->FindInt32(kSpeedField, &speed) == B_OK) SetValue(speed);
       BSlider::MessageReceived(message);
       break;
     }

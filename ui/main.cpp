@@ -7,9 +7,9 @@
 #include "app/Messenger.h"
 #include "ui/LifeApplication.h"
 
+#include <pthread.h>
 #include <csignal>
 #include <cstdio>
-#include <pthread.h>
 #include <thread>
 
 namespace {
@@ -38,8 +38,7 @@ int main(int argc, char** argv) {
   if (status == B_ALREADY_RUNNING) {
     // A later start: the running one takes the files.
     const status_t handed = application->SetArguments(argc, argv);
-    if (handed != B_OK)
-      std::fprintf(stderr, "Combrix: %s\n", application->InitFailure());
+    if (handed != B_OK) std::fprintf(stderr, "Combrix: %s\n", application->InitFailure());
     delete application;
     return handed == B_OK ? 0 : 1;
   }

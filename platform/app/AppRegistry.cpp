@@ -18,8 +18,7 @@ int32 AppRegistry::NewTokenLocked() {
   for (;;) {
     const int32 token = fNextToken;
     fNextToken = token == INT32_MAX ? 1 : token + 1;
-    if (fPorts.count(token) == 0 && fHandlers.count(token) == 0)
-      return token;
+    if (fPorts.count(token) == 0 && fHandlers.count(token) == 0) return token;
   }
 }
 
@@ -28,8 +27,7 @@ int32 AppRegistry::AddPort(std::shared_ptr<MessagePort> port, BLooper* looper,
   std::lock_guard<std::mutex> guard(fMutex);
   int32 token = NewTokenLocked();
   fPorts[token] = PortEntry{std::move(port), looper, std::move(lock)};
-  if (looper != nullptr)
-    fLooperPorts[looper] = token;
+  if (looper != nullptr) fLooperPorts[looper] = token;
   return token;
 }
 
@@ -39,12 +37,9 @@ void AppRegistry::RemovePort(int32 token) {
   {
     std::lock_guard<std::mutex> guard(fMutex);
     auto it = fPorts.find(token);
-    if (it == fPorts.end())
-      return;
-    if (it->second.looper != nullptr)
-      fLooperPorts.erase(it->second.looper);
-    if (fApplicationPort == token)
-      fApplicationPort = 0;
+    if (it == fPorts.end()) return;
+    if (it->second.looper != nullptr) fLooperPorts.erase(it->second.looper);
+    if (fApplicationPort == token) fApplicationPort = 0;
     // Released outside the mutex: a port's last owner deletes its messages.
     port = std::move(it->second.port);
     lock = std::move(it->second.lock);
@@ -53,8 +48,7 @@ void AppRegistry::RemovePort(int32 token) {
 }
 
 bool AppRegistry::HandlerInLooper(int32 handlerToken, const BLooper* looper) const {
-  if (handlerToken == kPreferredHandlerToken || handlerToken == kNoHandlerToken)
-    return true;
+  if (handlerToken == kPreferredHandlerToken || handlerToken == kNoHandlerToken) return true;
   auto it = fHandlers.find(handlerToken);
   // A handler unregisters itself under this mutex before its memory goes,
   // so reading its looper here is safe.
@@ -64,12 +58,10 @@ bool AppRegistry::HandlerInLooper(int32 handlerToken, const BLooper* looper) con
 bool AppRegistry::FindTarget(int32 portToken, int32 handlerToken, Target* target) const {
   std::lock_guard<std::mutex> guard(fMutex);
   auto it = fPorts.find(portToken);
-  if (it == fPorts.end())
-    return false;
+  if (it == fPorts.end()) return false;
   const PortEntry& entry = it->second;
   if (entry.looper != nullptr) {
-    if (!HandlerInLooper(handlerToken, entry.looper))
-      return false;
+    if (!HandlerInLooper(handlerToken, entry.looper)) return false;
   } else if (handlerToken != kNoHandlerToken && handlerToken != kPreferredHandlerToken) {
     return false;
   }
@@ -111,16 +103,14 @@ BHandler* AppRegistry::HandlerFor(int32 token) const {
 BHandler* AppRegistry::HandlerIn(int32 token, const BLooper* looper) const {
   std::lock_guard<std::mutex> guard(fMutex);
   auto it = fHandlers.find(token);
-  if (it == fHandlers.end() || looper == nullptr || it->second->Looper() != looper)
-    return nullptr;
+  if (it == fHandlers.end() || looper == nullptr || it->second->Looper() != looper) return nullptr;
   return it->second;
 }
 
 std::shared_ptr<BLocker> AppRegistry::LockFor(const BLooper* looper) const {
   std::lock_guard<std::mutex> guard(fMutex);
   auto it = fLooperPorts.find(looper);
-  if (it == fLooperPorts.end())
-    return nullptr;
+  if (it == fLooperPorts.end()) return nullptr;
   return fPorts.at(it->second).lock;
 }
 
@@ -133,18 +123,15 @@ int32 AppRegistry::PortTokenFor(const BLooper* looper) const {
 std::shared_ptr<MessagePort> AppRegistry::PortFor(const BLooper* looper) const {
   std::lock_guard<std::mutex> guard(fMutex);
   auto it = fLooperPorts.find(looper);
-  if (it == fLooperPorts.end())
-    return nullptr;
+  if (it == fLooperPorts.end()) return nullptr;
   return fPorts.at(it->second).port;
 }
 
 BLooper* AppRegistry::LooperForThread(thread_id thread) const {
-  if (thread < 0)
-    return nullptr;
+  if (thread < 0) return nullptr;
   std::lock_guard<std::mutex> guard(fMutex);
   for (const auto& [looper, token] : fLooperPorts) {
-    if (looper->Thread() == thread)
-      return const_cast<BLooper*>(looper);
+    if (looper->Thread() == thread) return const_cast<BLooper*>(looper);
   }
   return nullptr;
 }
@@ -160,12 +147,10 @@ int32 AppRegistry::ApplicationPort() const {
 }
 
 void AppRegistry::AddWindow(BWindow* window, BLooper* looper) {
-  if (window == nullptr || looper == nullptr)
-    return;
+  if (window == nullptr || looper == nullptr) return;
   std::lock_guard<std::mutex> guard(fMutex);
   for (const WindowEntry& entry : fWindows) {
-    if (entry.window == window)
-      return;
+    if (entry.window == window) return;
   }
   fWindows.push_back(WindowEntry{window, looper});
 }
@@ -184,8 +169,7 @@ int32 AppRegistry::CountWindows() const {
 
 BWindow* AppRegistry::WindowAt(int32 index) const {
   std::lock_guard<std::mutex> guard(fMutex);
-  if (index < 0 || index >= static_cast<int32>(fWindows.size()))
-    return nullptr;
+  if (index < 0 || index >= static_cast<int32>(fWindows.size())) return nullptr;
   return fWindows[static_cast<size_t>(index)].window;
 }
 
@@ -200,8 +184,7 @@ std::vector<BLooper*> AppRegistry::WindowLoopers() const {
 bool AppRegistry::IsWindowLooper(const BLooper* looper) const {
   std::lock_guard<std::mutex> guard(fMutex);
   for (const WindowEntry& entry : fWindows) {
-    if (entry.looper == looper)
-      return true;
+    if (entry.looper == looper) return true;
   }
   return false;
 }

@@ -9,12 +9,12 @@
 #include "app/private/MessagePort.h"
 #include "support/Locker.h"
 
+#include <strings.h>
+#include <unistd.h>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
-#include <unistd.h>
 #include <vector>
 
 BApplication* be_app = nullptr;
@@ -28,8 +28,7 @@ std::atomic<const DisplayHook*> gDisplayHook{nullptr};
 
 bool ValidSignature(const char* signature) {
   static const char kPrefix[] = "application/";
-  if (signature == nullptr)
-    return false;
+  if (signature == nullptr) return false;
   size_t length = std::strlen(signature);
   return length > sizeof(kPrefix) - 1 && length <= kMaxSignatureLength &&
          strncasecmp(signature, kPrefix, sizeof(kPrefix) - 1) == 0;
@@ -65,12 +64,9 @@ BApplication::BApplication(const char* signature, uint32 flags, status_t* error)
     be_app_messenger = BMessenger(this);
     AppRegistry::Default().SetApplicationPort(fPortToken);
   }
-  if (fInitStatus == B_OK && (flags & B_LAUNCH_MASK) != B_MULTIPLE_LAUNCH)
-    ClaimLaunch();
-  if (fInitStatus == B_OK)
-    OpenDisplay();
-  if (error != nullptr)
-    *error = fInitStatus;
+  if (fInitStatus == B_OK && (flags & B_LAUNCH_MASK) != B_MULTIPLE_LAUNCH) ClaimLaunch();
+  if (fInitStatus == B_OK) OpenDisplay();
+  if (error != nullptr) *error = fInitStatus;
 }
 
 void BApplication::ClaimLaunch() {
@@ -97,8 +93,7 @@ void BApplication::ClaimLaunch() {
 
 void BApplication::OpenDisplay() {
   const DisplayHook* hook = display_hook();
-  if (hook == nullptr)
-    return;
+  if (hook == nullptr) return;
   std::string why;
   const status_t status = hook->open(&why);
   if (status == B_OK) {
@@ -119,8 +114,7 @@ BApplication::~BApplication() {
     delete message;
   QuitWindows(true);
   if (fOwnsDisplay) {
-    if (const DisplayHook* hook = display_hook())
-      hook->close();
+    if (const DisplayHook* hook = display_hook()) hook->close();
   }
   if (be_app == this) {
     AppRegistry::Default().SetApplicationPort(0);
@@ -150,8 +144,7 @@ status_t BApplication::HandOver() {
     messages = pack_refs(refs_from_arguments(files, fWorkingDirectory));
   }
   // Nothing to open (or nothing that could be): the running one comes forward.
-  if (messages.empty())
-    messages.emplace_back(B_SILENT_RELAUNCH);
+  if (messages.empty()) messages.emplace_back(B_SILENT_RELAUNCH);
   for (const BMessage& message : messages) {
     std::string why;
     const status_t status = send_launch_message(fRunningInstance, message, &why);
@@ -167,11 +160,9 @@ const char* BApplication::Signature() const { return fSignature.c_str(); }
 
 // The lock is given up and taken again as the loop requires, not by scope.
 thread_id BApplication::Run() NO_THREAD_SAFETY_ANALYSIS {
-  if (fRunCalled.exchange(true))
-    return B_ALREADY_RUNNING;
+  if (fRunCalled.exchange(true)) return B_ALREADY_RUNNING;
   fThread = find_thread(nullptr);
-  if (IsLocked())
-    Unlock();
+  if (IsLocked()) Unlock();
   if (fArguments.size() > 1 && (fLaunchFlags & B_ARGV_AS_REFS) != 0) {
     const std::vector<std::string> files(fArguments.begin() + 1, fArguments.end());
     for (const BMessage& refs : refs_from_arguments(files, fWorkingDirectory))
@@ -209,8 +200,7 @@ void BApplication::Quit() {
     return;
   }
   fTerminating = true;
-  if (find_thread(nullptr) != fThread.load())
-    fPort->RequestQuit();
+  if (find_thread(nullptr) != fThread.load()) fPort->RequestQuit();
 }
 
 bool BApplication::QuitRequested() { return QuitWindows(false); }
@@ -219,8 +209,7 @@ bool BApplication::QuitRequested() { return QuitWindows(false); }
 bool BApplication::QuitWindows(bool force) NO_THREAD_SAFETY_ANALYSIS {
   AppRegistry& registry = AppRegistry::Default();
   for (BLooper* window : registry.WindowLoopers()) {
-    if (!window->Lock())
-      continue;  // gone meanwhile
+    if (!window->Lock()) continue;  // gone meanwhile
     // A looper at a reused address is not that window any more.
     if (!registry.IsWindowLooper(window)) {
       window->Unlock();
@@ -251,11 +240,9 @@ void BApplication::DispatchMessage(BMessage* message, BHandler* handler) {
         argv.push_back(const_cast<char*>(arg));
       int32 argc = static_cast<int32>(argv.size());
       int32 given = 0;
-      if (message->FindInt32("argc", &given) == B_OK && given >= 0 && given < argc)
-        argc = given;
+      if (message->FindInt32("argc", &given) == B_OK && given >= 0 && given < argc) argc = given;
       argv.push_back(nullptr);
-      if (argc > 0)
-        ArgvReceived(argc, argv.data());
+      if (argc > 0) ArgvReceived(argc, argv.data());
       break;
     }
     case B_REFS_RECEIVED:
@@ -277,8 +264,7 @@ void BApplication::MessageReceived(BMessage* message) {
   }
   if (message != nullptr && message->what == B_SILENT_RELAUNCH) {
     const DisplayHook* hook = display_hook();
-    if (hook != nullptr && hook->activate != nullptr)
-      hook->activate();
+    if (hook != nullptr && hook->activate != nullptr) hook->activate();
     return;
   }
   BLooper::MessageReceived(message);
@@ -296,4 +282,6 @@ bool BApplication::IsLaunching() const { return fLaunching.load(); }
 
 int32 BApplication::CountWindows() const { return AppRegistry::Default().CountWindows(); }
 
-BWindow* BApplication::WindowAt(int32 index) const { return AppRegistry::Default().WindowAt(index); }
+BWindow* BApplication::WindowAt(int32 index) const {
+  return AppRegistry::Default().WindowAt(index);
+}

@@ -5,5 +5,6 @@
 
 BAutolock::BAutolock(BLooper* looper) NO_THREAD_SAFETY_ANALYSIS
     : fTarget(looper),
-      fUnlock([](void* target) NO_THREAD_SAFETY_ANALYSIS { static_cast<BLooper*>(target)->Unlock(); }),
+      fUnlock([](void* target)
+                  NO_THREAD_SAFETY_ANALYSIS { static_cast<BLooper*>(target)->Unlock(); }),
       fLocked(looper != nullptr && looper->Lock()) {}

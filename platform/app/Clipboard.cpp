@@ -14,7 +14,7 @@ struct BClipboard::Shared {
   // Guarded by `lock`.
   BMessage committed{static_cast<uint32>(0)};
   std::atomic<uint32> count{0};  // read without the lock by SystemCount
-  std::string desktopText;  // what the desktop held when we last looked or wrote
+  std::string desktopText;       // what the desktop held when we last looked or wrote
 };
 
 namespace {
@@ -64,9 +64,7 @@ BClipboard::BClipboard(const char* name, bool /*transient*/)
 
 BClipboard::~BClipboard() = default;
 
-const char* BClipboard::Name() const {
-  return fName.c_str();
-}
+const char* BClipboard::Name() const { return fName.c_str(); }
 
 // Counted holds over the shared lock: clang cannot follow the count.
 bool BClipboard::Lock() NO_THREAD_SAFETY_ANALYSIS {
@@ -100,13 +98,9 @@ void BClipboard::Unlock() NO_THREAD_SAFETY_ANALYSIS {
   fShared->lock.Unlock();
 }
 
-bool BClipboard::IsLocked() const {
-  return fLockDepth > 0 && fShared->lock.IsLocked();
-}
+bool BClipboard::IsLocked() const { return fLockDepth > 0 && fShared->lock.IsLocked(); }
 
-BMessage* BClipboard::Data() const {
-  return IsLocked() && fLockDepth > 0 ? fData.get() : nullptr;
-}
+BMessage* BClipboard::Data() const { return IsLocked() && fLockDepth > 0 ? fData.get() : nullptr; }
 
 status_t BClipboard::Clear() {
   if (!IsLocked() || !fData) return B_NOT_ALLOWED;
@@ -115,9 +109,7 @@ status_t BClipboard::Clear() {
   return B_OK;
 }
 
-status_t BClipboard::Commit() {
-  return Commit(false);
-}
+status_t BClipboard::Commit() { return Commit(false); }
 
 status_t BClipboard::Commit(bool failIfChanged) {
   if (!IsLocked() || !fData) return B_NOT_ALLOWED;
@@ -142,10 +134,6 @@ status_t BClipboard::Revert() {
   return B_OK;
 }
 
-uint32 BClipboard::LocalCount() const {
-  return fLocalCount;
-}
+uint32 BClipboard::LocalCount() const { return fLocalCount; }
 
-uint32 BClipboard::SystemCount() const {
-  return fShared->count;
-}
+uint32 BClipboard::SystemCount() const { return fShared->count; }

@@ -1,8 +1,8 @@
 #include "app/Handler.h"
 
-#include "app/private/AppRegistry.h"
 #include "app/Looper.h"
 #include "app/Message.h"
+#include "app/private/AppRegistry.h"
 
 #include <cstdio>
 
@@ -24,8 +24,7 @@ BHandler::~BHandler() {
 }
 
 void BHandler::MessageReceived(BMessage* message) {
-  if (message == nullptr)
-    return;
+  if (message == nullptr) return;
   if (fNextHandler != nullptr) {
     fNextHandler->MessageReceived(message);
     return;
@@ -70,15 +69,12 @@ bool BHandler::LockLooper() { return LockLooperWithTimeout(B_INFINITE_TIMEOUT) =
 status_t BHandler::LockLooperWithTimeout(bigtime_t timeout) NO_THREAD_SAFETY_ANALYSIS {
   for (;;) {
     BLooper* looper = fLooper.load();
-    if (looper == nullptr)
-      return B_BAD_VALUE;
+    if (looper == nullptr) return B_BAD_VALUE;
     // Lock() checks with the registry that the looper still lives before it
     // touches anything, so a looper that went meanwhile just fails.
     status_t status = looper->LockWithTimeout(timeout);
-    if (status != B_OK)
-      return status;
-    if (fLooper.load() == looper)
-      return B_OK;
+    if (status != B_OK) return status;
+    if (fLooper.load() == looper) return B_OK;
     // Moved to another looper while we waited.
     looper->Unlock();
   }
@@ -86,6 +82,5 @@ status_t BHandler::LockLooperWithTimeout(bigtime_t timeout) NO_THREAD_SAFETY_ANA
 
 void BHandler::UnlockLooper() NO_THREAD_SAFETY_ANALYSIS {
   BLooper* looper = fLooper.load();
-  if (looper != nullptr)
-    looper->Unlock();
+  if (looper != nullptr) looper->Unlock();
 }

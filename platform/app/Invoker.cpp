@@ -6,8 +6,7 @@
 
 BInvoker::BInvoker() : fMessage(nullptr), fReplyTo(nullptr), fTimeout(B_INFINITE_TIMEOUT) {}
 
-BInvoker::BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper)
-    : BInvoker() {
+BInvoker::BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper) : BInvoker() {
   fMessage = message;
   fMessenger = BMessenger(handler, looper);
 }
@@ -56,10 +55,8 @@ status_t BInvoker::SetHandlerForReply(BHandler* handler) {
 BHandler* BInvoker::HandlerForReply() const { return fReplyTo; }
 
 status_t BInvoker::Invoke(BMessage* message) {
-  if (message == nullptr)
-    message = fMessage;
-  if (message == nullptr)
-    return B_BAD_VALUE;
+  if (message == nullptr) message = fMessage;
+  if (message == nullptr) return B_BAD_VALUE;
   return fMessenger.SendMessage(message, fReplyTo, fTimeout);
 }
 

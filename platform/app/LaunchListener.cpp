@@ -4,12 +4,12 @@
 #include "app/Message.h"
 #include "app/private/LaunchMessage.h"
 
-#include <cerrno>
-#include <chrono>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cerrno>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -20,11 +20,9 @@ constexpr bigtime_t kPostStep = 100000;
 
 }  // namespace
 
-LaunchListener::LaunchListener(const std::string& path, const LaunchClaim& claim,
-                               BMessenger target)
+LaunchListener::LaunchListener(const std::string& path, const LaunchClaim& claim, BMessenger target)
     : fPath(path), fClaim(claim), fTarget(target), fWake(eventfd(0, EFD_CLOEXEC)) {
-  if (fWake >= 0)
-    fThread = std::thread([this] { Listen(); });
+  if (fWake >= 0) fThread = std::thread([this] { Listen(); });
 }
 
 LaunchListener::~LaunchListener() {
@@ -34,8 +32,7 @@ LaunchListener::~LaunchListener() {
     }
     fThread.join();
   }
-  if (fWake >= 0)
-    close(fWake);
+  if (fWake >= 0) close(fWake);
   release_launch_socket(fPath, fClaim);
 }
 
@@ -43,25 +40,20 @@ void LaunchListener::Listen() {
   for (;;) {
     pollfd waits[2] = {{fWake, POLLIN, 0}, {fClaim.fd, POLLIN, 0}};
     if (poll(waits, 2, -1) < 0) {
-      if (errno == EINTR)
-        continue;
+      if (errno == EINTR) continue;
       return;
     }
-    if (waits[0].revents != 0)
-      return;
-    if ((waits[1].revents & POLLIN) == 0)
-      continue;
+    if (waits[0].revents != 0) return;
+    if ((waits[1].revents & POLLIN) == 0) continue;
     const int connection = accept4(fClaim.fd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection < 0)
-      continue;
+    if (connection < 0) continue;
     Serve(connection);
     close(connection);
   }
 }
 
 void LaunchListener::Serve(int connection) {
-  if (!launch_peer_is_user(connection))
-    return;
+  if (!launch_peer_is_user(connection)) return;
   // Read to the end of the message, but never more than the limit allows
   // and never past the deadline; a stop request ends the wait too.
   std::vector<char> bytes;
@@ -71,21 +63,15 @@ void LaunchListener::Serve(int connection) {
   while (!ended && bytes.size() <= kMaxLaunchMessageSize) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0)
-      return;
+    if (left.count() <= 0) return;
     pollfd waits[2] = {{fWake, POLLIN, 0}, {connection, POLLIN, 0}};
     const int ready = poll(waits, 2, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR)
-      continue;
-    if (ready <= 0 || waits[0].revents != 0)
-      return;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || waits[0].revents != 0) return;
     const ssize_t n = recv(connection, chunk, sizeof(chunk), MSG_DONTWAIT);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN))
-      continue;
-    if (n < 0)
-      return;
-    if (n == 0)
-      ended = true;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n < 0) return;
+    if (n == 0) ended = true;
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   // The answer follows the posting, so a start that heard 'y' knows its
@@ -108,10 +94,8 @@ bool LaunchListener::Post(BMessage* message) {
   for (;;) {
     BHandler* const noReplyHandler = nullptr;
     const status_t status = fTarget.SendMessage(message, noReplyHandler, kPostStep);
-    if (status != B_TIMED_OUT && status != B_WOULD_BLOCK)
-      return status == B_OK;
+    if (status != B_TIMED_OUT && status != B_WOULD_BLOCK) return status == B_OK;
     pollfd wake = {fWake, POLLIN, 0};
-    if (poll(&wake, 1, 0) != 0)
-      return false;
+    if (poll(&wake, 1, 0) != 0) return false;
   }
 }

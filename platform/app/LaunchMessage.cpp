@@ -21,11 +21,9 @@ bool OnlyRefs(const BMessage& message) {
       type != B_REF_TYPE || count < 1)
     return false;
   const RefsHook* hook = refs_hook();
-  if (hook == nullptr)
-    return false;
+  if (hook == nullptr) return false;
   for (int32 i = 0; i < count; i++) {
-    if (hook->checkRef(&message, kRefs, i) != B_OK)
-      return false;
+    if (hook->checkRef(&message, kRefs, i) != B_OK) return false;
   }
   return true;
 }
@@ -48,12 +46,10 @@ status_t read_launch_message(const char* data, size_t size, BMessage* message) {
   if (data == nullptr || message == nullptr || size == 0 || size > kMaxLaunchMessageSize)
     return B_BAD_DATA;
   BMessage result;
-  if (result.Unflatten(data, static_cast<ssize_t>(size)) != B_OK)
-    return B_BAD_DATA;
+  if (result.Unflatten(data, static_cast<ssize_t>(size)) != B_OK) return B_BAD_DATA;
   const bool valid = (result.what == B_SILENT_RELAUNCH && result.IsEmpty()) ||
                      (result.what == B_REFS_RECEIVED && OnlyRefs(result));
-  if (!valid)
-    return B_BAD_DATA;
+  if (!valid) return B_BAD_DATA;
   *message = result;
   return B_OK;
 }
@@ -62,8 +58,7 @@ std::vector<BMessage> split_refs(const BMessage& message) {
   std::vector<BMessage> single;
   for (int32 i = 0;; i++) {
     BMessage one(B_REFS_RECEIVED);
-    if (!CopyRef(message, i, &one))
-      break;
+    if (!CopyRef(message, i, &one)) break;
     single.push_back(one);
   }
   return single;
@@ -105,7 +100,6 @@ std::vector<BMessage> pack_refs(const std::vector<BMessage>& refs) {
       CopyRef(one, i, &batch);
     }
   }
-  if (!batch.IsEmpty())
-    packed.push_back(batch);
+  if (!batch.IsEmpty()) packed.push_back(batch);
   return packed;
 }

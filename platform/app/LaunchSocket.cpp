@@ -3,11 +3,6 @@
 #include "app/Message.h"
 #include "app/private/LaunchMessage.h"
 
-#include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -15,6 +10,11 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -44,8 +44,7 @@ std::string SocketName(const char* signature) {
 bool SocketAddress(const std::string& path, sockaddr_un* address) {
   std::memset(address, 0, sizeof(*address));
   address->sun_family = AF_UNIX;
-  if (path.size() >= sizeof(address->sun_path))
-    return false;
+  if (path.size() >= sizeof(address->sun_path)) return false;
   std::memcpy(address->sun_path, path.c_str(), path.size() + 1);
   return true;
 }
@@ -58,8 +57,7 @@ class FileLock {
     }
   }
   ~FileLock() {
-    if (fFd >= 0)
-      close(fFd);  // also lets go of the lock
+    if (fFd >= 0) close(fFd);  // also lets go of the lock
   }
   bool Held() const { return fFd >= 0; }
 
@@ -141,8 +139,7 @@ LaunchClaim claim_launch_socket(const std::string& path, std::string* why) {
   if (fd < 0 || bind(fd, any, sizeof(address)) != 0 || chmod(path.c_str(), 0600) != 0 ||
       listen(fd, 16) != 0 || lstat(path.c_str(), &info) != 0) {
     *why = Reason(path.c_str());
-    if (fd >= 0)
-      close(fd);
+    if (fd >= 0) close(fd);
     return claim;
   }
   claim.result = LaunchClaim::kListening;
@@ -152,13 +149,11 @@ LaunchClaim claim_launch_socket(const std::string& path, std::string* why) {
 }
 
 void release_launch_socket(const std::string& path, const LaunchClaim& claim) {
-  if (claim.fd < 0)
-    return;
+  if (claim.fd < 0) return;
   // Under the lock: a start that has just replaced this socket keeps its own.
   FileLock lock(path + ".lock");
   struct stat info;
-  if (lstat(path.c_str(), &info) == 0 && info.st_ino == claim.node)
-    unlink(path.c_str());
+  if (lstat(path.c_str(), &info) == 0 && info.st_ino == claim.node) unlink(path.c_str());
   close(claim.fd);
 }
 
@@ -181,8 +176,7 @@ status_t send_launch_message(const std::string& path, const BMessage& message, s
   if (fd < 0 || !SocketAddress(path, &address) ||
       connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
     *why = Reason(path.c_str());
-    if (fd >= 0)
-      close(fd);
+    if (fd >= 0) close(fd);
     return B_ERROR;
   }
   status_t status = B_OK;
@@ -192,8 +186,7 @@ status_t send_launch_message(const std::string& path, const BMessage& message, s
   }
   for (size_t sent = 0; status == B_OK && sent < bytes.size();) {
     const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR)
-      continue;
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       *why = Reason("sending");
       status = B_ERROR;

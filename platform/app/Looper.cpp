@@ -1,9 +1,9 @@
 #include "app/Looper.h"
 
-#include "app/private/AppRegistry.h"
 #include "app/Message.h"
-#include "app/private/MessagePort.h"
 #include "app/Messenger.h"
+#include "app/private/AppRegistry.h"
+#include "app/private/MessagePort.h"
 #include "support/Locker.h"
 
 #include <algorithm>
@@ -42,8 +42,7 @@ BLooper::~BLooper() {
   fCurrentMessage = nullptr;
 
   for (BHandler* handler : fHandlers) {
-    if (handler == this)
-      continue;
+    if (handler == this) continue;
     handler->fLooper.store(nullptr);
     handler->fNextHandler = nullptr;
   }
@@ -62,8 +61,7 @@ status_t BLooper::PostMessage(uint32 command) {
 }
 
 status_t BLooper::PostMessage(BMessage* message) {
-  if (message == nullptr)
-    return B_BAD_VALUE;
+  if (message == nullptr) return B_BAD_VALUE;
   BMessenger target(fPortToken, fToken);
   return target.Deliver(message, BMessenger(), false, false, B_INFINITE_TIMEOUT, nullptr);
 }
@@ -74,22 +72,18 @@ status_t BLooper::PostMessage(uint32 command, BHandler* handler, BHandler* reply
 }
 
 status_t BLooper::PostMessage(BMessage* message, BHandler* handler, BHandler* replyTo) {
-  if (message == nullptr)
-    return B_BAD_VALUE;
-  if (handler != nullptr && handler->Looper() != this)
-    return B_MISMATCHED_VALUES;
+  if (message == nullptr) return B_BAD_VALUE;
+  if (handler != nullptr && handler->Looper() != this) return B_MISMATCHED_VALUES;
   BMessenger target(fPortToken, handler != nullptr ? handler->fToken : kPreferredHandlerToken);
   BMessenger reply;
-  if (replyTo != nullptr)
-    reply.SetTo(replyTo);
+  if (replyTo != nullptr) reply.SetTo(replyTo);
   return target.Deliver(message, reply, reply.fPortToken != 0, false, B_INFINITE_TIMEOUT, nullptr);
 }
 
 // ---- dispatching -------------------------------------------------------------------
 
 void BLooper::DispatchMessage(BMessage* message, BHandler* handler) {
-  if (message == nullptr || handler == nullptr)
-    return;
+  if (message == nullptr || handler == nullptr) return;
   if (message->what == B_QUIT_REQUESTED && handler == this) {
     bool quit = QuitRequested();
     if (message->IsSourceWaiting()) {
@@ -97,8 +91,7 @@ void BLooper::DispatchMessage(BMessage* message, BHandler* handler) {
       reply.AddBool("result", quit);
       message->SendReply(&reply);
     }
-    if (quit)
-      Quit();
+    if (quit) Quit();
     return;
   }
   handler->MessageReceived(message);
@@ -127,8 +120,7 @@ BHandler* BLooper::ResolveTarget(const BMessage* message) {
 void BLooper::RunLoop() {
   while (!fTerminating) {
     BMessage* message = nullptr;
-    if (fPort->Read(&message, B_INFINITE_TIMEOUT) != B_OK)
-      break;
+    if (fPort->Read(&message, B_INFINITE_TIMEOUT) != B_OK) break;
     if (!Lock()) {
       delete message;
       break;
@@ -140,8 +132,7 @@ void BLooper::RunLoop() {
     }
     fCurrentMessage = message;
     BHandler* handler = ResolveTarget(message);
-    if (handler != nullptr)
-      DispatchMessage(message, handler);
+    if (handler != nullptr) DispatchMessage(message, handler);
     BMessage* done = fCurrentMessage;
     fCurrentMessage = nullptr;
     Unlock();
@@ -160,16 +151,14 @@ status_t BLooper::LooperThread(void* data) {
 // ---- handlers --------------------------------------------------------------------
 
 void BLooper::AddHandler(BHandler* handler) {
-  if (handler == nullptr)
-    return;
+  if (handler == nullptr) return;
   if (!IsLocked()) {
     std::fprintf(stderr, "BLooper::AddHandler: the looper must be locked\n");
     return;
   }
   AssertLocked();
   BLooper* owner = handler->Looper();
-  if (owner == this)
-    return;
+  if (owner == this) return;
   if (owner != nullptr) {
     std::fprintf(stderr, "BLooper::AddHandler: the handler belongs to another looper\n");
     return;
@@ -180,19 +169,16 @@ void BLooper::AddHandler(BHandler* handler) {
 }
 
 bool BLooper::RemoveHandler(BHandler* handler) {
-  if (handler == nullptr || handler == this || handler->Looper() != this)
-    return false;
+  if (handler == nullptr || handler == this || handler->Looper() != this) return false;
   if (!IsLocked()) {
     std::fprintf(stderr, "BLooper::RemoveHandler: the looper must be locked\n");
     return false;
   }
   AssertLocked();
   fHandlers.erase(std::remove(fHandlers.begin(), fHandlers.end(), handler), fHandlers.end());
-  if (fPreferred == handler)
-    fPreferred = nullptr;
+  if (fPreferred == handler) fPreferred = nullptr;
   for (BHandler* other : fHandlers) {
-    if (other->fNextHandler == handler)
-      other->fNextHandler = handler->fNextHandler;
+    if (other->fNextHandler == handler) other->fNextHandler = handler->fNextHandler;
   }
   handler->fLooper.store(nullptr);
   handler->fNextHandler = nullptr;
@@ -202,8 +188,7 @@ bool BLooper::RemoveHandler(BHandler* handler) {
 int32 BLooper::CountHandlers() const { return static_cast<int32>(fHandlers.size()); }
 
 BHandler* BLooper::HandlerAt(int32 index) const {
-  if (index < 0 || index >= CountHandlers())
-    return nullptr;
+  if (index < 0 || index >= CountHandlers()) return nullptr;
   return fHandlers[static_cast<size_t>(index)];
 }
 
@@ -224,8 +209,7 @@ void BLooper::SetPreferredHandler(BHandler* handler) NO_THREAD_SAFETY_ANALYSIS {
 
 // A hold taken before Run() is handed over to the new thread.
 thread_id BLooper::Run() NO_THREAD_SAFETY_ANALYSIS {
-  if (fRunCalled.exchange(true))
-    return B_ALREADY_RUNNING;
+  if (fRunCalled.exchange(true)) return B_ALREADY_RUNNING;
   const char* name = Name() != nullptr ? Name() : "looper";
   thread_id thread = spawn_thread(LooperThread, name, fPriority, this);
   if (thread < 0) {
@@ -233,8 +217,7 @@ thread_id BLooper::Run() NO_THREAD_SAFETY_ANALYSIS {
     return thread;
   }
   fThread = thread;
-  if (IsLocked())
-    Unlock();
+  if (IsLocked()) Unlock();
   resume_thread(thread);
   return thread;
 }
@@ -252,8 +235,7 @@ void BLooper::Quit() NO_THREAD_SAFETY_ANALYSIS {
   }
   thread_id thread = fThread;
   fTerminating = true;
-  if (find_thread(nullptr) == thread)
-    return;  // the loop ends after the current message
+  if (find_thread(nullptr) == thread) return;  // the loop ends after the current message
   // The looper thread needs the lock to tear the looper down, so this
   // thread gives up all its holds; after the last one `this` may be gone at
   // any moment, and only the local copy keeps the lock object alive.
@@ -270,31 +252,29 @@ bool BLooper::QuitRequested() { return true; }
 
 // ---- locking -----------------------------------------------------------------------
 
-bool BLooper::Lock() NO_THREAD_SAFETY_ANALYSIS { return LockWithTimeout(B_INFINITE_TIMEOUT) == B_OK; }
+bool BLooper::Lock() NO_THREAD_SAFETY_ANALYSIS {
+  return LockWithTimeout(B_INFINITE_TIMEOUT) == B_OK;
+}
 
 status_t BLooper::LockWithTimeout(bigtime_t timeout) NO_THREAD_SAFETY_ANALYSIS {
   // Nothing of `this` is read before the registry confirms that it lives.
   std::shared_ptr<BLocker> lock = AppRegistry::Default().LockFor(this);
-  if (lock == nullptr)
-    return B_BAD_VALUE;
-  status_t status =
-      timeout == B_INFINITE_TIMEOUT ? (lock->Lock() ? B_OK : B_BAD_VALUE) : lock->LockWithTimeout(timeout);
+  if (lock == nullptr) return B_BAD_VALUE;
+  status_t status = timeout == B_INFINITE_TIMEOUT ? (lock->Lock() ? B_OK : B_BAD_VALUE)
+                                                  : lock->LockWithTimeout(timeout);
   if (status == B_OK && lock->IsClosed()) {
     lock->Unlock();
     return B_BAD_VALUE;
   }
-  if (status != B_OK && status != B_TIMED_OUT && status != B_WOULD_BLOCK)
-    return B_BAD_VALUE;
+  if (status != B_OK && status != B_TIMED_OUT && status != B_WOULD_BLOCK) return B_BAD_VALUE;
   return status;
 }
 
 bool BLooper::AllowsUnlockHook() const { return !fDestroying; }
 
 void BLooper::Unlock() NO_THREAD_SAFETY_ANALYSIS {
-  if (!fLock->IsLocked())
-    return;
-  if (fLock->CountLocks() == 1 && AllowsUnlockHook())
-    WillUnlock();
+  if (!fLock->IsLocked()) return;
+  if (fLock->CountLocks() == 1 && AllowsUnlockHook()) WillUnlock();
   fLock->Unlock();
 }
 

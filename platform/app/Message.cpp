@@ -61,25 +61,19 @@ namespace {
 // Whether item `index` of `field`, the field found under `name`, may be read
 // or replaced as `type`.
 status_t CheckItem(const char* name, const MessageField* field, type_code type, int32 index) {
-  if (name == nullptr)
-    return B_BAD_VALUE;
-  if (field == nullptr)
-    return B_NAME_NOT_FOUND;
-  if (type != B_ANY_TYPE && field->Type() != type)
-    return B_BAD_TYPE;
-  if (index < 0 || index >= field->CountItems())
-    return B_BAD_INDEX;
+  if (name == nullptr) return B_BAD_VALUE;
+  if (field == nullptr) return B_NAME_NOT_FOUND;
+  if (type != B_ANY_TYPE && field->Type() != type) return B_BAD_TYPE;
+  if (index < 0 || index >= field->CountItems()) return B_BAD_INDEX;
   return B_OK;
 }
 
 }  // namespace
 
 MessageField* BMessage::FindField(const char* name) const {
-  if (name == nullptr)
-    return nullptr;
+  if (name == nullptr) return nullptr;
   for (MessageField* field : fFields) {
-    if (field->NameString() == name)
-      return field;
+    if (field->NameString() == name) return field;
   }
   return nullptr;
 }
@@ -106,36 +100,29 @@ status_t BMessage::FindItem(const char* name, type_code type, int32 index, const
                             ssize_t* size) const {
   const MessageField* field = FindField(name);
   status_t status = CheckItem(name, field, type, index);
-  if (status != B_OK)
-    return status;
+  if (status != B_OK) return status;
   const std::vector<char>& item = field->ItemAt(index);
-  if (data != nullptr)
-    *data = item.data();
-  if (size != nullptr)
-    *size = static_cast<ssize_t>(item.size());
+  if (data != nullptr) *data = item.data();
+  if (size != nullptr) *size = static_cast<ssize_t>(item.size());
   return B_OK;
 }
 
 status_t BMessage::ReplaceItem(const char* name, type_code type, int32 index, const void* data,
                                ssize_t size) {
-  if (data == nullptr || size < 0)
-    return B_BAD_VALUE;
+  if (data == nullptr || size < 0) return B_BAD_VALUE;
   MessageField* field = FindField(name);
   status_t status = CheckItem(name, field, type, index);
-  if (status != B_OK)
-    return status;
+  if (status != B_OK) return status;
   if (field->IsFixedSize() && field->ItemSize() != size && field->CountItems() > 1)
     return B_BAD_VALUE;
-  if (!MessageField::WellFormed(field->Type(), data, size))
-    return B_BAD_VALUE;
+  if (!MessageField::WellFormed(field->Type(), data, size)) return B_BAD_VALUE;
   field->ReplaceItem(index, data, static_cast<size_t>(size));
   return B_OK;
 }
 
 status_t BMessage::AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
                            bool isFixedSize, int32 /*count*/) {
-  if (numBytes <= 0)
-    return B_BAD_VALUE;
+  if (numBytes <= 0) return B_BAD_VALUE;
   return AddItem(name, type, data, numBytes, isFixedSize);
 }
 
@@ -146,8 +133,7 @@ status_t BMessage::FindData(const char* name, type_code type, const void** data,
 
 status_t BMessage::FindData(const char* name, type_code type, int32 index, const void** data,
                             ssize_t* numBytes) const {
-  if (data == nullptr)
-    return B_BAD_VALUE;
+  if (data == nullptr) return B_BAD_VALUE;
   return FindItem(name, type, index, data, numBytes);
 }
 
@@ -158,8 +144,7 @@ status_t BMessage::ReplaceData(const char* name, type_code type, const void* dat
 
 status_t BMessage::ReplaceData(const char* name, type_code type, int32 index, const void* data,
                                ssize_t numBytes) {
-  if (numBytes <= 0)
-    return B_BAD_VALUE;
+  if (numBytes <= 0) return B_BAD_VALUE;
   return ReplaceItem(name, type, index, data, numBytes);
 }
 
@@ -179,38 +164,27 @@ status_t BMessage::GetInfo(const char* name, type_code* typeFound, bool* fixedSi
 
 status_t BMessage::GetInfo(const char* name, type_code* typeFound, int32* countFound,
                            bool* fixedSize) const {
-  if (name == nullptr)
-    return B_BAD_VALUE;
+  if (name == nullptr) return B_BAD_VALUE;
   const MessageField* field = FindField(name);
-  if (field == nullptr)
-    return B_NAME_NOT_FOUND;
-  if (typeFound != nullptr)
-    *typeFound = field->Type();
-  if (countFound != nullptr)
-    *countFound = field->CountItems();
-  if (fixedSize != nullptr)
-    *fixedSize = field->IsFixedSize();
+  if (field == nullptr) return B_NAME_NOT_FOUND;
+  if (typeFound != nullptr) *typeFound = field->Type();
+  if (countFound != nullptr) *countFound = field->CountItems();
+  if (fixedSize != nullptr) *fixedSize = field->IsFixedSize();
   return B_OK;
 }
 
 status_t BMessage::GetInfo(type_code type, int32 index, const char** nameFound,
                            type_code* typeFound, int32* countFound) const {
-  if (index < 0)
-    return B_BAD_INDEX;
+  if (index < 0) return B_BAD_INDEX;
   int32 seen = 0;
   bool anyOfType = false;
   for (const MessageField* field : fFields) {
-    if (type != B_ANY_TYPE && field->Type() != type)
-      continue;
+    if (type != B_ANY_TYPE && field->Type() != type) continue;
     anyOfType = true;
-    if (seen++ != index)
-      continue;
-    if (nameFound != nullptr)
-      *nameFound = field->Name();
-    if (typeFound != nullptr)
-      *typeFound = field->Type();
-    if (countFound != nullptr)
-      *countFound = field->CountItems();
+    if (seen++ != index) continue;
+    if (nameFound != nullptr) *nameFound = field->Name();
+    if (typeFound != nullptr) *typeFound = field->Type();
+    if (countFound != nullptr) *countFound = field->CountItems();
     return B_OK;
   }
   return anyOfType ? B_BAD_INDEX : B_BAD_TYPE;
@@ -220,16 +194,14 @@ status_t BMessage::GetInfo(type_code type, int32 index, char** nameFound, type_c
                            int32* countFound) const {
   const char* name = nullptr;
   status_t status = GetInfo(type, index, &name, typeFound, countFound);
-  if (status == B_OK && nameFound != nullptr)
-    *nameFound = const_cast<char*>(name);
+  if (status == B_OK && nameFound != nullptr) *nameFound = const_cast<char*>(name);
   return status;
 }
 
 int32 BMessage::CountNames(type_code type) const {
   int32 count = 0;
   for (const MessageField* field : fFields) {
-    if (type == B_ANY_TYPE || field->Type() == type)
-      count++;
+    if (type == B_ANY_TYPE || field->Type() == type) count++;
   }
   return count;
 }
@@ -237,8 +209,7 @@ int32 BMessage::CountNames(type_code type) const {
 bool BMessage::IsEmpty() const { return fFields.empty(); }
 
 status_t BMessage::RemoveName(const char* name) {
-  if (name == nullptr)
-    return B_BAD_VALUE;
+  if (name == nullptr) return B_BAD_VALUE;
   for (auto it = fFields.begin(); it != fFields.end(); ++it) {
     if ((*it)->NameString() == name) {
       delete *it;
@@ -251,13 +222,10 @@ status_t BMessage::RemoveName(const char* name) {
 
 status_t BMessage::RemoveData(const char* name, int32 index) {
   MessageField* field = FindField(name);
-  if (field == nullptr)
-    return name == nullptr ? B_BAD_VALUE : B_NAME_NOT_FOUND;
-  if (index < 0 || index >= field->CountItems())
-    return B_BAD_INDEX;
+  if (field == nullptr) return name == nullptr ? B_BAD_VALUE : B_NAME_NOT_FOUND;
+  if (index < 0 || index >= field->CountItems()) return B_BAD_INDEX;
   field->RemoveItem(index);
-  if (field->CountItems() == 0)
-    return RemoveName(name);
+  if (field->CountItems() == 0) return RemoveName(name);
   return B_OK;
 }
 

@@ -216,9 +216,9 @@ class BMessage {
   std::vector<MessageField*> fFields;
 
   // Delivery state, set on the copy that travels through a port.
-  int32 fTargetToken;       // the handler the sender named, or a preferred-handler mark
-  BMessenger fReplyTo;      // where answers go
-  bool fReplyRequested;     // the sender named fReplyTo (or dropped the message)
+  int32 fTargetToken;    // the handler the sender named, or a preferred-handler mark
+  BMessenger fReplyTo;   // where answers go
+  bool fReplyRequested;  // the sender named fReplyTo (or dropped the message)
   bool fSourceWaiting;
   bool fReplied;
   bool fDelivered;
@@ -226,5 +226,5 @@ class BMessage {
   bool fDropped;
   BPoint fDropPoint;
   BPoint fDropOffset;
-  BMessage* fPrevious;      // owned
+  BMessage* fPrevious;  // owned
 };

@@ -22,8 +22,7 @@ class Writer {
  public:
   Writer(char* buffer, ssize_t size) : fBuffer(buffer), fSize(size), fUsed(0) {}
   bool Put(const void* data, size_t size) {
-    if (fBuffer == nullptr || static_cast<size_t>(fSize - fUsed) < size)
-      return false;
+    if (fBuffer == nullptr || static_cast<size_t>(fSize - fUsed) < size) return false;
     std::memcpy(fBuffer + fUsed, data, size);
     fUsed += static_cast<ssize_t>(size);
     return true;
@@ -40,16 +39,14 @@ class Reader {
  public:
   Reader(const char* buffer, ssize_t size) : fBuffer(buffer), fSize(size), fUsed(0) {}
   const char* Take(size_t size) {
-    if (fBuffer == nullptr || static_cast<size_t>(fSize - fUsed) < size)
-      return nullptr;
+    if (fBuffer == nullptr || static_cast<size_t>(fSize - fUsed) < size) return nullptr;
     const char* data = fBuffer + fUsed;
     fUsed += static_cast<ssize_t>(size);
     return data;
   }
   bool Get32(uint32* value) {
     const char* data = Take(sizeof(*value));
-    if (data == nullptr)
-      return false;
+    if (data == nullptr) return false;
     std::memcpy(value, data, sizeof(*value));
     return true;
   }
@@ -74,8 +71,7 @@ void PrintCode(uint32 code) {
 template <typename T>
 T ValueOf(const std::vector<char>& item) {
   T value{};
-  if (item.size() == sizeof(T))
-    std::memcpy(&value, item.data(), sizeof(T));
+  if (item.size() == sizeof(T)) std::memcpy(&value, item.data(), sizeof(T));
   return value;
 }
 
@@ -107,8 +103,8 @@ void PrintItem(type_code type, const std::vector<char>& item) {
       std::printf("double(%.8f)", ValueOf<double>(item));
       break;
     case B_STRING_TYPE:
-      std::printf("string(\"%.*s\", %zu bytes)", static_cast<int>(item.empty() ? 0 : item.size() - 1),
-                  item.data(), item.size());
+      std::printf("string(\"%.*s\", %zu bytes)",
+                  static_cast<int>(item.empty() ? 0 : item.size() - 1), item.data(), item.size());
       break;
     case B_POINT_TYPE: {
       BPoint p = ValueOf<BPoint>(item);
@@ -143,11 +139,10 @@ ssize_t BMessage::FlattenedSize() const {
 }
 
 status_t BMessage::Flatten(char* buffer, ssize_t size) const {
-  if (buffer == nullptr || size < FlattenedSize())
-    return B_BAD_VALUE;
+  if (buffer == nullptr || size < FlattenedSize()) return B_BAD_VALUE;
   Writer out(buffer, size);
-  bool ok = out.Put32(kFlatMagic) && out.Put32(what) &&
-            out.Put32(static_cast<uint32>(fFields.size()));
+  bool ok =
+      out.Put32(kFlatMagic) && out.Put32(what) && out.Put32(static_cast<uint32>(fFields.size()));
   for (const MessageField* field : fFields) {
     const std::string& name = field->NameString();
     ok = ok && out.Put32(field->Type()) && out.Put32(field->IsFixedSize() ? 1 : 0) &&
@@ -162,8 +157,7 @@ status_t BMessage::Flatten(char* buffer, ssize_t size) const {
 }
 
 status_t BMessage::Unflatten(const char* flatBuffer, ssize_t size) {
-  if (flatBuffer == nullptr || size <= 0)
-    return B_BAD_VALUE;
+  if (flatBuffer == nullptr || size <= 0) return B_BAD_VALUE;
   Reader in(flatBuffer, size);
   uint32 magic = 0;
   uint32 command = 0;
@@ -187,14 +181,12 @@ status_t BMessage::Unflatten(const char* flatBuffer, ssize_t size) {
         std::memchr(nameBytes, '\0', nameLength) != nullptr)
       return B_BAD_DATA;
     std::string name(nameBytes, nameLength);
-    if (!names.insert(name).second)
-      return B_BAD_DATA;
+    if (!names.insert(name).second) return B_BAD_DATA;
     auto* field = new MessageField(name.c_str(), type, flags == 1);
     result.fFields.push_back(field);
     for (uint32 i = 0; i < itemCount; i++) {
       uint32 itemSize = 0;
-      if (!in.Get32(&itemSize))
-        return B_BAD_DATA;
+      if (!in.Get32(&itemSize)) return B_BAD_DATA;
       const char* item = in.Take(itemSize);
       if (item == nullptr || !MessageField::WellFormed(type, item, itemSize) ||
           (field->IsFixedSize() && field->CountItems() > 0 && field->ItemSize() != itemSize))
@@ -202,8 +194,7 @@ status_t BMessage::Unflatten(const char* flatBuffer, ssize_t size) {
       field->AddItem(item, itemSize);
     }
   }
-  if (!in.AtEnd())
-    return B_BAD_DATA;
+  if (!in.AtEnd()) return B_BAD_DATA;
   what = result.what;
   CopyFields(result);
   return B_OK;

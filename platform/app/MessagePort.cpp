@@ -16,10 +16,8 @@ MessagePort::~MessagePort() {
 template <typename Ready>
 status_t MessagePort::Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& condition,
                            bigtime_t timeout, Ready ready) {
-  if (ready())
-    return B_OK;
-  if (timeout <= 0)
-    return B_WOULD_BLOCK;
+  if (ready()) return B_OK;
+  if (timeout <= 0) return B_WOULD_BLOCK;
   // Beyond about a century a time-out is as good as infinite, and the
   // deadline arithmetic must not overflow.
   constexpr bigtime_t kForever = 3153600000000000LL;
@@ -32,16 +30,13 @@ status_t MessagePort::Wait(std::unique_lock<std::mutex>& lock, std::condition_va
 }
 
 status_t MessagePort::Write(BMessage* message, bigtime_t timeout) {
-  if (message == nullptr)
-    return B_BAD_VALUE;
+  if (message == nullptr) return B_BAD_VALUE;
   std::unique_lock<std::mutex> lock(fMutex);
   status_t status = Wait(lock, fWritable, timeout, [this] {
     return fClosed || static_cast<int32>(fQueue.size()) < fCapacity;
   });
-  if (fClosed)
-    return B_BAD_PORT_ID;
-  if (status != B_OK)
-    return status;
+  if (fClosed) return B_BAD_PORT_ID;
+  if (status != B_OK) return status;
   fQueue.push_back(message);
   fReadable.notify_one();
   return B_OK;
@@ -51,12 +46,9 @@ status_t MessagePort::Read(BMessage** message, bigtime_t timeout) {
   std::unique_lock<std::mutex> lock(fMutex);
   status_t status =
       Wait(lock, fReadable, timeout, [this] { return fClosed || fQuit || !fQueue.empty(); });
-  if (fClosed)
-    return B_BAD_PORT_ID;
-  if (fQuit)
-    return B_INTERRUPTED;
-  if (status != B_OK)
-    return status;
+  if (fClosed) return B_BAD_PORT_ID;
+  if (fQuit) return B_INTERRUPTED;
+  if (status != B_OK) return status;
   *message = fQueue.front();
   fQueue.pop_front();
   fWritable.notify_one();

@@ -1,8 +1,8 @@
 // BMessage's delivery state and replies.
 #include "app/Message.h"
 
-#include "app/private/AppRegistry.h"
 #include "app/Handler.h"
+#include "app/private/AppRegistry.h"
 
 BMessage* BMessage::CopyForDelivery() const {
   BMessage* copy = new BMessage(*this);
@@ -32,8 +32,7 @@ void BMessage::ResetDeliveryState() {
 }
 
 void BMessage::AdoptFrom(BMessage& other) {
-  if (this == &other)
-    return;
+  if (this == &other) return;
   ResetDeliveryState();
   what = other.what;
   ClearFields();
@@ -61,22 +60,16 @@ status_t BMessage::SendReply(uint32 command, BHandler* replyTo) {
 
 status_t BMessage::SendReply(BMessage* reply, BHandler* replyTo, bigtime_t timeout) {
   BMessenger messenger;
-  if (replyTo != nullptr)
-    messenger.SetTo(replyTo);
+  if (replyTo != nullptr) messenger.SetTo(replyTo);
   return SendReply(reply, messenger, timeout);
 }
 
 status_t BMessage::SendReply(BMessage* reply, BMessenger replyTo, bigtime_t timeout) {
-  if (reply == nullptr)
-    return B_BAD_VALUE;
-  if (!fDelivered && !fDropped)
-    return B_BAD_REPLY;
-  if (fSourceWaiting && fReplied)
-    return B_DUPLICATE_REPLY;
-  if (fReplyTo.fPortToken == 0)
-    return B_BAD_REPLY;
-  if (fSourceWaiting)
-    fReplied = true;
+  if (reply == nullptr) return B_BAD_VALUE;
+  if (!fDelivered && !fDropped) return B_BAD_REPLY;
+  if (fSourceWaiting && fReplied) return B_DUPLICATE_REPLY;
+  if (fReplyTo.fPortToken == 0) return B_BAD_REPLY;
+  if (fSourceWaiting) fReplied = true;
   bool named = replyTo.fPortToken != 0;
   return fReplyTo.Deliver(reply, replyTo, named, false, timeout, this);
 }
@@ -96,8 +89,7 @@ BMessenger BMessage::ReturnAddress() const { return fReplyTo; }
 bool BMessage::WasDropped() const { return fDropped; }
 
 BPoint BMessage::DropPoint(BPoint* offset) const {
-  if (offset != nullptr)
-    *offset = fDropOffset;
+  if (offset != nullptr) *offset = fDropOffset;
   return fDropPoint;
 }
 

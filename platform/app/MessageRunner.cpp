@@ -34,12 +34,7 @@ BMessageRunner::BMessageRunner(BMessenger target, const BMessage& message, bigti
 
 BMessageRunner::BMessageRunner(BMessenger target, const BMessage* message, bigtime_t interval,
                                int32 count, BMessenger replyTo)
-    : fInitStatus(B_NO_INIT),
-      fInterval(0),
-      fNextTime(0),
-      fCount(0),
-      fEnded(true),
-      fStop(false) {
+    : fInitStatus(B_NO_INIT), fInterval(0), fNextTime(0), fCount(0), fEnded(true), fStop(false) {
   Start(target, message, interval, count, replyTo);
 }
 
@@ -49,8 +44,7 @@ BMessageRunner::~BMessageRunner() {
     fStop = true;
   }
   fWake.notify_all();
-  if (fThread.joinable())
-    fThread.join();
+  if (fThread.joinable()) fThread.join();
 }
 
 void BMessageRunner::Start(BMessenger target, const BMessage* message, bigtime_t interval,
@@ -80,19 +74,16 @@ void BMessageRunner::Loop() {
     }
     // Counted before the send, so that once GetInfo() reports the end no
     // further message can follow.
-    if (fCount > 0 && --fCount == 0)
-      fEnded = true;
+    if (fCount > 0 && --fCount == 0) fEnded = true;
     fNextTime = Later(fNextTime, fInterval);
-    if (fNextTime <= now)
-      fNextTime = Later(now, fInterval);  // fell behind: no burst to catch up
+    if (fNextTime <= now) fNextTime = Later(now, fInterval);  // fell behind: no burst to catch up
     BMessage copy(fMessage);
     BMessenger target = fTarget;
     BMessenger replyTo = fReplyTo;
     lock.unlock();
     status_t status = target.SendMessage(&copy, replyTo, 0);
     lock.lock();
-    if (status == B_BAD_PORT_ID || status == B_BAD_HANDLER)
-      fEnded = true;  // the target is gone
+    if (status == B_BAD_PORT_ID || status == B_BAD_HANDLER) fEnded = true;  // the target is gone
   }
 }
 
@@ -100,8 +91,7 @@ status_t BMessageRunner::InitCheck() const { return fInitStatus; }
 
 status_t BMessageRunner::SetInterval(bigtime_t interval) {
   std::lock_guard<std::mutex> lock(fMutex);
-  if (fEnded || interval <= 0)
-    return B_BAD_VALUE;
+  if (fEnded || interval <= 0) return B_BAD_VALUE;
   fInterval = interval;
   fNextTime = Later(system_time(), interval);
   fWake.notify_all();
@@ -110,8 +100,7 @@ status_t BMessageRunner::SetInterval(bigtime_t interval) {
 
 status_t BMessageRunner::SetCount(int32 count) {
   std::lock_guard<std::mutex> lock(fMutex);
-  if (fEnded || count == 0)
-    return B_BAD_VALUE;
+  if (fEnded || count == 0) return B_BAD_VALUE;
   fCount = count;
   fNextTime = Later(system_time(), fInterval);
   fWake.notify_all();
@@ -120,11 +109,8 @@ status_t BMessageRunner::SetCount(int32 count) {
 
 status_t BMessageRunner::GetInfo(bigtime_t* interval, int32* count) const {
   std::lock_guard<std::mutex> lock(fMutex);
-  if (fEnded)
-    return B_BAD_VALUE;
-  if (interval != nullptr)
-    *interval = fInterval;
-  if (count != nullptr)
-    *count = fCount;
+  if (fEnded) return B_BAD_VALUE;
+  if (interval != nullptr) *interval = fInterval;
+  if (count != nullptr) *count = fCount;
   return B_OK;
 }

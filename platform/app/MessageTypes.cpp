@@ -15,18 +15,15 @@ status_t FindValue(const BMessage& message, const char* name, type_code type, in
   const void* data = nullptr;
   ssize_t size = 0;
   status_t status = message.FindData(name, type, index, &data, &size);
-  if (status != B_OK)
-    return status;
-  if (value == nullptr || size != static_cast<ssize_t>(sizeof(T)))
-    return B_BAD_VALUE;
+  if (status != B_OK) return status;
+  if (value == nullptr || size != static_cast<ssize_t>(sizeof(T))) return B_BAD_VALUE;
   std::memcpy(value, data, sizeof(T));
   return B_OK;
 }
 
 // A nested message is stored in its byte form.
 status_t FlattenInto(const BMessage* message, std::vector<char>* flat) {
-  if (message == nullptr)
-    return B_BAD_VALUE;
+  if (message == nullptr) return B_BAD_VALUE;
   flat->resize(static_cast<size_t>(message->FlattenedSize()));
   return message->Flatten(flat->data(), static_cast<ssize_t>(flat->size()));
 }
@@ -39,24 +36,24 @@ struct MessengerBytes {
 
 }  // namespace
 
-#define COMBRIX_VALUE_FIELD(Name, Type, Code)                                          \
-  status_t BMessage::Add##Name(const char* name, Type value) {                         \
-    return AddItem(name, Code, &value, sizeof(value), true);                           \
-  }                                                                                    \
-  status_t BMessage::Find##Name(const char* name, Type* value) const {                 \
-    return FindValue(*this, name, Code, 0, value);                                     \
-  }                                                                                    \
-  status_t BMessage::Find##Name(const char* name, int32 index, Type* value) const {    \
-    return FindValue(*this, name, Code, index, value);                                 \
-  }                                                                                    \
-  status_t BMessage::Replace##Name(const char* name, Type value) {                     \
-    return ReplaceItem(name, Code, 0, &value, sizeof(value));                          \
-  }                                                                                    \
-  status_t BMessage::Replace##Name(const char* name, int32 index, Type value) {        \
-    return ReplaceItem(name, Code, index, &value, sizeof(value));                      \
-  }                                                                                    \
-  bool BMessage::Has##Name(const char* name, int32 index) const {                      \
-    return HasData(name, Code, index);                                                 \
+#define COMBRIX_VALUE_FIELD(Name, Type, Code)                                       \
+  status_t BMessage::Add##Name(const char* name, Type value) {                      \
+    return AddItem(name, Code, &value, sizeof(value), true);                        \
+  }                                                                                 \
+  status_t BMessage::Find##Name(const char* name, Type* value) const {              \
+    return FindValue(*this, name, Code, 0, value);                                  \
+  }                                                                                 \
+  status_t BMessage::Find##Name(const char* name, int32 index, Type* value) const { \
+    return FindValue(*this, name, Code, index, value);                              \
+  }                                                                                 \
+  status_t BMessage::Replace##Name(const char* name, Type value) {                  \
+    return ReplaceItem(name, Code, 0, &value, sizeof(value));                       \
+  }                                                                                 \
+  status_t BMessage::Replace##Name(const char* name, int32 index, Type value) {     \
+    return ReplaceItem(name, Code, index, &value, sizeof(value));                   \
+  }                                                                                 \
+  bool BMessage::Has##Name(const char* name, int32 index) const {                   \
+    return HasData(name, Code, index);                                              \
   }
 
 COMBRIX_VALUE_FIELD(Bool, bool, B_BOOL_TYPE)
@@ -72,8 +69,7 @@ COMBRIX_VALUE_FIELD(Rect, BRect, B_RECT_TYPE)
 #undef COMBRIX_VALUE_FIELD
 
 status_t BMessage::AddString(const char* name, const char* string) {
-  if (string == nullptr)
-    return B_BAD_VALUE;
+  if (string == nullptr) return B_BAD_VALUE;
   return AddItem(name, B_STRING_TYPE, string, static_cast<ssize_t>(std::strlen(string) + 1), false);
 }
 
@@ -89,10 +85,8 @@ status_t BMessage::FindString(const char* name, int32 index, const char** string
   const void* data = nullptr;
   ssize_t size = 0;
   status_t status = FindItem(name, B_STRING_TYPE, index, &data, &size);
-  if (status != B_OK)
-    return status;
-  if (string == nullptr)
-    return B_BAD_VALUE;
+  if (status != B_OK) return status;
+  if (string == nullptr) return B_BAD_VALUE;
   *string = static_cast<const char*>(data);
   return B_OK;
 }
@@ -104,10 +98,8 @@ status_t BMessage::FindString(const char* name, BString* string) const {
 status_t BMessage::FindString(const char* name, int32 index, BString* string) const {
   const char* text = nullptr;
   status_t status = FindString(name, index, &text);
-  if (status != B_OK)
-    return status;
-  if (string == nullptr)
-    return B_BAD_VALUE;
+  if (status != B_OK) return status;
+  if (string == nullptr) return B_BAD_VALUE;
   string->SetTo(text);
   return B_OK;
 }
@@ -117,8 +109,7 @@ status_t BMessage::ReplaceString(const char* name, const char* string) {
 }
 
 status_t BMessage::ReplaceString(const char* name, int32 index, const char* string) {
-  if (string == nullptr)
-    return B_BAD_VALUE;
+  if (string == nullptr) return B_BAD_VALUE;
   return ReplaceItem(name, B_STRING_TYPE, index, string,
                      static_cast<ssize_t>(std::strlen(string) + 1));
 }
@@ -147,8 +138,7 @@ status_t BMessage::FindMessenger(const char* name, BMessenger* messenger) const 
 status_t BMessage::FindMessenger(const char* name, int32 index, BMessenger* messenger) const {
   MessengerBytes bytes{};
   status_t status = FindValue(*this, name, B_MESSENGER_TYPE, index, &bytes);
-  if (status == B_OK)
-    *messenger = BMessenger(bytes.port, bytes.handler);
+  if (status == B_OK) *messenger = BMessenger(bytes.port, bytes.handler);
   return status;
 }
 
@@ -192,8 +182,7 @@ bool BMessage::HasPointer(const char* name, int32 index) const {
 status_t BMessage::AddMessage(const char* name, const BMessage* message) {
   std::vector<char> flat;
   status_t status = FlattenInto(message, &flat);
-  if (status != B_OK)
-    return status;
+  if (status != B_OK) return status;
   return AddItem(name, B_MESSAGE_TYPE, flat.data(), static_cast<ssize_t>(flat.size()), false);
 }
 
@@ -205,14 +194,11 @@ status_t BMessage::FindMessage(const char* name, int32 index, BMessage* message)
   const void* data = nullptr;
   ssize_t size = 0;
   status_t status = FindItem(name, B_MESSAGE_TYPE, index, &data, &size);
-  if (status != B_OK)
-    return status;
-  if (message == nullptr)
-    return B_BAD_VALUE;
+  if (status != B_OK) return status;
+  if (message == nullptr) return B_BAD_VALUE;
   BMessage found;
   status = found.Unflatten(static_cast<const char*>(data), size);
-  if (status == B_OK)
-    *message = found;
+  if (status == B_OK) *message = found;
   return status;
 }
 
@@ -223,8 +209,7 @@ status_t BMessage::ReplaceMessage(const char* name, const BMessage* message) {
 status_t BMessage::ReplaceMessage(const char* name, int32 index, const BMessage* message) {
   std::vector<char> flat;
   status_t status = FlattenInto(message, &flat);
-  if (status != B_OK)
-    return status;
+  if (status != B_OK) return status;
   return ReplaceItem(name, B_MESSAGE_TYPE, index, flat.data(), static_cast<ssize_t>(flat.size()));
 }
 

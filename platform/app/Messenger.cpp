@@ -1,9 +1,9 @@
 #include "app/Messenger.h"
 
-#include "app/private/AppRegistry.h"
 #include "app/Handler.h"
 #include "app/Looper.h"
 #include "app/Message.h"
+#include "app/private/AppRegistry.h"
 #include "app/private/MessagePort.h"
 #include "support/Locker.h"
 
@@ -17,8 +17,7 @@ BMessenger::BMessenger(int32 portToken, int32 handlerToken)
 BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t* result)
     : BMessenger() {
   status_t status = SetTo(handler, looper);
-  if (result != nullptr)
-    *result = status;
+  if (result != nullptr) *result = status;
 }
 
 status_t BMessenger::SetTo(const BHandler* handler, const BLooper* looper) {
@@ -27,22 +26,17 @@ status_t BMessenger::SetTo(const BHandler* handler, const BLooper* looper) {
   AppRegistry& registry = AppRegistry::Default();
   if (handler != nullptr) {
     BLooper* owner = handler->Looper();
-    if (owner == nullptr)
-      return B_BAD_HANDLER;
-    if (looper != nullptr && looper != owner)
-      return B_MISMATCHED_VALUES;
+    if (owner == nullptr) return B_BAD_HANDLER;
+    if (looper != nullptr && looper != owner) return B_MISMATCHED_VALUES;
     int32 port = registry.PortTokenFor(owner);
-    if (port == 0)
-      return B_BAD_HANDLER;
+    if (port == 0) return B_BAD_HANDLER;
     fPortToken = port;
     fHandlerToken = handler->fToken;
     return B_OK;
   }
-  if (looper == nullptr)
-    return B_BAD_VALUE;
+  if (looper == nullptr) return B_BAD_VALUE;
   int32 port = registry.PortTokenFor(looper);
-  if (port == 0)
-    return B_BAD_VALUE;
+  if (port == 0) return B_BAD_VALUE;
   fPortToken = port;
   fHandlerToken = kPreferredHandlerToken;
   return B_OK;
@@ -58,29 +52,22 @@ BHandler* BMessenger::Target(BLooper** looper) const {
   AppRegistry& registry = AppRegistry::Default();
   AppRegistry::Target target;
   if (fPortToken == 0 || !registry.FindTarget(fPortToken, fHandlerToken, &target)) {
-    if (looper != nullptr)
-      *looper = nullptr;
+    if (looper != nullptr) *looper = nullptr;
     return nullptr;
   }
-  if (looper != nullptr)
-    *looper = target.looper;
-  if (fHandlerToken == kPreferredHandlerToken || fHandlerToken == kNoHandlerToken)
-    return nullptr;
+  if (looper != nullptr) *looper = target.looper;
+  if (fHandlerToken == kPreferredHandlerToken || fHandlerToken == kNoHandlerToken) return nullptr;
   return registry.HandlerFor(fHandlerToken);
 }
 
-bool BMessenger::LockTarget() const {
-  return LockTargetWithTimeout(B_INFINITE_TIMEOUT) == B_OK;
-}
+bool BMessenger::LockTarget() const { return LockTargetWithTimeout(B_INFINITE_TIMEOUT) == B_OK; }
 
 status_t BMessenger::LockTargetWithTimeout(bigtime_t timeout) const NO_THREAD_SAFETY_ANALYSIS {
   BLooper* looper = nullptr;
   Target(&looper);
-  if (looper == nullptr)
-    return B_BAD_VALUE;
+  if (looper == nullptr) return B_BAD_VALUE;
   status_t status = looper->LockWithTimeout(timeout);
-  if (status != B_OK)
-    return status;
+  if (status != B_OK) return status;
   // The target may have moved or gone while we waited.
   if (!IsValid()) {
     looper->Unlock();
@@ -92,12 +79,10 @@ status_t BMessenger::LockTargetWithTimeout(bigtime_t timeout) const NO_THREAD_SA
 status_t BMessenger::Deliver(const BMessage* message, const BMessenger& replyTo,
                              bool replyRequested, bool waiting, bigtime_t timeout,
                              const BMessage* answered) const {
-  if (message == nullptr)
-    return B_BAD_VALUE;
+  if (message == nullptr) return B_BAD_VALUE;
   AppRegistry& registry = AppRegistry::Default();
   AppRegistry::Target target;
-  if (fPortToken == 0)
-    return B_BAD_PORT_ID;
+  if (fPortToken == 0) return B_BAD_PORT_ID;
   if (!registry.FindTarget(fPortToken, fHandlerToken, &target)) {
     bool portLives = registry.FindTarget(fPortToken, kNoHandlerToken, &target);
     return portLives ? status_t(B_BAD_HANDLER) : status_t(B_BAD_PORT_ID);
@@ -105,8 +90,7 @@ status_t BMessenger::Deliver(const BMessage* message, const BMessenger& replyTo,
   // Only the looper thread drains its port: waiting there for room would
   // never end.
   bool toSelf = target.thread >= 0 && target.thread == find_thread(nullptr);
-  if (toSelf && timeout == B_INFINITE_TIMEOUT)
-    timeout = 0;
+  if (toSelf && timeout == B_INFINITE_TIMEOUT) timeout = 0;
 
   BMessage* copy = message->CopyForDelivery();
   copy->fTargetToken = fHandlerToken;
@@ -142,8 +126,7 @@ status_t BMessenger::SendMessage(uint32 command, BHandler* replyTo) const {
 
 status_t BMessenger::SendMessage(BMessage* message, BHandler* replyTo, bigtime_t timeout) const {
   BMessenger reply;
-  if (replyTo != nullptr)
-    reply.SetTo(replyTo);
+  if (replyTo != nullptr) reply.SetTo(replyTo);
   return Deliver(message, reply, reply.fPortToken != 0, false, timeout, nullptr);
 }
 
@@ -158,8 +141,7 @@ status_t BMessenger::SendMessage(uint32 command, BMessage* reply) const {
 
 status_t BMessenger::SendMessage(BMessage* message, BMessage* reply, bigtime_t deliveryTimeout,
                                  bigtime_t replyTimeout) const {
-  if (message == nullptr || reply == nullptr)
-    return B_BAD_VALUE;
+  if (message == nullptr || reply == nullptr) return B_BAD_VALUE;
   AppRegistry& registry = AppRegistry::Default();
   AppRegistry::Target target;
   if (fPortToken != 0 && registry.FindTarget(fPortToken, fHandlerToken, &target) &&
@@ -174,8 +156,7 @@ status_t BMessenger::SendMessage(BMessage* message, BMessage* reply, bigtime_t d
                             deliveryTimeout, nullptr);
   bool delivered = status == B_OK;
   BMessage* answer = nullptr;
-  if (delivered)
-    status = replyPort->Read(&answer, replyTimeout);
+  if (delivered) status = replyPort->Read(&answer, replyTimeout);
   registry.RemovePort(replyToken);
   for (BMessage* late : replyPort->Close())
     delete late;
@@ -189,8 +170,7 @@ status_t BMessenger::SendMessage(BMessage* message, BMessage* reply, bigtime_t d
     reply->ResetDeliveryState();
     reply->MakeEmpty();
     reply->what = B_NO_REPLY;
-    if (status == B_WOULD_BLOCK)
-      status = B_TIMED_OUT;
+    if (status == B_WOULD_BLOCK) status = B_TIMED_OUT;
   }
   return status;
 }
@@ -200,7 +180,6 @@ bool BMessenger::operator==(const BMessenger& other) const {
 }
 
 bool BMessenger::operator<(const BMessenger& other) const {
-  if (fPortToken != other.fPortToken)
-    return fPortToken < other.fPortToken;
+  if (fPortToken != other.fPortToken) return fPortToken < other.fPortToken;
   return fHandlerToken < other.fHandlerToken;
 }

@@ -58,9 +58,7 @@ BAlert::~BAlert() {
   delete fInvoker;
 }
 
-BRect BAlert::InitialFrame() {
-  return BRect(0, 0, kMinWidth, 100);
-}
+BRect BAlert::InitialFrame() { return BRect(0, 0, kMinWidth, 100); }
 
 void BAlert::Layout(const char* text, const char* const labels[3]) {
   fView = new AlertView(Bounds(), fType);
@@ -76,11 +74,13 @@ void BAlert::Layout(const char* text, const char* const labels[3]) {
                               B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
     fButtonCount = i + 1;
     float labelWidth = std::ceil(fView->StringWidth(labels[i])) + 20;
-    widths[i] = fWidthMode == B_WIDTH_FROM_LABEL ? labelWidth : std::max(labelWidth, kUsualButtonWidth);
+    widths[i] =
+        fWidthMode == B_WIDTH_FROM_LABEL ? labelWidth : std::max(labelWidth, kUsualButtonWidth);
     widest = std::max(widest, widths[i]);
   }
   if (fWidthMode == B_WIDTH_FROM_WIDEST) {
-    for (int32 i = 0; i < fButtonCount; i++) widths[i] = widest;
+    for (int32 i = 0; i < fButtonCount; i++)
+      widths[i] = widest;
   }
   BButton* last = fButtons[fButtonCount - 1];
   last->MakeDefault(true);
@@ -89,7 +89,8 @@ void BAlert::Layout(const char* text, const char* const labels[3]) {
   float plainHeight = defaultHeight - 4;
 
   float buttonsWidth = 0;
-  for (int32 i = 0; i < fButtonCount; i++) buttonsWidth += widths[i] + (i + 1 == fButtonCount ? 4 : 0);
+  for (int32 i = 0; i < fButtonCount; i++)
+    buttonsWidth += widths[i] + (i + 1 == fButtonCount ? 4 : 0);
   buttonsWidth += kButtonGap * static_cast<float>(fButtonCount - 1);
   if (fSpacing == B_OFFSET_SPACING && fButtonCount > 1) buttonsWidth += kOffsetGap;
   float textLeft = fView->TextLeft();
@@ -114,7 +115,8 @@ void BAlert::Layout(const char* text, const char* const labels[3]) {
     fButtons[i]->ResizeTo(w, h);
     right = left - kButtonGap;
   }
-  for (int32 i = 0; i < fButtonCount; i++) fView->AddChild(fButtons[i]);
+  for (int32 i = 0; i < fButtonCount; i++)
+    fView->AddChild(fButtons[i]);
   if (fButtonCount == 1) fKeys[0] = B_ESCAPE;
 
   BRect screen = BScreen(this).Frame();
@@ -138,9 +140,7 @@ BButton* BAlert::ButtonAt(int32 index) const {
   return index >= 0 && index < fButtonCount ? fButtons[index] : nullptr;
 }
 
-const char* BAlert::Text() const {
-  return fView != nullptr ? fView->Text() : "";
-}
+const char* BAlert::Text() const { return fView != nullptr ? fView->Text() : ""; }
 
 int32 BAlert::Go() {
   int32 result = -1;

@@ -15,16 +15,9 @@ class AlertView;
 class BButton;
 class BInvoker;
 
-enum button_width {
-  B_WIDTH_AS_USUAL = 0,
-  B_WIDTH_FROM_LABEL = 1,
-  B_WIDTH_FROM_WIDEST = 2
-};
+enum button_width { B_WIDTH_AS_USUAL = 0, B_WIDTH_FROM_LABEL = 1, B_WIDTH_FROM_WIDEST = 2 };
 
-enum button_spacing {
-  B_EVEN_SPACING = 0,
-  B_OFFSET_SPACING = 1
-};
+enum button_spacing { B_EVEN_SPACING = 0, B_OFFSET_SPACING = 1 };
 
 enum alert_type {
   B_EMPTY_ALERT = 0,

@@ -10,9 +10,7 @@ AlertView::AlertView(BRect frame, int32 type)
   SetLowColor(ViewColor());
 }
 
-float AlertView::TextLeft() const {
-  return fType == B_EMPTY_ALERT ? 10 : 58;
-}
+float AlertView::TextLeft() const { return fType == B_EMPTY_ALERT ? 10 : 58; }
 
 float AlertView::WrapText(float width) {
   fLines.clear();
@@ -37,8 +35,10 @@ float AlertView::WrapText(float width) {
         continue;  // the word starts the next line
       } else {
         size_t cut = word.size();
-        while (cut > 1 && StringWidth(word.substr(0, cut).c_str()) > width) cut--;
-        while (cut > 1 && (static_cast<unsigned char>(word[cut]) & 0xc0) == 0x80) cut--;
+        while (cut > 1 && StringWidth(word.substr(0, cut).c_str()) > width)
+          cut--;
+        while (cut > 1 && (static_cast<unsigned char>(word[cut]) & 0xc0) == 0x80)
+          cut--;
         fLines.push_back(word.substr(0, cut));
         paragraph.replace(i, cut, "");
         continue;

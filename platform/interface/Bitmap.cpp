@@ -45,8 +45,14 @@ int32 BitsPerPixel(color_space space) {
 
 BBitmap::BBitmap(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow,
                  screen_id /*screen*/)
-    : fBounds(), fSpace(B_NO_COLOR_SPACE), fFlags(0), fBytesPerRow(0), fArea(-1), fBits(nullptr),
-      fLength(0), fStatus(B_NO_INIT) {
+    : fBounds(),
+      fSpace(B_NO_COLOR_SPACE),
+      fFlags(0),
+      fBytesPerRow(0),
+      fArea(-1),
+      fBits(nullptr),
+      fLength(0),
+      fStatus(B_NO_INIT) {
   Init(bounds, flags, space, bytesPerRow);
 }
 
@@ -98,11 +104,10 @@ void BBitmap::Init(BRect bounds, uint32 flags, color_space space, int32 bytesPer
   }
   void* address = nullptr;
   size_t areaSize = (static_cast<size_t>(length) + B_PAGE_SIZE - 1) / B_PAGE_SIZE * B_PAGE_SIZE;
-  area_id area = create_area("bitmap", &address, B_ANY_ADDRESS, areaSize,
-                             (flags & B_BITMAP_IS_CONTIGUOUS) == B_BITMAP_IS_CONTIGUOUS
-                                 ? B_CONTIGUOUS
-                                 : B_FULL_LOCK,
-                             B_READ_AREA | B_WRITE_AREA);
+  area_id area = create_area(
+      "bitmap", &address, B_ANY_ADDRESS, areaSize,
+      (flags & B_BITMAP_IS_CONTIGUOUS) == B_BITMAP_IS_CONTIGUOUS ? B_CONTIGUOUS : B_FULL_LOCK,
+      B_READ_AREA | B_WRITE_AREA);
   if (area < 0) {
     fStatus = B_NO_MEMORY;
     return;
@@ -120,37 +125,21 @@ void BBitmap::Init(BRect bounds, uint32 flags, color_space space, int32 bytesPer
   }
 }
 
-status_t BBitmap::InitCheck() const {
-  return fStatus;
-}
+status_t BBitmap::InitCheck() const { return fStatus; }
 
-bool BBitmap::IsValid() const {
-  return fStatus == B_OK && fBits != nullptr;
-}
+bool BBitmap::IsValid() const { return fStatus == B_OK && fBits != nullptr; }
 
-void* BBitmap::Bits() const {
-  return fBits;
-}
+void* BBitmap::Bits() const { return fBits; }
 
-int32 BBitmap::BitsLength() const {
-  return static_cast<int32>(fLength);
-}
+int32 BBitmap::BitsLength() const { return static_cast<int32>(fLength); }
 
-int32 BBitmap::BytesPerRow() const {
-  return fBytesPerRow;
-}
+int32 BBitmap::BytesPerRow() const { return fBytesPerRow; }
 
-BRect BBitmap::Bounds() const {
-  return fBounds;
-}
+BRect BBitmap::Bounds() const { return fBounds; }
 
-color_space BBitmap::ColorSpace() const {
-  return fSpace;
-}
+color_space BBitmap::ColorSpace() const { return fSpace; }
 
-uint32 BBitmap::Flags() const {
-  return fFlags;
-}
+uint32 BBitmap::Flags() const { return fFlags; }
 
 namespace {
 
@@ -243,16 +232,10 @@ void BBitmap::AddChild(BView* /*view*/) {
   std::fprintf(stderr, "BBitmap::AddChild: bitmaps do not accept views here\n");
 }
 
-bool BBitmap::RemoveChild(BView* /*view*/) {
-  return false;
-}
+bool BBitmap::RemoveChild(BView* /*view*/) { return false; }
 
-bool BBitmap::Lock() {
-  return false;
-}
+bool BBitmap::Lock() { return false; }
 
 void BBitmap::Unlock() {}
 
-bool BBitmap::IsLocked() const {
-  return false;
-}
+bool BBitmap::IsLocked() const { return false; }

@@ -26,11 +26,9 @@ enum {
 
 class BBitmap {
  public:
-  BBitmap(BRect bounds, uint32 flags, color_space space,
-          int32 bytesPerRow = B_ANY_BYTES_PER_ROW,
+  BBitmap(BRect bounds, uint32 flags, color_space space, int32 bytesPerRow = B_ANY_BYTES_PER_ROW,
           screen_id screen = screen_id{B_MAIN_SCREEN_ID});
-  BBitmap(BRect bounds, color_space space, bool acceptsViews = false,
-          bool needsContiguous = false);
+  BBitmap(BRect bounds, color_space space, bool acceptsViews = false, bool needsContiguous = false);
   virtual ~BBitmap();
 
   BBitmap(const BBitmap&) = delete;

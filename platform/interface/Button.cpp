@@ -66,19 +66,19 @@ void BButton::GetPreferredSize(float* width, float* height) {
   GetFontHeight(&fh);
   float extra = fDefault ? 4 : 0;
   if (width != nullptr) {
-    *width = std::max(std::ceil(StringWidth(Label() != nullptr ? Label() : "")) + 20, 60.0F) + extra;
+    *width =
+        std::max(std::ceil(StringWidth(Label() != nullptr ? Label() : "")) + 20, 60.0F) + extra;
   }
   if (height != nullptr) *height = std::ceil(fh.ascent + fh.descent) + 10 + extra;
 }
 
-status_t BButton::Invoke(BMessage* message) {
-  return BControl::Invoke(message);
-}
+status_t BButton::Invoke(BMessage* message) { return BControl::Invoke(message); }
 
 void BButton::MakeDefault(bool flag) {
   BWindow* window = Window();
   if (flag == fDefault) {
-    if (window != nullptr && flag && window->DefaultButton() != this) window->SetDefaultButton(this);
+    if (window != nullptr && flag && window->DefaultButton() != this)
+      window->SetDefaultButton(this);
     return;
   }
   fDefault = flag;

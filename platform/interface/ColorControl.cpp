@@ -61,9 +61,7 @@ void BColorControl::GetPreferredSize(float* width, float* height) {
   if (height != nullptr) *height = rows * fCellSize + 2 * kBevel - 1;
 }
 
-BRect BColorControl::Inside() const {
-  return Bounds().InsetByCopy(kBevel, kBevel);
-}
+BRect BColorControl::Inside() const { return Bounds().InsetByCopy(kBevel, kBevel); }
 
 BRect BColorControl::RampFrame(int32 ramp) const {
   BRect in = Inside();
@@ -94,8 +92,7 @@ void BColorControl::Draw(BRect) {
   uint32 state = 0;
   if (!IsEnabled()) state |= ControlLook::kDisabled;
   rgb_color base = LowColor();
-  BRect in = ControlLook::DrawColorBevel(this, Bounds(), base,
-                                         state);
+  BRect in = ControlLook::DrawColorBevel(this, Bounds(), base, state);
   PushState();
   SetDrawingMode(B_OP_COPY);
   SetPenSize(1);
@@ -167,9 +164,7 @@ void BColorControl::MouseUp(BPoint) {
   fTrackedRamp = -1;
 }
 
-void BColorControl::SetValue(int32 value) {
-  BControl::SetValue(value);
-}
+void BColorControl::SetValue(int32 value) { BControl::SetValue(value); }
 
 void BColorControl::SetValue(rgb_color color) {
   SetValue(static_cast<int32>((static_cast<uint32>(color.red) << 24) |

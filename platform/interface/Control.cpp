@@ -32,9 +32,7 @@ void BControl::AttachedToWindow() {
   if (!Messenger().IsValid()) SetTarget(Window());
 }
 
-void BControl::MessageReceived(BMessage* message) {
-  BView::MessageReceived(message);
-}
+void BControl::MessageReceived(BMessage* message) { BView::MessageReceived(message); }
 
 void BControl::MakeFocus(bool focus) {
   if (focus && !fEnabled) return;
@@ -72,9 +70,7 @@ void BControl::SetLabel(const char* label) {
   Invalidate();
 }
 
-const char* BControl::Label() const {
-  return fHasLabel ? fLabel.c_str() : nullptr;
-}
+const char* BControl::Label() const { return fHasLabel ? fLabel.c_str() : nullptr; }
 
 void BControl::SetValue(int32 value) {
   if (value == fValue) return;

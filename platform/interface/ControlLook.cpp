@@ -8,7 +8,8 @@ void ControlLook::DrawButton(BView* view, BRect frame, rgb_color base, uint32 st
   bool pressed = (state & kPressed) != 0;
   bool disabled = (state & kDisabled) != 0;
   rgb_color face = pressed ? tint_color(base, B_DARKEN_2_TINT) : tint_color(base, 0.75F);
-  rgb_color border = disabled ? tint_color(base, B_DARKEN_2_TINT) : tint_color(base, B_DARKEN_4_TINT);
+  rgb_color border =
+      disabled ? tint_color(base, B_DARKEN_2_TINT) : tint_color(base, B_DARKEN_4_TINT);
   rgb_color light = pressed ? tint_color(base, B_DARKEN_3_TINT) : make_color(255, 255, 255);
   rgb_color dark = pressed ? tint_color(base, B_DARKEN_1_TINT) : tint_color(base, B_DARKEN_2_TINT);
   if (disabled) {
@@ -31,7 +32,8 @@ void ControlLook::DrawButton(BView* view, BRect frame, rgb_color base, uint32 st
   view->StrokeLine(BPoint(frame.left + 1, frame.bottom - 2), BPoint(frame.left + 1, frame.top + 1));
   view->StrokeLine(BPoint(frame.right - 2, frame.top + 1));
   view->SetHighColor(dark);
-  view->StrokeLine(BPoint(frame.right - 1, frame.top + 2), BPoint(frame.right - 1, frame.bottom - 1));
+  view->StrokeLine(BPoint(frame.right - 1, frame.top + 2),
+                   BPoint(frame.right - 1, frame.bottom - 1));
   view->StrokeLine(BPoint(frame.left + 2, frame.bottom - 1));
   view->SetHighColor(border);
   view->StrokeRoundRect(frame, 2, 2);
@@ -50,7 +52,8 @@ BRect ControlLook::DrawSunkenFrame(BView* view, BRect frame, rgb_color base, uin
   view->StrokeLine(BPoint(frame.left + 1, frame.bottom));
   frame.InsetBy(1, 1);
   bool focused = (state & kFocused) != 0;
-  view->SetHighColor(focused ? ui_color(B_KEYBOARD_NAVIGATION_COLOR) : tint_color(base, B_DARKEN_4_TINT));
+  view->SetHighColor(focused ? ui_color(B_KEYBOARD_NAVIGATION_COLOR)
+                             : tint_color(base, B_DARKEN_4_TINT));
   view->StrokeRect(frame);
   view->PopState();
   return frame.InsetByCopy(1, 1);

@@ -9,13 +9,7 @@ class BView;
 
 class ControlLook {
  public:
-  enum {
-    kPressed = 0x1,
-    kDisabled = 0x2,
-    kFocused = 0x4,
-    kDefault = 0x8,
-    kHighlighted = 0x10
-  };
+  enum { kPressed = 0x1, kDisabled = 0x2, kFocused = 0x4, kDefault = 0x8, kHighlighted = 0x10 };
 
   // A raised (or, pressed, sunken) button face filling `frame`.
   static void DrawButton(BView* view, BRect frame, rgb_color base, uint32 state);

@@ -34,8 +34,7 @@ void ControlLook::DrawCheckMark(BView* view, BRect frame, rgb_color base, uint32
   view->SetPenSize(1);
   float midX = std::floor(r.left + r.Width() * 0.4F);
   for (float d = 0; d < 2; d++) {
-    view->StrokeLine(BPoint(r.left, r.bottom - (midX - r.left) - d),
-                     BPoint(midX, r.bottom - d));
+    view->StrokeLine(BPoint(r.left, r.bottom - (midX - r.left) - d), BPoint(midX, r.bottom - d));
     view->StrokeLine(BPoint(midX, r.bottom - d), BPoint(r.right, r.top - d + 1));
   }
   view->PopState();

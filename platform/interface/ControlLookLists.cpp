@@ -7,15 +7,11 @@
 
 namespace {
 
-rgb_color Base() {
-  return ui_color(B_PANEL_BACKGROUND_COLOR);
-}
+rgb_color Base() { return ui_color(B_PANEL_BACKGROUND_COLOR); }
 
 }  // namespace
 
-rgb_color ControlLook::ListBackgroundColor() {
-  return ui_color(B_DOCUMENT_BACKGROUND_COLOR);
-}
+rgb_color ControlLook::ListBackgroundColor() { return ui_color(B_DOCUMENT_BACKGROUND_COLOR); }
 
 rgb_color ControlLook::ListRowColor(uint32 state) {
   rgb_color back = ListBackgroundColor();

@@ -35,15 +35,12 @@ void start_display_or_exit(const char* program, display_backend_kind kind) {
   BString why;
   status_t status = start_display(kind, &why);
   if (status == B_OK || status == B_ALREADY_RUNNING) return;
-  std::fprintf(stderr, "%s: cannot open a display: %s\n",
-               program != nullptr ? program : "program",
+  std::fprintf(stderr, "%s: cannot open a display: %s\n", program != nullptr ? program : "program",
                why.Length() > 0 ? why.String() : "no reason given");
   std::exit(1);
 }
 
-void stop_display() {
-  DisplayServer::Stop();
-}
+void stop_display() { DisplayServer::Stop(); }
 
 bool display_is_headless() {
   DisplayServer* server = DisplayServer::Running();

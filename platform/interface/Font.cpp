@@ -4,12 +4,12 @@
 #include "interface/private/FontEngine.h"
 #include "support/String.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 namespace {
@@ -74,9 +74,7 @@ BFont::BFont()
   Adopt(kSansFamily, "Book");
 }
 
-BFont::BFont(const BFont& font) {
-  *this = font;
-}
+BFont::BFont(const BFont& font) { *this = font; }
 
 BFont::BFont(const BFont* font) : BFont() {
   if (font != nullptr) *this = *font;
@@ -143,25 +141,15 @@ void BFont::SetSize(float size) {
   fSize = std::isfinite(size) ? std::clamp(size, 1.0F, 1000.0F) : kPlainSize;
 }
 
-void BFont::SetShear(float shear) {
-  fShear = std::clamp(shear, 45.0F, 135.0F);
-}
+void BFont::SetShear(float shear) { fShear = std::clamp(shear, 45.0F, 135.0F); }
 
-void BFont::SetRotation(float rotation) {
-  fRotation = rotation;
-}
+void BFont::SetRotation(float rotation) { fRotation = rotation; }
 
-void BFont::SetFalseBoldWidth(float width) {
-  fFalseBold = std::max(0.0F, width);
-}
+void BFont::SetFalseBoldWidth(float width) { fFalseBold = std::max(0.0F, width); }
 
-void BFont::SetSpacing(uint8 spacing) {
-  fSpacing = spacing;
-}
+void BFont::SetSpacing(uint8 spacing) { fSpacing = spacing; }
 
-void BFont::SetEncoding(uint8 encoding) {
-  fEncoding = encoding;
-}
+void BFont::SetEncoding(uint8 encoding) { fEncoding = encoding; }
 
 void BFont::SetFace(uint16 face) {
   if (face == fFace) return;
@@ -170,9 +158,7 @@ void BFont::SetFace(uint16 face) {
   if (SetFamilyAndFace(family, face) != B_OK) fFace = face;
 }
 
-void BFont::SetFlags(uint32 flags) {
-  fFlags = flags;
-}
+void BFont::SetFlags(uint32 flags) { fFlags = flags; }
 
 int32 BFont::FaceID() const {
   if (fFaceID == -2) fFaceID = FontEngine::Get().FindFace(fFamily, fStyle);
@@ -197,7 +183,8 @@ float BFont::StringWidth(const char* string, int32 length) const {
 
 void BFont::GetStringWidths(const char* strings[], const int32 lengths[], int32 count,
                             float widths[]) const {
-  for (int32 i = 0; i < count; i++) widths[i] = StringWidth(strings[i], lengths[i]);
+  for (int32 i = 0; i < count; i++)
+    widths[i] = StringWidth(strings[i], lengths[i]);
 }
 
 void BFont::GetHeight(font_height* height) const {
@@ -248,9 +235,7 @@ void BFont::PrintToStream() const {
   std::printf("BFont { %s, %s, %.1f }\n", fFamily, fStyle, static_cast<double>(fSize));
 }
 
-int32 count_font_families() {
-  return 2;
-}
+int32 count_font_families() { return 2; }
 
 status_t get_font_family(int32 index, font_family* name, uint32* flags) {
   if (name == nullptr || index < 0 || index >= 2) return B_BAD_VALUE;

@@ -6,13 +6,9 @@
 
 namespace {
 
-rgb_color Rgb(uint8 r, uint8 g, uint8 b) {
-  return make_color(r, g, b, 255);
-}
+rgb_color Rgb(uint8 r, uint8 g, uint8 b) { return make_color(r, g, b, 255); }
 
-uint8 Channel(float v) {
-  return static_cast<uint8>(std::clamp(v, 0.0F, 255.0F));
-}
+uint8 Channel(float v) { return static_cast<uint8>(std::clamp(v, 0.0F, 255.0F)); }
 
 }  // namespace
 
@@ -86,5 +82,6 @@ int32 current_workspace() {
 }
 
 void activate_workspace(int32 workspace) {
-  if (DisplayServer* server = DisplayServer::Running()) server->Backend().SwitchWorkspace(workspace);
+  if (DisplayServer* server = DisplayServer::Running())
+    server->Backend().SwitchWorkspace(workspace);
 }

@@ -76,18 +76,10 @@ enum {
 };
 
 // Transit codes of BView::MouseMoved.
-enum {
-  B_ENTERED_VIEW = 0,
-  B_INSIDE_VIEW = 1,
-  B_EXITED_VIEW = 2,
-  B_OUTSIDE_VIEW = 3
-};
+enum { B_ENTERED_VIEW = 0, B_INSIDE_VIEW = 1, B_EXITED_VIEW = 2, B_OUTSIDE_VIEW = 3 };
 
 // BView::SetMouseEventMask.
-enum {
-  B_POINTER_EVENTS = 0x00000001,
-  B_KEYBOARD_EVENTS = 0x00000002
-};
+enum { B_POINTER_EVENTS = 0x00000001, B_KEYBOARD_EVENTS = 0x00000002 };
 enum {
   B_LOCK_WINDOW_FOCUS = 0x00000001,
   B_SUSPEND_VIEW_FOCUS = 0x00000002,
@@ -146,10 +138,7 @@ enum {
 #define B_CURRENT_WORKSPACE 0
 #define B_ALL_WORKSPACES 0xffffffff
 
-enum window_alignment {
-  B_BYTE_ALIGNMENT = 0,
-  B_PIXEL_ALIGNMENT = 1
-};
+enum window_alignment { B_BYTE_ALIGNMENT = 0, B_PIXEL_ALIGNMENT = 1 };
 
 // ---- views ------------------------------------------------------------------------
 
@@ -167,13 +156,7 @@ enum {
 
 // A resizing mode holds one nibble per edge: (top << 12) | (left << 8) |
 // (bottom << 4) | right, each naming the parent edge it keeps its distance to.
-enum {
-  _VIEW_TOP_ = 1,
-  _VIEW_LEFT_ = 2,
-  _VIEW_BOTTOM_ = 3,
-  _VIEW_RIGHT_ = 4,
-  _VIEW_CENTER_ = 5
-};
+enum { _VIEW_TOP_ = 1, _VIEW_LEFT_ = 2, _VIEW_BOTTOM_ = 3, _VIEW_RIGHT_ = 4, _VIEW_CENTER_ = 5 };
 
 inline constexpr uint32 _rule_(uint32 top, uint32 left, uint32 bottom, uint32 right) {
   return (top << 12) | (left << 8) | (bottom << 4) | right;
@@ -197,14 +180,14 @@ enum border_style { B_PLAIN_BORDER, B_FANCY_BORDER, B_NO_BORDER };
 
 enum orientation { B_HORIZONTAL, B_VERTICAL };
 
-enum alignment {
-  B_ALIGN_LEFT,
-  B_ALIGN_RIGHT,
-  B_ALIGN_CENTER
-};
+enum alignment { B_ALIGN_LEFT, B_ALIGN_RIGHT, B_ALIGN_CENTER };
 
 enum join_mode { B_ROUND_JOIN = 0, B_MITER_JOIN, B_BEVEL_JOIN, B_BUTT_JOIN, B_SQUARE_JOIN };
-enum cap_mode { B_ROUND_CAP = B_ROUND_JOIN, B_BUTT_CAP = B_BUTT_JOIN, B_SQUARE_CAP = B_SQUARE_JOIN };
+enum cap_mode {
+  B_ROUND_CAP = B_ROUND_JOIN,
+  B_BUTT_CAP = B_BUTT_JOIN,
+  B_SQUARE_CAP = B_SQUARE_JOIN
+};
 
 enum source_alpha { B_PIXEL_ALPHA = 0, B_CONSTANT_ALPHA };
 enum alpha_function { B_ALPHA_OVERLAY = 0, B_ALPHA_COMPOSITE };

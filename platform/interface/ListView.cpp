@@ -44,14 +44,13 @@ BListView::~BListView() {
 
 void BListView::AttachedToWindow() {
   if (!Messenger().IsValid()) SetTarget(Window());
-  for (BListItem* item : fItems) UpdateItem(item);
+  for (BListItem* item : fItems)
+    UpdateItem(item);
   fLayoutValid = false;
   FixupScrollBar();
 }
 
-void BListView::TargetedByScrollView(BScrollView* scrollView) {
-  fScrollView = scrollView;
-}
+void BListView::TargetedByScrollView(BScrollView* scrollView) { fScrollView = scrollView; }
 
 void BListView::MakeFocus(bool focus) {
   bool was = IsFocus();
@@ -62,7 +61,8 @@ void BListView::MakeFocus(bool focus) {
 }
 
 void BListView::FrameResized(float, float) {
-  for (BListItem* item : fItems) item->SetWidth(Bounds().Width());
+  for (BListItem* item : fItems)
+    item->SetWidth(Bounds().Width());
   FixupScrollBar();
 }
 
@@ -82,9 +82,7 @@ void BListView::UpdateItem(BListItem* item) {
   item->Update(this, &font);
 }
 
-bool BListView::AddItem(BListItem* item) {
-  return AddItem(item, CountItems());
-}
+bool BListView::AddItem(BListItem* item) { return AddItem(item, CountItems()); }
 
 bool BListView::AddItem(BListItem* item, int32 index) {
   if (item == nullptr || index < 0 || index > CountItems() || HasItem(item)) return false;
@@ -104,9 +102,7 @@ bool BListView::AddItem(BListItem* item, int32 index) {
   return true;
 }
 
-bool BListView::AddList(BList* list) {
-  return AddList(list, CountItems());
-}
+bool BListView::AddList(BList* list) { return AddList(list, CountItems()); }
 
 // In one step, so that a list of thousands is laid out and redrawn once.
 bool BListView::AddList(BList* list, int32 index) {
@@ -122,7 +118,8 @@ bool BListView::AddList(BList* list, int32 index) {
   fItems.insert(fItems.begin() + index, added.begin(), added.end());
   BFont font;
   GetFont(&font);
-  for (BListItem* item : added) item->Update(this, &font);
+  for (BListItem* item : added)
+    item->Update(this, &font);
   const int32 count = static_cast<int32>(added.size());
   fLayoutValid = false;
   if (fAnchor >= index) fAnchor += count;
@@ -138,9 +135,7 @@ bool BListView::AddList(BList* list, int32 index) {
   return true;
 }
 
-bool BListView::RemoveItem(BListItem* item) {
-  return RemoveItem(IndexOf(item)) != nullptr;
-}
+bool BListView::RemoveItem(BListItem* item) { return RemoveItem(IndexOf(item)) != nullptr; }
 
 BListItem* BListView::RemoveItem(int32 index) {
   BListItem* item = ItemAt(index);
@@ -152,8 +147,10 @@ BListItem* BListView::RemoveItem(int32 index) {
   fItems.erase(fItems.begin() + index);
   fLayoutValid = false;
   auto follow = [index](int32* at) {
-    if (*at > index) (*at)--;
-    else if (*at == index) *at = -1;
+    if (*at > index)
+      (*at)--;
+    else if (*at == index)
+      *at = -1;
   };
   follow(&fAnchor);
   follow(&fCursor);
@@ -166,14 +163,16 @@ BListItem* BListView::RemoveItem(int32 index) {
 
 bool BListView::RemoveItems(int32 index, int32 count) {
   if (index < 0 || count < 0 || index > CountItems() || count > CountItems() - index) return false;
-  for (int32 i = 0; i < count; i++) RemoveItem(index);
+  for (int32 i = 0; i < count; i++)
+    RemoveItem(index);
   return true;
 }
 
 void BListView::MakeEmpty() {
   if (fItems.empty()) return;
   bool hadSelection = CurrentSelection() >= 0;
-  for (BListItem* item : fItems) item->Deselect();
+  for (BListItem* item : fItems)
+    item->Deselect();
   fItems.clear();
   fLayoutValid = false;
   fAnchor = fCursor = fLastClickIndex = -1;
@@ -188,13 +187,9 @@ BListItem* BListView::ItemAt(int32 index) const {
   return fItems[static_cast<size_t>(index)];
 }
 
-BListItem* BListView::FirstItem() const {
-  return ItemAt(0);
-}
+BListItem* BListView::FirstItem() const { return ItemAt(0); }
 
-BListItem* BListView::LastItem() const {
-  return ItemAt(CountItems() - 1);
-}
+BListItem* BListView::LastItem() const { return ItemAt(CountItems() - 1); }
 
 int32 BListView::IndexOf(BListItem* item) const {
   if (item == nullptr) return -1;
@@ -322,7 +317,8 @@ void BListView::FixupScrollBar() {
   if (BScrollBar* bar = ScrollBar(B_HORIZONTAL)) {
     float visible = Bounds().Width() + 1;
     float widest = 0;
-    for (BListItem* item : fItems) widest = std::fmax(widest, item->Width() + 1);
+    for (BListItem* item : fItems)
+      widest = std::fmax(widest, item->Width() + 1);
     bar->SetSteps(kDefaultStep, std::fmax(kDefaultStep, visible));
     bar->SetProportion(widest > visible ? visible / widest : 1.0F);
     bar->SetRange(0, std::fmax(0.0F, widest - visible));
@@ -340,6 +336,4 @@ void BListView::ScrollToIndex(int32 index) {
   }
 }
 
-void BListView::ScrollToSelection() {
-  ScrollToIndex(CurrentSelection());
-}
+void BListView::ScrollToSelection() { ScrollToIndex(CurrentSelection()); }

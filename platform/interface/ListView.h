@@ -125,8 +125,8 @@ class BListView : public BView, public BInvoker {
   mutable bool fLayoutValid;
   BMessage* fSelectionMessage;
   BScrollView* fScrollView;
-  int32 fAnchor;   // where a Shift selection extends from
-  int32 fCursor;   // the row the keyboard moves from
+  int32 fAnchor;  // where a Shift selection extends from
+  int32 fCursor;  // the row the keyboard moves from
   int32 fLastClickIndex;
   BPoint fLastClickWhere;
   Tracking fTrack;

@@ -102,13 +102,9 @@ int32 BListView::CurrentSelection(int32 i) const {
   return -1;
 }
 
-void BListView::Deselect(int32 index) {
-  SelectionDone(SetSelected(index, false));
-}
+void BListView::Deselect(int32 index) { SelectionDone(SetSelected(index, false)); }
 
-void BListView::DeselectAll() {
-  DeselectExcept(0, -1);
-}
+void BListView::DeselectAll() { DeselectExcept(0, -1); }
 
 void BListView::DeselectExcept(int32 exceptFrom, int32 exceptTo) {
   bool changed = false;
@@ -127,9 +123,7 @@ void BListView::SetSelectionMessage(BMessage* message) {
   fSelectionMessage = message;
 }
 
-void BListView::SetInvocationMessage(BMessage* message) {
-  SetMessage(message);
-}
+void BListView::SetInvocationMessage(BMessage* message) { SetMessage(message); }
 
 uint32 BListView::SelectionCommand() const {
   return fSelectionMessage != nullptr ? fSelectionMessage->what : 0;
@@ -154,9 +148,7 @@ status_t BListView::Invoke(BMessage* message) {
   return BInvoker::Invoke(&copy);
 }
 
-bool BListView::InitiateDrag(BPoint, int32, bool) {
-  return false;
-}
+bool BListView::InitiateDrag(BPoint, int32, bool) { return false; }
 
 // ---- the mouse --------------------------------------------------------------------------
 

@@ -21,7 +21,8 @@ BMenu::BMenu(const char* name, menu_layout layout)
 BMenu::~BMenu() {
   if (BWindow* window = ShortcutWindow()) {
     BAutolock lock(window);
-    for (BMenuItem* item : fItems) item->RegisterShortcuts(window, false);
+    for (BMenuItem* item : fItems)
+      item->RegisterShortcuts(window, false);
   }
   fShortcutsIn = nullptr;
   if (fSuperitem != nullptr) fSuperitem->fSubmenu = nullptr;
@@ -33,9 +34,7 @@ BMenu::~BMenu() {
 
 // ---- items -----------------------------------------------------------------------------
 
-bool BMenu::AddItem(BMenuItem* item) {
-  return AddItem(item, CountItems());
-}
+bool BMenu::AddItem(BMenuItem* item) { return AddItem(item, CountItems()); }
 
 bool BMenu::AddItem(BMenuItem* item, int32 index) {
   if (item == nullptr || item->fMenu != nullptr || index < 0 || index > CountItems()) return false;
@@ -77,9 +76,7 @@ bool BMenu::AddItem(BMenu* submenu) {
   return false;
 }
 
-bool BMenu::AddSeparatorItem() {
-  return AddItem(new BSeparatorItem());
-}
+bool BMenu::AddSeparatorItem() { return AddItem(new BSeparatorItem()); }
 
 BMenuItem* BMenu::RemoveItem(int32 index) {
   if (index < 0 || index >= CountItems()) return nullptr;
@@ -97,17 +94,13 @@ BMenuItem* BMenu::RemoveItem(int32 index) {
   return item;
 }
 
-bool BMenu::RemoveItem(BMenuItem* item) {
-  return RemoveItem(IndexOf(item)) != nullptr;
-}
+bool BMenu::RemoveItem(BMenuItem* item) { return RemoveItem(IndexOf(item)) != nullptr; }
 
 BMenuItem* BMenu::ItemAt(int32 index) const {
   return index >= 0 && index < CountItems() ? fItems[index] : nullptr;
 }
 
-int32 BMenu::CountItems() const {
-  return static_cast<int32>(fItems.size());
-}
+int32 BMenu::CountItems() const { return static_cast<int32>(fItems.size()); }
 
 int32 BMenu::IndexOf(BMenuItem* item) const {
   auto it = std::find(fItems.begin(), fItems.end(), item);
@@ -181,9 +174,7 @@ void BMenu::SetRadioMode(bool flag) {
   if (!flag) fLabelFromMarked = false;
 }
 
-bool BMenu::IsRadioMode() const {
-  return fRadioMode;
-}
+bool BMenu::IsRadioMode() const { return fRadioMode; }
 
 void BMenu::SetLabelFromMarked(bool flag) {
   fLabelFromMarked = flag;
@@ -193,13 +184,9 @@ void BMenu::SetLabelFromMarked(bool flag) {
   }
 }
 
-bool BMenu::IsLabelFromMarked() const {
-  return fLabelFromMarked;
-}
+bool BMenu::IsLabelFromMarked() const { return fLabelFromMarked; }
 
-BMenu* BMenu::Supermenu() const {
-  return fSuperitem != nullptr ? fSuperitem->Menu() : nullptr;
-}
+BMenu* BMenu::Supermenu() const { return fSuperitem != nullptr ? fSuperitem->Menu() : nullptr; }
 
 void BMenu::_ItemMarked(BMenuItem* item) {
   if (fRadioMode) {
@@ -221,11 +208,13 @@ void BMenu::ApplyLabelFromMarked() {
 
 BWindow* BMenu::ShortcutWindow() const {
   const BMenu* top = this;
-  while (top->Supermenu() != nullptr) top = top->Supermenu();
+  while (top->Supermenu() != nullptr)
+    top = top->Supermenu();
   return top->fShortcutsIn;
 }
 
 void BMenu::_RegisterShortcuts(BWindow* window, bool add) {
   fShortcutsIn = add ? window : nullptr;
-  for (BMenuItem* item : fItems) item->RegisterShortcuts(window, add);
+  for (BMenuItem* item : fItems)
+    item->RegisterShortcuts(window, add);
 }

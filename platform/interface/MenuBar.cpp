@@ -3,10 +3,10 @@
 #include "app/Message.h"
 #include "interface/ControlLook.h"
 #include "interface/MenuItem.h"
-#include "interface/private/MenuTracker.h"
 #include "interface/Window.h"
-#include "interface/private/WindowPrivate.h"
+#include "interface/private/MenuTracker.h"
 #include "interface/private/ServerWindow.h"
+#include "interface/private/WindowPrivate.h"
 
 #include <cmath>
 
@@ -25,9 +25,7 @@ BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode, menu_layo
   SetResizeToFit(resizeToFit);
 }
 
-BMenuBar::~BMenuBar() {
-  EndTracking();
-}
+BMenuBar::~BMenuBar() { EndTracking(); }
 
 void BMenuBar::EndTracking() {
   BWindow* window = Window();
@@ -90,14 +88,16 @@ void BMenuBar::Draw(BRect updateRect) {
 }
 
 void BMenuBar::MouseDown(BPoint where) {
-  if (Window() == nullptr || WindowPrivate::MenuTrackerOf(Window()) != nullptr || !IsEnabled()) return;
+  if (Window() == nullptr || WindowPrivate::MenuTrackerOf(Window()) != nullptr || !IsEnabled())
+    return;
   int32 index = fPopUpPlacement ? 0 : _ItemIndexAt(where);
   if (index < 0) return;
   StartTracking(index, true, false, ConvertToScreen(where));
 }
 
 void BMenuBar::_Open(int32 index, bool pressed, bool select, BPoint screen) {
-  if (Window() == nullptr || WindowPrivate::MenuTrackerOf(Window()) != nullptr || !IsEnabled()) return;
+  if (Window() == nullptr || WindowPrivate::MenuTrackerOf(Window()) != nullptr || !IsEnabled())
+    return;
   StartTracking(index, pressed, select, screen);
 }
 

@@ -21,9 +21,7 @@ void BMenu::AttachedToWindow() {
   _Relayout();
 }
 
-void BMenu::DetachedFromWindow() {
-  BView::DetachedFromWindow();
-}
+void BMenu::DetachedFromWindow() { BView::DetachedFromWindow(); }
 
 float BMenu::_ItemHeight() const {
   font_height fh;

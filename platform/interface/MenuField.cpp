@@ -45,9 +45,7 @@ BMenuField::BMenuField(BRect frame, const char* name, const char* label, BMenu* 
 
 BMenuField::~BMenuField() = default;  // the bar, a child, deletes the menu
 
-BMenuItem* BMenuField::MenuItem() const {
-  return fBar->ItemAt(0);
-}
+BMenuItem* BMenuField::MenuItem() const { return fBar->ItemAt(0); }
 
 void BMenuField::LayOutBar() {
   BRect bounds = Bounds();
@@ -88,9 +86,7 @@ void BMenuField::AttachedToWindow() {
   LayOutBar();
 }
 
-void BMenuField::FrameResized(float, float) {
-  LayOutBar();
-}
+void BMenuField::FrameResized(float, float) { LayOutBar(); }
 
 void BMenuField::Draw(BRect) {
   rgb_color base = LowColor();

@@ -125,7 +125,8 @@ void BMenuItem::RegisterShortcuts(BWindow* window, bool add) {
   if (add && Target() == nullptr && !Messenger().IsValid()) SetTarget(window);
   if (fShortcut != 0) {
     if (add) {
-      WindowPrivate::AddMenuShortcut(window, static_cast<unsigned char>(fShortcut), fModifiers, this);
+      WindowPrivate::AddMenuShortcut(window, static_cast<unsigned char>(fShortcut), fModifiers,
+                                     this);
     } else {
       WindowPrivate::RemoveMenuShortcut(window, this);
     }

@@ -13,14 +13,25 @@ class BPoint {
   constexpr BPoint() : x(0), y(0) {}
   constexpr BPoint(float X, float Y) : x(X), y(Y) {}
 
-  void Set(float X, float Y) { x = X; y = Y; }
+  void Set(float X, float Y) {
+    x = X;
+    y = Y;
+  }
   void ConstrainTo(BRect rect);
 
   BPoint operator+(const BPoint& p) const { return BPoint(x + p.x, y + p.y); }
   BPoint operator-(const BPoint& p) const { return BPoint(x - p.x, y - p.y); }
   BPoint operator-() const { return BPoint(-x, -y); }
-  BPoint& operator+=(const BPoint& p) { x += p.x; y += p.y; return *this; }
-  BPoint& operator-=(const BPoint& p) { x -= p.x; y -= p.y; return *this; }
+  BPoint& operator+=(const BPoint& p) {
+    x += p.x;
+    y += p.y;
+    return *this;
+  }
+  BPoint& operator-=(const BPoint& p) {
+    x -= p.x;
+    y -= p.y;
+    return *this;
+  }
   bool operator==(const BPoint& p) const { return x == p.x && y == p.y; }
   bool operator!=(const BPoint& p) const { return !(*this == p); }
 };

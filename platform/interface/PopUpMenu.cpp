@@ -1,8 +1,8 @@
 #include "interface/PopUpMenu.h"
 
-#include "interface/private/MenuTracker.h"
 #include "interface/Window.h"
 #include "interface/private/DisplayServer.h"
+#include "interface/private/MenuTracker.h"
 
 BPopUpMenu::BPopUpMenu(const char* name, bool radioMode, bool labelFromMarked, menu_layout layout)
     : BMenu(name, layout) {

@@ -19,7 +19,12 @@ class BRect {
   constexpr BRect(BPoint leftTop, BPoint rightBottom)
       : left(leftTop.x), top(leftTop.y), right(rightBottom.x), bottom(rightBottom.y) {}
 
-  void Set(float l, float t, float r, float b) { left = l; top = t; right = r; bottom = b; }
+  void Set(float l, float t, float r, float b) {
+    left = l;
+    top = t;
+    right = r;
+    bottom = b;
+  }
 
   BPoint LeftTop() const { return BPoint(left, top); }
   BPoint RightBottom() const { return BPoint(right, bottom); }
@@ -32,14 +37,35 @@ class BRect {
   int32 IntegerHeight() const { return static_cast<int32>(std::ceil(bottom - top)); }
   bool IsValid() const { return left <= right && top <= bottom; }
 
-  BRect& InsetBy(float dx, float dy) { left += dx; top += dy; right -= dx; bottom -= dy; return *this; }
-  BRect& OffsetBy(float dx, float dy) { left += dx; top += dy; right += dx; bottom += dy; return *this; }
+  BRect& InsetBy(float dx, float dy) {
+    left += dx;
+    top += dy;
+    right -= dx;
+    bottom -= dy;
+    return *this;
+  }
+  BRect& OffsetBy(float dx, float dy) {
+    left += dx;
+    top += dy;
+    right += dx;
+    bottom += dy;
+    return *this;
+  }
   BRect& OffsetBy(BPoint p) { return OffsetBy(p.x, p.y); }
   BRect& OffsetTo(float x, float y) { return OffsetBy(x - left, y - top); }
   BRect& OffsetTo(BPoint p) { return OffsetTo(p.x, p.y); }
-  BRect InsetByCopy(float dx, float dy) const { BRect r(*this); return r.InsetBy(dx, dy); }
-  BRect OffsetByCopy(float dx, float dy) const { BRect r(*this); return r.OffsetBy(dx, dy); }
-  BRect OffsetToCopy(float x, float y) const { BRect r(*this); return r.OffsetTo(x, y); }
+  BRect InsetByCopy(float dx, float dy) const {
+    BRect r(*this);
+    return r.InsetBy(dx, dy);
+  }
+  BRect OffsetByCopy(float dx, float dy) const {
+    BRect r(*this);
+    return r.OffsetBy(dx, dy);
+  }
+  BRect OffsetToCopy(float x, float y) const {
+    BRect r(*this);
+    return r.OffsetTo(x, y);
+  }
   BRect OffsetToCopy(BPoint p) const { return OffsetToCopy(p.x, p.y); }
 
   // Intersection and union.
@@ -52,7 +78,9 @@ class BRect {
                  std::max(bottom, r.bottom));
   }
   bool Intersects(BRect r) const { return (*this & r).IsValid(); }
-  bool Contains(BPoint p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
+  bool Contains(BPoint p) const {
+    return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
+  }
   bool Contains(BRect r) const {
     return r.left >= left && r.right <= right && r.top >= top && r.bottom <= bottom;
   }

@@ -27,8 +27,7 @@ bool BScreen::IsValid() const { return fID == B_MAIN_SCREEN_ID; }
 status_t BScreen::SetToNext() { return B_ERROR; }
 
 BRect BScreen::Frame() const {
-  if (!IsValid())
-    return BRect();
+  if (!IsValid()) return BRect();
   BRect (*provider)() = frame_provider.load(std::memory_order_acquire);
   return provider != nullptr ? provider() : DEFAULT_FRAME;
 }

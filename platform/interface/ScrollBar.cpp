@@ -11,9 +11,7 @@ namespace {
 
 constexpr float kWheelSteps = 3;  // small steps per notch of the wheel
 
-float Finite(float v, float fallback) {
-  return std::isfinite(v) ? v : fallback;
-}
+float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
 uint32 ModeFor(orientation o) {
   return o == B_VERTICAL ? (B_FOLLOW_TOP_BOTTOM | B_FOLLOW_RIGHT)
@@ -40,9 +38,7 @@ BScrollBar::BScrollBar(BRect frame, const char* name, BView* target, float min, 
   SetTarget(target);
 }
 
-BScrollBar::~BScrollBar() {
-  SetTarget(nullptr);
-}
+BScrollBar::~BScrollBar() { SetTarget(nullptr); }
 
 // ---- value ----------------------------------------------------------------------
 
@@ -176,8 +172,8 @@ float BScrollBar::ValueForThumbAt(float start) const {
   BRect track = TrackFrame();
   BRect thumb = ThumbFrame();
   float trackStart = fOrientation == B_VERTICAL ? track.top : track.left;
-  float room = fOrientation == B_VERTICAL ? track.Height() - thumb.Height()
-                                          : track.Width() - thumb.Width();
+  float room =
+      fOrientation == B_VERTICAL ? track.Height() - thumb.Height() : track.Width() - thumb.Width();
   if (room <= 0) return fMin;
   float fraction = std::clamp((start - trackStart) / room, 0.0F, 1.0F);
   return fMin + fraction * (fMax - fMin);
@@ -251,9 +247,7 @@ void BScrollBar::MouseUp(BPoint where) {
   fPressed = kNone;
 }
 
-void BScrollBar::FrameResized(float, float) {
-  Invalidate();
-}
+void BScrollBar::FrameResized(float, float) { Invalidate(); }
 
 void BScrollBar::MessageReceived(BMessage* message) {
   if (message->what == B_MOUSE_WHEEL_CHANGED) {

@@ -58,9 +58,7 @@ BScrollView::BScrollView(const char* name, BView* target, uint32 resizingMode, u
 
 BScrollView::~BScrollView() = default;
 
-float BScrollView::BorderSize() const {
-  return BorderSizeOf(fBorder);
-}
+float BScrollView::BorderSize() const { return BorderSizeOf(fBorder); }
 
 BScrollBar* BScrollView::ScrollBar(orientation o) const {
   return o == B_VERTICAL ? fVertical : fHorizontal;
@@ -83,9 +81,7 @@ void BScrollView::WindowActivated(bool) {
   if (fBorder != B_NO_BORDER) Invalidate();
 }
 
-void BScrollView::FrameResized(float, float) {
-  Invalidate();
-}
+void BScrollView::FrameResized(float, float) { Invalidate(); }
 
 void BScrollView::MessageReceived(BMessage* message) {
   // The wheel over the border scrolls the target.

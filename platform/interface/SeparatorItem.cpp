@@ -3,9 +3,7 @@
 #include "interface/ControlLook.h"
 #include "interface/View.h"
 
-BSeparatorItem::BSeparatorItem() : BMenuItem("", nullptr) {
-  BMenuItem::SetEnabled(false);
-}
+BSeparatorItem::BSeparatorItem() : BMenuItem("", nullptr) { BMenuItem::SetEnabled(false); }
 
 BSeparatorItem::~BSeparatorItem() = default;
 

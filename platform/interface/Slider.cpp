@@ -40,9 +40,7 @@ BSlider::BSlider(BRect frame, const char* name, const char* label, BMessage* mes
   SetValueNoUpdate(Clamp(0, fMin, fMax));
 }
 
-BSlider::~BSlider() {
-  delete fModificationMessage;
-}
+BSlider::~BSlider() { delete fModificationMessage; }
 
 void BSlider::AttachedToWindow() {
   BControl::AttachedToWindow();
@@ -58,9 +56,7 @@ void BSlider::DetachedFromWindow() {
   BControl::DetachedFromWindow();
 }
 
-void BSlider::MessageReceived(BMessage* message) {
-  BControl::MessageReceived(message);
-}
+void BSlider::MessageReceived(BMessage* message) { BControl::MessageReceived(message); }
 
 BSlider::Layout BSlider::ComputeLayout() const {
   font_height fh;
@@ -109,8 +105,9 @@ int32 BSlider::ValueForPoint(BPoint where) const {
   if (span <= 0 || fMax == fMin) return fMin;
   double value = fMin + (where.x - bar.left - 1) * (static_cast<double>(fMax) - fMin) / span;
   if (std::isnan(value)) return Value();
-  return Clamp(std::llround(std::clamp(value, static_cast<double>(fMin), static_cast<double>(fMax))),
-               fMin, fMax);
+  return Clamp(
+      std::llround(std::clamp(value, static_cast<double>(fMin), static_cast<double>(fMax))), fMin,
+      fMax);
 }
 
 void BSlider::Draw(BRect) {
@@ -153,8 +150,10 @@ void BSlider::Draw(BRect) {
 
   BRect limitRow(b.left, l.limitBaseline - l.ascent, b.right,
                  l.limitBaseline - l.ascent + l.textHeight - 1);
-  if (fHasMinLabel) ControlLook::DrawLabel(this, fMinLabel.c_str(), limitRow, base, state, B_ALIGN_LEFT);
-  if (fHasMaxLabel) ControlLook::DrawLabel(this, fMaxLabel.c_str(), limitRow, base, state, B_ALIGN_RIGHT);
+  if (fHasMinLabel)
+    ControlLook::DrawLabel(this, fMinLabel.c_str(), limitRow, base, state, B_ALIGN_LEFT);
+  if (fHasMaxLabel)
+    ControlLook::DrawLabel(this, fMaxLabel.c_str(), limitRow, base, state, B_ALIGN_RIGHT);
 }
 
 void BSlider::TrackTo(BPoint where) {
@@ -230,8 +229,8 @@ void BSlider::GetPreferredSize(float* width, float* height) {
   if (Label() != nullptr) top += std::ceil(StringWidth(Label()));
   const char* update = UpdateText();
   if (update != nullptr) top += std::ceil(StringWidth(update)) + kTextGap;
-  float bottom = std::ceil(StringWidth(fMinLabel.c_str())) + std::ceil(StringWidth(fMaxLabel.c_str())) +
-                 kTextGap;
+  float bottom = std::ceil(StringWidth(fMinLabel.c_str())) +
+                 std::ceil(StringWidth(fMaxLabel.c_str())) + kTextGap;
   if (width != nullptr) *width = std::max({top, bottom, 2 * kThumbWidth + 16});
   if (height != nullptr) *height = l.limitBaseline - l.ascent + l.textHeight - 1 - Bounds().top;
 }
@@ -242,13 +241,9 @@ void BSlider::SetValue(int32 value) {
   BControl::SetValue(clamped);
 }
 
-void BSlider::SetLabel(const char* label) {
-  BControl::SetLabel(label);
-}
+void BSlider::SetLabel(const char* label) { BControl::SetLabel(label); }
 
-const char* BSlider::UpdateText() const {
-  return nullptr;
-}
+const char* BSlider::UpdateText() const { return nullptr; }
 
 void BSlider::SetLimitLabels(const char* minLabel, const char* maxLabel) {
   fHasMinLabel = minLabel != nullptr;
@@ -258,13 +253,9 @@ void BSlider::SetLimitLabels(const char* minLabel, const char* maxLabel) {
   Invalidate();
 }
 
-const char* BSlider::MinLimitLabel() const {
-  return fHasMinLabel ? fMinLabel.c_str() : nullptr;
-}
+const char* BSlider::MinLimitLabel() const { return fHasMinLabel ? fMinLabel.c_str() : nullptr; }
 
-const char* BSlider::MaxLimitLabel() const {
-  return fHasMaxLabel ? fMaxLabel.c_str() : nullptr;
-}
+const char* BSlider::MaxLimitLabel() const { return fHasMaxLabel ? fMaxLabel.c_str() : nullptr; }
 
 void BSlider::SetHashMarks(hash_mark_location where) {
   fHashMarks = static_cast<hash_mark_location>(where & B_HASH_MARKS_BOTH);
@@ -283,9 +274,7 @@ void BSlider::SetModificationMessage(BMessage* message) {
   fModificationMessage = message;
 }
 
-void BSlider::SetKeyIncrementValue(int32 value) {
-  fKeyIncrement = std::max(value, 1);
-}
+void BSlider::SetKeyIncrementValue(int32 value) { fKeyIncrement = std::max(value, 1); }
 
 void BSlider::GetLimits(int32* minimum, int32* maximum) const {
   if (minimum != nullptr) *minimum = fMin;
@@ -301,7 +290,8 @@ void BSlider::SetPosition(float position) {
 
 float BSlider::Position() const {
   if (fMax == fMin) return 0;
-  return static_cast<float>((static_cast<double>(Value()) - fMin) / (static_cast<double>(fMax) - fMin));
+  return static_cast<float>((static_cast<double>(Value()) - fMin) /
+                            (static_cast<double>(fMax) - fMin));
 }
 
 void BSlider::SetBarColor(rgb_color color) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float kAir = 4;  // added to the font's line height
+constexpr float kAir = 4;      // added to the font's line height
 constexpr float kIndent = 10;  // per outline level beyond the first
 
 }  // namespace
@@ -25,9 +25,7 @@ void BStringItem::SetText(const char* text) {
   fHasText = text != nullptr;
 }
 
-const char* BStringItem::Text() const {
-  return fHasText ? fText.c_str() : nullptr;
-}
+const char* BStringItem::Text() const { return fHasText ? fText.c_str() : nullptr; }
 
 void BStringItem::Update(BView* owner, const BFont* font) {
   BListItem::Update(owner, font);

@@ -48,7 +48,8 @@ void BStringView::GetPreferredSize(float* width, float* height) {
   font_height fh;
   GetFontHeight(&fh);
   if (width != nullptr) *width = std::ceil(StringWidth(fText.c_str()));
-  if (height != nullptr) *height = std::ceil(fh.ascent) + std::ceil(fh.descent) + std::ceil(fh.leading);
+  if (height != nullptr)
+    *height = std::ceil(fh.ascent) + std::ceil(fh.descent) + std::ceil(fh.leading);
 }
 
 void BStringView::SetText(const char* text) {
@@ -59,9 +60,7 @@ void BStringView::SetText(const char* text) {
   Invalidate();
 }
 
-const char* BStringView::Text() const {
-  return fHasText ? fText.c_str() : nullptr;
-}
+const char* BStringView::Text() const { return fHasText ? fText.c_str() : nullptr; }
 
 void BStringView::SetAlignment(alignment flag) {
   if (flag == fAlign) return;

@@ -2,8 +2,8 @@
 
 #include "app/Message.h"
 #include "interface/ControlLook.h"
-#include "interface/private/TextControlInput.h"
 #include "interface/Window.h"
+#include "interface/private/TextControlInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,9 +35,7 @@ BTextControl::BTextControl(BRect frame, const char* name, const char* label, con
   fTextAtFocus = fInput->Text();
 }
 
-BTextControl::~BTextControl() {
-  delete fModificationMessage;
-}
+BTextControl::~BTextControl() { delete fModificationMessage; }
 
 void BTextControl::AttachedToWindow() {
   BControl::AttachedToWindow();
@@ -120,9 +118,7 @@ void BTextControl::SetText(const char* text) {
   if (!fInput->IsFocus()) fTextAtFocus = fInput->Text();
 }
 
-const char* BTextControl::Text() const {
-  return fInput->Text();
-}
+const char* BTextControl::Text() const { return fInput->Text(); }
 
 void BTextControl::SetModificationMessage(BMessage* message) {
   if (message == fModificationMessage) return;
@@ -136,9 +132,7 @@ void BTextControl::SetDivider(float position) {
   LayOut();
 }
 
-BTextView* BTextControl::TextView() const {
-  return fInput;
-}
+BTextView* BTextControl::TextView() const { return fInput; }
 
 void BTextControl::EditorFocused(bool focused) {
   Invalidate();  // the frame shows the focus

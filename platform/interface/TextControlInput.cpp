@@ -9,8 +9,7 @@ constexpr float kTextInset = 2;
 }  // namespace
 
 TextControlInput::TextControlInput(BRect frame, BTextControl* control)
-    : BTextView(frame, "_input_",
-                BRect(kTextInset, 0, frame.Width() - kTextInset, frame.Height()),
+    : BTextView(frame, "_input_", BRect(kTextInset, 0, frame.Width() - kTextInset, frame.Height()),
                 B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_NAVIGABLE),
       fControl(control),
       fFocused(false) {}

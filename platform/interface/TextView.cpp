@@ -15,9 +15,7 @@ namespace {
 
 constexpr const char kTextType[] = "text/plain";
 
-size_t Min(size_t a, size_t b) {
-  return a < b ? a : b;
-}
+size_t Min(size_t a, size_t b) { return a < b ? a : b; }
 
 }  // namespace
 
@@ -187,9 +185,7 @@ void BTextView::Select(int32 startOffset, int32 endOffset) {
   Invalidate();
 }
 
-void BTextView::SelectAll() {
-  Select(0, TextLength());
-}
+void BTextView::SelectAll() { Select(0, TextLength()); }
 
 void BTextView::GetSelection(int32* startOffset, int32* endOffset) const {
   if (startOffset != nullptr) *startOffset = static_cast<int32>(Min(fAnchor, fCaret));
@@ -213,13 +209,9 @@ void BTextView::SetMaxBytes(int32 max) {
   }
 }
 
-void BTextView::DisallowChar(uint32 character) {
-  fDisallowed.insert(character);
-}
+void BTextView::DisallowChar(uint32 character) { fDisallowed.insert(character); }
 
-void BTextView::AllowChar(uint32 character) {
-  fDisallowed.erase(character);
-}
+void BTextView::AllowChar(uint32 character) { fDisallowed.erase(character); }
 
 void BTextView::MakeEditable(bool editable) {
   if (editable == fEditable) return;

@@ -33,15 +33,19 @@ uint32 CurrentModifiers(BWindow* window) {
 
 size_t BTextView::WordStart(size_t offset) const {
   size_t i = std::min(offset, fText.size());
-  while (i > 0 && !IsWordByte(fText[utf8::Previous(fText, i)])) i = utf8::Previous(fText, i);
-  while (i > 0 && IsWordByte(fText[utf8::Previous(fText, i)])) i = utf8::Previous(fText, i);
+  while (i > 0 && !IsWordByte(fText[utf8::Previous(fText, i)]))
+    i = utf8::Previous(fText, i);
+  while (i > 0 && IsWordByte(fText[utf8::Previous(fText, i)]))
+    i = utf8::Previous(fText, i);
   return i;
 }
 
 size_t BTextView::WordEnd(size_t offset) const {
   size_t i = std::min(offset, fText.size());
-  while (i < fText.size() && !IsWordByte(fText[i])) i = utf8::Next(fText, i);
-  while (i < fText.size() && IsWordByte(fText[i])) i = utf8::Next(fText, i);
+  while (i < fText.size() && !IsWordByte(fText[i]))
+    i = utf8::Next(fText, i);
+  while (i < fText.size() && IsWordByte(fText[i]))
+    i = utf8::Next(fText, i);
   return i;
 }
 
@@ -148,7 +152,8 @@ void BTextView::MouseDown(BPoint where) {
     while (start > 0 && IsWordByte(fText[utf8::Previous(fText, start)]) == inWord) {
       start = utf8::Previous(fText, start);
     }
-    while (end < fText.size() && IsWordByte(fText[end]) == inWord) end = utf8::Next(fText, end);
+    while (end < fText.size() && IsWordByte(fText[end]) == inWord)
+      end = utf8::Next(fText, end);
     fAnchor = start;
     SetCaret(end, true);
     return;

@@ -22,8 +22,16 @@ BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
       fFlags(flags),
       fHideCount(0),
       fViewColor(make_color(255, 255, 255)),
-      fState{make_color(0, 0, 0), make_color(255, 255, 255), B_OP_COPY, B_PIXEL_ALPHA,
-             B_ALPHA_OVERLAY, 1.0F, BPoint(0, 0), BFont(be_plain_font), false, BRegion()},
+      fState{make_color(0, 0, 0),
+             make_color(255, 255, 255),
+             B_OP_COPY,
+             B_PIXEL_ALPHA,
+             B_ALPHA_OVERLAY,
+             1.0F,
+             BPoint(0, 0),
+             BFont(be_plain_font),
+             false,
+             BRegion()},
       fClipStamp(0),
       fVerticalBar(nullptr),
       fHorizontalBar(nullptr) {}
@@ -58,7 +66,6 @@ void BView::FrameMoved(BPoint) {}
 void BView::FrameResized(float, float) {}
 void BView::WindowActivated(bool) {}
 void BView::TargetedByScrollView(BScrollView*) {}
-
 
 void BView::GetPreferredSize(float* width, float* height) {
   if (width != nullptr) *width = fBounds.Width();
@@ -137,9 +144,7 @@ bool BView::RemoveSelf() {
   return false;
 }
 
-int32 BView::CountChildren() const {
-  return static_cast<int32>(fChildren.size());
-}
+int32 BView::CountChildren() const { return static_cast<int32>(fChildren.size()); }
 
 BView* BView::ChildAt(int32 index) const {
   if (index < 0 || index >= CountChildren()) return nullptr;
@@ -176,18 +181,21 @@ void BView::AttachTo(BWindow* window) {
   SetNextHandler(fParent != nullptr ? static_cast<BHandler*>(fParent) : window);
   if ((fFlags & B_PULSE_NEEDED) != 0) window->PulseViewsChanged(1);
   AttachedToWindow();
-  for (size_t i = 0; i < fChildren.size(); i++) fChildren[i]->AttachTo(window);
+  for (size_t i = 0; i < fChildren.size(); i++)
+    fChildren[i]->AttachTo(window);
 }
 
 void BView::CallAllAttached() {
-  for (size_t i = 0; i < fChildren.size(); i++) fChildren[i]->CallAllAttached();
+  for (size_t i = 0; i < fChildren.size(); i++)
+    fChildren[i]->CallAllAttached();
   AllAttached();
 }
 
 void BView::DetachFrom() {
   if (fWindow == nullptr) return;
   DetachedFromWindow();
-  for (size_t i = 0; i < fChildren.size(); i++) fChildren[i]->DetachFrom();
+  for (size_t i = 0; i < fChildren.size(); i++)
+    fChildren[i]->DetachFrom();
   CallAllDetached();
 }
 
@@ -226,7 +234,8 @@ void BView::Relocate(BRect newFrame) {
   fBounds.bottom = fBounds.top + newFrame.Height();
   if (fWindow != nullptr) fWindow->BumpClipStamp();
   if (dw != 0 || dh != 0) {
-    for (size_t i = 0; i < fChildren.size(); i++) fChildren[i]->ParentResized(dw, dh);
+    for (size_t i = 0; i < fChildren.size(); i++)
+      fChildren[i]->ParentResized(dw, dh);
   }
   if ((fFlags & B_FRAME_EVENTS) != 0 && fWindow != nullptr) {
     if (moved) FrameMoved(fOrigin);
@@ -252,13 +261,9 @@ void BView::ParentResized(float dw, float dh) {
   if (f != Frame()) Relocate(f);
 }
 
-void BView::MoveBy(float dx, float dy) {
-  MoveTo(fOrigin.x + dx, fOrigin.y + dy);
-}
+void BView::MoveBy(float dx, float dy) { MoveTo(fOrigin.x + dx, fOrigin.y + dy); }
 
-void BView::MoveTo(BPoint where) {
-  MoveTo(where.x, where.y);
-}
+void BView::MoveTo(BPoint where) { MoveTo(where.x, where.y); }
 
 void BView::MoveTo(float x, float y) {
   BRect old = Frame();
@@ -274,9 +279,7 @@ void BView::MoveTo(float x, float y) {
   Relocate(next);
 }
 
-void BView::ResizeBy(float dw, float dh) {
-  ResizeTo(fBounds.Width() + dw, fBounds.Height() + dh);
-}
+void BView::ResizeBy(float dw, float dh) { ResizeTo(fBounds.Width() + dw, fBounds.Height() + dh); }
 
 void BView::ResizeTo(float width, float height) {
   width = std::max(0.0F, std::round(width));
@@ -293,9 +296,7 @@ void BView::ResizeTo(float width, float height) {
   Relocate(next);
 }
 
-void BView::ScrollBy(float dx, float dy) {
-  ScrollTo(fBounds.left + dx, fBounds.top + dy);
-}
+void BView::ScrollBy(float dx, float dy) { ScrollTo(fBounds.left + dx, fBounds.top + dy); }
 
 void BView::ScrollTo(BPoint where) {
   BRect next = fBounds.OffsetToCopy(std::round(where.x), std::round(where.y));
@@ -325,7 +326,8 @@ void BView::SetFlags(uint32 flags) {
 
 BPoint BView::OffsetInWindow() const {
   BPoint offset = fOrigin - fBounds.LeftTop();
-  for (const BView* p = fParent; p != nullptr; p = p->fParent) offset += p->fOrigin - p->fBounds.LeftTop();
+  for (const BView* p = fParent; p != nullptr; p = p->fParent)
+    offset += p->fOrigin - p->fBounds.LeftTop();
   return offset;
 }
 
@@ -360,9 +362,7 @@ void BView::Hide() {
   }
 }
 
-bool BView::IsHidden() const {
-  return IsHidden(nullptr);
-}
+bool BView::IsHidden() const { return IsHidden(nullptr); }
 
 bool BView::IsHidden(const BView* lookingFrom) const {
   for (const BView* v = this; v != nullptr && v != lookingFrom; v = v->fParent) {
@@ -382,9 +382,8 @@ void BView::Invalidate(BRect rect) {
 
 void BView::Invalidate(const BRegion* region) {
   if (region == nullptr) return;
-  for (int32 i = 0; i < region->CountRects(); i++) Invalidate(region->RectAt(i));
+  for (int32 i = 0; i < region->CountRects(); i++)
+    Invalidate(region->RectAt(i));
 }
 
-void BView::Invalidate() {
-  Invalidate(fBounds);
-}
+void BView::Invalidate() { Invalidate(fBounds); }

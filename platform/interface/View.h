@@ -103,18 +103,24 @@ class BView : public BHandler {
 
   virtual void Show();
   virtual void Hide();
-  bool IsHidden() const;                          // hidden itself or by an ancestor
+  bool IsHidden() const;  // hidden itself or by an ancestor
   bool IsHidden(const BView* lookingFrom) const;
 
   // ---- drawing state -----------------------------------------------------------------
   virtual void SetViewColor(rgb_color color);
-  void SetViewColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetViewColor(make_color(r, g, b, a)); }
+  void SetViewColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) {
+    SetViewColor(make_color(r, g, b, a));
+  }
   rgb_color ViewColor() const { return fViewColor; }
   virtual void SetHighColor(rgb_color color);
-  void SetHighColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetHighColor(make_color(r, g, b, a)); }
+  void SetHighColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) {
+    SetHighColor(make_color(r, g, b, a));
+  }
   rgb_color HighColor() const { return fState.high; }
   virtual void SetLowColor(rgb_color color);
-  void SetLowColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) { SetLowColor(make_color(r, g, b, a)); }
+  void SetLowColor(uint8 r, uint8 g, uint8 b, uint8 a = 255) {
+    SetLowColor(make_color(r, g, b, a));
+  }
   rgb_color LowColor() const { return fState.low; }
   virtual void SetDrawingMode(drawing_mode mode);
   drawing_mode DrawingMode() const { return fState.mode; }
@@ -171,7 +177,9 @@ class BView : public BHandler {
   void DrawBitmap(const BBitmap* bitmap, BRect dst);
   void DrawBitmap(const BBitmap* bitmap, BPoint where);
   void DrawBitmap(const BBitmap* bitmap);
-  void DrawBitmapAsync(const BBitmap* bitmap, BRect src, BRect dst) { DrawBitmap(bitmap, src, dst); }
+  void DrawBitmapAsync(const BBitmap* bitmap, BRect src, BRect dst) {
+    DrawBitmap(bitmap, src, dst);
+  }
   void DrawBitmapAsync(const BBitmap* bitmap, BRect dst) { DrawBitmap(bitmap, dst); }
   void DrawBitmapAsync(const BBitmap* bitmap, BPoint where) { DrawBitmap(bitmap, where); }
   // Hands what was drawn to the display; Sync() also waits until it shows.

@@ -16,29 +16,19 @@
 
 namespace {
 
-int32 Round(float v) {
-  return IntRect::Coordinate(v);
-}
+int32 Round(float v) { return IntRect::Coordinate(v); }
 
 }  // namespace
 
 // ---- drawing state ----------------------------------------------------------------------------
 
-void BView::SetViewColor(rgb_color color) {
-  fViewColor = color;
-}
+void BView::SetViewColor(rgb_color color) { fViewColor = color; }
 
-void BView::SetHighColor(rgb_color color) {
-  fState.high = color;
-}
+void BView::SetHighColor(rgb_color color) { fState.high = color; }
 
-void BView::SetLowColor(rgb_color color) {
-  fState.low = color;
-}
+void BView::SetLowColor(rgb_color color) { fState.low = color; }
 
-void BView::SetDrawingMode(drawing_mode mode) {
-  fState.mode = mode;
-}
+void BView::SetDrawingMode(drawing_mode mode) { fState.mode = mode; }
 
 void BView::SetBlendingMode(source_alpha srcAlpha, alpha_function alphaFunc) {
   fState.srcAlpha = srcAlpha;
@@ -81,25 +71,17 @@ void BView::GetFont(BFont* font) const {
   if (font != nullptr) *font = fState.font;
 }
 
-void BView::SetFontSize(float size) {
-  fState.font.SetSize(size);
-}
+void BView::SetFontSize(float size) { fState.font.SetSize(size); }
 
-float BView::StringWidth(const char* string) const {
-  return fState.font.StringWidth(string);
-}
+float BView::StringWidth(const char* string) const { return fState.font.StringWidth(string); }
 
 float BView::StringWidth(const char* string, int32 length) const {
   return fState.font.StringWidth(string, length);
 }
 
-void BView::GetFontHeight(font_height* height) const {
-  fState.font.GetHeight(height);
-}
+void BView::GetFontHeight(font_height* height) const { fState.font.GetHeight(height); }
 
-void BView::PushState() {
-  fStateStack.push_back(fState);
-}
+void BView::PushState() { fStateStack.push_back(fState); }
 
 void BView::PopState() {
   if (fStateStack.empty()) return;
@@ -150,7 +132,8 @@ const std::vector<IntRect>& BView::Clip() {
       rect_list::Subtract(&fClip, IntRect::FromRect(f, scale));
     }
   }
-  if (fWindow->fInUpdate) rect_list::Intersect(&fClip, IntRect::FromRect(fWindow->fUpdateArea, scale));
+  if (fWindow->fInUpdate)
+    rect_list::Intersect(&fClip, IntRect::FromRect(fWindow->fUpdateArea, scale));
   if (fState.hasConstraint) {
     std::vector<IntRect> allowed;
     for (const IntRect& r : fState.constraint.Rects()) {
@@ -213,62 +196,73 @@ void BView::StrokeRect(BRect rect, pattern p) {
 
 void BView::FillRegion(BRegion* region, pattern p) {
   if (region == nullptr) return;
-  for (int32 i = 0; i < region->CountRects(); i++) FillRect(region->RectAt(i), p);
+  for (int32 i = 0; i < region->CountRects(); i++)
+    FillRect(region->RectAt(i), p);
 }
 
-void BView::StrokeLine(BPoint to, pattern p) {
-  StrokeLine(fState.pen, to, p);
-}
+void BView::StrokeLine(BPoint to, pattern p) { StrokeLine(fState.pen, to, p); }
 
 void BView::StrokeLine(BPoint from, BPoint to, pattern p) {
-  Paint([&](Painter& painter, const PaintState& s) {
-    int32 ax = 0;
-    int32 ay = 0;
-    int32 bx = 0;
-    int32 by = 0;
-    ToDevice(from, &ax, &ay);
-    ToDevice(to, &bx, &by);
-    // A wide pen is centred on the line.
-    int32 shift = (s.penSize - fWindow->Scale()) / 2;
-    painter.StrokeLine(ax - shift, ay - shift, bx - shift, by - shift, s);
-  }, p);
+  Paint(
+      [&](Painter& painter, const PaintState& s) {
+        int32 ax = 0;
+        int32 ay = 0;
+        int32 bx = 0;
+        int32 by = 0;
+        ToDevice(from, &ax, &ay);
+        ToDevice(to, &bx, &by);
+        // A wide pen is centred on the line.
+        int32 shift = (s.penSize - fWindow->Scale()) / 2;
+        painter.StrokeLine(ax - shift, ay - shift, bx - shift, by - shift, s);
+      },
+      p);
   fState.pen = to;
 }
 
 void BView::FillEllipse(BRect rect, pattern p) {
-  Paint([&](Painter& painter, const PaintState& s) {
-    IntRect d = ToDevice(rect);
-    painter.FillRoundRect(d, d.Width() / 2.0F, d.Height() / 2.0F, s);
-  }, p);
+  Paint(
+      [&](Painter& painter, const PaintState& s) {
+        IntRect d = ToDevice(rect);
+        painter.FillRoundRect(d, d.Width() / 2.0F, d.Height() / 2.0F, s);
+      },
+      p);
 }
 
 void BView::FillEllipse(BPoint center, float xRadius, float yRadius, pattern p) {
-  FillEllipse(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius), p);
+  FillEllipse(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius),
+              p);
 }
 
 void BView::StrokeEllipse(BRect rect, pattern p) {
-  Paint([&](Painter& painter, const PaintState& s) {
-    IntRect d = ToDevice(rect);
-    painter.StrokeRoundRect(d, d.Width() / 2.0F, d.Height() / 2.0F, s);
-  }, p);
+  Paint(
+      [&](Painter& painter, const PaintState& s) {
+        IntRect d = ToDevice(rect);
+        painter.StrokeRoundRect(d, d.Width() / 2.0F, d.Height() / 2.0F, s);
+      },
+      p);
 }
 
 void BView::StrokeEllipse(BPoint center, float xRadius, float yRadius, pattern p) {
-  StrokeEllipse(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius), p);
+  StrokeEllipse(
+      BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius), p);
 }
 
 void BView::FillRoundRect(BRect rect, float xRadius, float yRadius, pattern p) {
-  Paint([&](Painter& painter, const PaintState& s) {
-    float scale = static_cast<float>(fWindow->Scale());
-    painter.FillRoundRect(ToDevice(rect), xRadius * scale, yRadius * scale, s);
-  }, p);
+  Paint(
+      [&](Painter& painter, const PaintState& s) {
+        float scale = static_cast<float>(fWindow->Scale());
+        painter.FillRoundRect(ToDevice(rect), xRadius * scale, yRadius * scale, s);
+      },
+      p);
 }
 
 void BView::StrokeRoundRect(BRect rect, float xRadius, float yRadius, pattern p) {
-  Paint([&](Painter& painter, const PaintState& s) {
-    float scale = static_cast<float>(fWindow->Scale());
-    painter.StrokeRoundRect(ToDevice(rect), xRadius * scale, yRadius * scale, s);
-  }, p);
+  Paint(
+      [&](Painter& painter, const PaintState& s) {
+        float scale = static_cast<float>(fWindow->Scale());
+        painter.StrokeRoundRect(ToDevice(rect), xRadius * scale, yRadius * scale, s);
+      },
+      p);
 }
 
 void BView::FillTriangle(BPoint a, BPoint b, BPoint c, pattern p) {
@@ -283,20 +277,22 @@ void BView::StrokeTriangle(BPoint a, BPoint b, BPoint c, pattern p) {
 
 void BView::FillPolygon(const BPoint* points, int32 count, pattern p) {
   if (points == nullptr || count < 1) return;
-  Paint([&](Painter& painter, const PaintState& s) {
-    std::vector<float> xy(static_cast<size_t>(count) * 2);
-    float scale = static_cast<float>(fWindow->Scale());
-    for (int32 i = 0; i < count; i++) {
-      int32 x = 0;
-      int32 y = 0;
-      ToDevice(points[i], &x, &y);
-      xy[2 * static_cast<size_t>(i)] = static_cast<float>(x) + scale / 2;
-      xy[2 * static_cast<size_t>(i) + 1] = static_cast<float>(y) + scale / 2;
-    }
-    PaintState shape = s;
-    shape.penSize = fWindow->Scale();
-    painter.FillPolygon(xy.data(), count, shape);
-  }, p);
+  Paint(
+      [&](Painter& painter, const PaintState& s) {
+        std::vector<float> xy(static_cast<size_t>(count) * 2);
+        float scale = static_cast<float>(fWindow->Scale());
+        for (int32 i = 0; i < count; i++) {
+          int32 x = 0;
+          int32 y = 0;
+          ToDevice(points[i], &x, &y);
+          xy[2 * static_cast<size_t>(i)] = static_cast<float>(x) + scale / 2;
+          xy[2 * static_cast<size_t>(i) + 1] = static_cast<float>(y) + scale / 2;
+        }
+        PaintState shape = s;
+        shape.penSize = fWindow->Scale();
+        painter.FillPolygon(xy.data(), count, shape);
+      },
+      p);
 }
 
 void BView::StrokePolygon(const BPoint* points, int32 count, bool closed, pattern p) {
@@ -304,52 +300,47 @@ void BView::StrokePolygon(const BPoint* points, int32 count, bool closed, patter
   BPoint pen = fState.pen;
   int32 edges = closed ? count : count - 1;
   if (count == 1) StrokeLine(points[0], points[0], p);
-  for (int32 i = 0; i < edges; i++) StrokeLine(points[i], points[(i + 1) % count], p);
+  for (int32 i = 0; i < edges; i++)
+    StrokeLine(points[i], points[(i + 1) % count], p);
   fState.pen = pen;
 }
 
-void BView::DrawString(const char* string) {
-  DrawString(string, fState.pen);
-}
+void BView::DrawString(const char* string) { DrawString(string, fState.pen); }
 
 void BView::DrawString(const char* string, BPoint where) {
   if (string != nullptr) DrawString(string, static_cast<int32>(std::strlen(string)), where);
 }
 
-void BView::DrawString(const char* string, int32 length) {
-  DrawString(string, length, fState.pen);
-}
+void BView::DrawString(const char* string, int32 length) { DrawString(string, length, fState.pen); }
 
 void BView::DrawString(const char* string, int32 length, BPoint where) {
   if (string == nullptr || length <= 0) return;
   length = static_cast<int32>(strnlen(string, static_cast<size_t>(length)));
   int32 scale = fWindow != nullptr ? fWindow->Scale() : 1;
   int32 advance = 0;
-  Paint([&](Painter& painter, const PaintState& s) {
-    int32 x = 0;
-    int32 y = 0;
-    ToDevice(where, &x, &y);
-    const BFont& font = fState.font;
-    advance = FontEngine::Get().Layout(
-        font.FaceID(), font.PixelSize(scale), string, length,
-        [&](const GlyphBitmap& g, int32 pen) {
-          if (g.width > 0 && g.height > 0) {
-            painter.DrawMask(g.coverage.data(), g.width, x + pen + g.left, y - g.top, g.width,
-                             g.height, s);
-          }
-        });
-  }, B_SOLID_HIGH);
+  Paint(
+      [&](Painter& painter, const PaintState& s) {
+        int32 x = 0;
+        int32 y = 0;
+        ToDevice(where, &x, &y);
+        const BFont& font = fState.font;
+        advance = FontEngine::Get().Layout(font.FaceID(), font.PixelSize(scale), string, length,
+                                           [&](const GlyphBitmap& g, int32 pen) {
+                                             if (g.width > 0 && g.height > 0) {
+                                               painter.DrawMask(g.coverage.data(), g.width,
+                                                                x + pen + g.left, y - g.top,
+                                                                g.width, g.height, s);
+                                             }
+                                           });
+      },
+      B_SOLID_HIGH);
   if (advance == 0) advance = static_cast<int32>(fState.font.StringWidth(string, length) * scale);
   fState.pen = BPoint(where.x + static_cast<float>(advance) / static_cast<float>(scale), where.y);
 }
 
-void BView::DrawChar(char c) {
-  DrawString(&c, 1);
-}
+void BView::DrawChar(char c) { DrawString(&c, 1); }
 
-void BView::DrawChar(char c, BPoint where) {
-  DrawString(&c, 1, where);
-}
+void BView::DrawChar(char c, BPoint where) { DrawString(&c, 1, where); }
 
 namespace {
 
@@ -358,7 +349,8 @@ const uint32* Palette32() {
   static const std::array<uint32, 256> palette = [] {
     std::array<uint32, 256> p{};
     const color_map* map = BScreen().ColorMap();
-    for (int32 i = 0; i < 256; i++) p[static_cast<size_t>(i)] = PaintState::Pack(map->color_list[i]) | 0xff000000;
+    for (int32 i = 0; i < 256; i++)
+      p[static_cast<size_t>(i)] = PaintState::Pack(map->color_list[i]) | 0xff000000;
     return p;
   }();
   return palette.data();
@@ -367,7 +359,8 @@ const uint32* Palette32() {
 const uint32* Gray32() {
   static const std::array<uint32, 256> gray = [] {
     std::array<uint32, 256> g{};
-    for (uint32 i = 0; i < 256; i++) g[i] = 0xff000000 | (i << 16) | (i << 8) | i;
+    for (uint32 i = 0; i < 256; i++)
+      g[i] = 0xff000000 | (i << 16) | (i << 8) | i;
     return g;
   }();
   return gray.data();
@@ -389,26 +382,28 @@ void BView::DrawBitmap(const BBitmap* bitmap, BRect src, BRect dst) {
   IntRect srcPixels(Round(clipped.left - bounds.left), Round(clipped.top - bounds.top),
                     Round(clipped.right - bounds.left) + 1, Round(clipped.bottom - bounds.top) + 1);
   color_space space = bitmap->ColorSpace();
-  Paint([&](Painter& painter, const PaintState& s) {
-    IntRect d = ToDevice(target);
-    const auto* bits = static_cast<const uint8*>(bitmap->Bits());
-    int32 bpr = bitmap->BytesPerRow();
-    switch (space) {
-      case B_CMAP8:
-        painter.Blit8(bits, bpr, Palette32(), srcPixels, d, s);
-        break;
-      case B_GRAY8:
-        painter.Blit8(bits, bpr, Gray32(), srcPixels, d, s);
-        break;
-      case B_RGB32:
-      case B_RGBA32:
-        painter.Blit32(reinterpret_cast<const uint32*>(bits), bpr / 4, srcPixels, d,
-                       space == B_RGBA32, s);
-        break;
-      default:
-        break;  // other spaces are not drawn
-    }
-  }, B_SOLID_HIGH);
+  Paint(
+      [&](Painter& painter, const PaintState& s) {
+        IntRect d = ToDevice(target);
+        const auto* bits = static_cast<const uint8*>(bitmap->Bits());
+        int32 bpr = bitmap->BytesPerRow();
+        switch (space) {
+          case B_CMAP8:
+            painter.Blit8(bits, bpr, Palette32(), srcPixels, d, s);
+            break;
+          case B_GRAY8:
+            painter.Blit8(bits, bpr, Gray32(), srcPixels, d, s);
+            break;
+          case B_RGB32:
+          case B_RGBA32:
+            painter.Blit32(reinterpret_cast<const uint32*>(bits), bpr / 4, srcPixels, d,
+                           space == B_RGBA32, s);
+            break;
+          default:
+            break;  // other spaces are not drawn
+        }
+      },
+      B_SOLID_HIGH);
 }
 
 void BView::DrawBitmap(const BBitmap* bitmap, BRect dst) {
@@ -419,9 +414,7 @@ void BView::DrawBitmap(const BBitmap* bitmap, BPoint where) {
   if (bitmap != nullptr) DrawBitmap(bitmap, bitmap->Bounds(), bitmap->Bounds().OffsetToCopy(where));
 }
 
-void BView::DrawBitmap(const BBitmap* bitmap) {
-  DrawBitmap(bitmap, fState.pen);
-}
+void BView::DrawBitmap(const BBitmap* bitmap) { DrawBitmap(bitmap, fState.pen); }
 
 void BView::Flush() const {
   if (fWindow != nullptr) fWindow->Flush();

@@ -18,9 +18,7 @@ void BView::MakeFocus(bool focus) {
   }
 }
 
-bool BView::IsFocus() const {
-  return fWindow != nullptr && fWindow->CurrentFocus() == this;
-}
+bool BView::IsFocus() const { return fWindow != nullptr && fWindow->CurrentFocus() == this; }
 
 // ---- conversions --------------------------------------------------------------------------
 
@@ -112,7 +110,8 @@ status_t BView::SetMouseEventMask(uint32 mask, uint32 /*options*/) {
     fWindow->fCaptureInside = true;
     // A pop-up opened while the button is held takes the mouse from the
     // window the button went down in.
-    if (DisplayServer* server = DisplayServer::Running()) server->TakeMouse(fWindow->_ServerWindow()->Id());
+    if (DisplayServer* server = DisplayServer::Running())
+      server->TakeMouse(fWindow->_ServerWindow()->Id());
   }
   return B_OK;
 }

@@ -62,8 +62,8 @@ BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel f
   Init(frame, title, look, feel, flags, workspace);
 }
 
-void BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel,
-                   uint32 flags, uint32 workspace) {
+void BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
+                   uint32 workspace) {
   DisplayServer* server = DisplayServer::Get();
   fScale = server->Scale();
   fTitle = title != nullptr ? title : "";
@@ -110,8 +110,8 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
   state.flags = flags;
   state.workspaces = workspace;
   fServerWindow = server->AddWindow(fMessenger, state);
-  fWorkspaces = workspace == B_CURRENT_WORKSPACE ? (1U << std::clamp(current_workspace(), 0, 31))
-                                                 : workspace;
+  fWorkspaces =
+      workspace == B_CURRENT_WORKSPACE ? (1U << std::clamp(current_workspace(), 0, 31)) : workspace;
   rgb_color panel = ui_color(B_PANEL_BACKGROUND_COLOR);
   {
     Framebuffer& fb = fServerWindow->Buffer();
@@ -142,7 +142,8 @@ BWindow::~BWindow() {
     delete fTopView;
     fTopView = nullptr;
   }
-  for (WindowShortcut& s : fShortcuts) delete s.message;
+  for (WindowShortcut& s : fShortcuts)
+    delete s.message;
   fShortcuts.clear();
   if (DisplayServer* server = DisplayServer::Running()) server->RemoveWindow(fServerWindow->Id());
 }
@@ -161,9 +162,7 @@ void BWindow::Quit() {
   BLooper::Quit();
 }
 
-void BWindow::MessageReceived(BMessage* message) {
-  BLooper::MessageReceived(message);
-}
+void BWindow::MessageReceived(BMessage* message) { BLooper::MessageReceived(message); }
 
 void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
   if (message == nullptr) return;
@@ -205,7 +204,8 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
         WindowActivated(active);
         std::vector<BView*> views{fTopView};
         for (size_t i = 0; i < views.size(); i++) {
-          for (BView* child : views[i]->fChildren) views.push_back(child);
+          for (BView* child : views[i]->fChildren)
+            views.push_back(child);
           if (views[i] != fTopView) views[i]->WindowActivated(active);
         }
         break;
@@ -221,7 +221,8 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
       case B_WINDOW_RESIZED: {
         float w = 0;
         float h = 0;
-        if (message->FindFloat("width", &w) != B_OK || message->FindFloat("height", &h) != B_OK) break;
+        if (message->FindFloat("width", &w) != B_OK || message->FindFloat("height", &h) != B_OK)
+          break;
         if (w != fFrame.Width() || h != fFrame.Height()) ApplySize(w, h);
         FrameResized(w, h);
         break;
@@ -245,7 +246,8 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
       case B_WORKSPACES_CHANGED: {
         int32 oldSet = 0;
         int32 newSet = 0;
-        if (message->FindInt32("old", &oldSet) == B_OK && message->FindInt32("new", &newSet) == B_OK) {
+        if (message->FindInt32("old", &oldSet) == B_OK &&
+            message->FindInt32("new", &newSet) == B_OK) {
           fWorkspaces = static_cast<uint32>(newSet);
           WorkspacesChanged(static_cast<uint32>(oldSet), static_cast<uint32>(newSet));
         }
@@ -256,7 +258,8 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
         std::vector<BView*> views{fTopView};
         for (size_t i = 0; i < views.size(); i++) {
           if (views[i]->fHideCount > 0) continue;
-          for (BView* child : views[i]->fChildren) views.push_back(child);
+          for (BView* child : views[i]->fChildren)
+            views.push_back(child);
           if ((views[i]->fFlags & B_PULSE_NEEDED) != 0) views[i]->Pulse();
         }
         break;
@@ -332,13 +335,9 @@ void BWindow::Hide() {
   if (DisplayServer* server = DisplayServer::Running()) server->Show(fServerWindow->Id(), false);
 }
 
-bool BWindow::IsHidden() const {
-  return fShowLevel > 0;
-}
+bool BWindow::IsHidden() const { return fShowLevel > 0; }
 
-bool BWindow::IsMinimized() const {
-  return fMinimized;
-}
+bool BWindow::IsMinimized() const { return fMinimized; }
 
 void BWindow::Activate(bool active) {
   if (!active) return;
@@ -347,9 +346,7 @@ void BWindow::Activate(bool active) {
   if (DisplayServer* server = DisplayServer::Running()) server->Activate(fServerWindow->Id());
 }
 
-bool BWindow::IsActive() const {
-  return fActive;
-}
+bool BWindow::IsActive() const { return fActive; }
 
 // ---- kind --------------------------------------------------------------------------------------
 
@@ -357,17 +354,17 @@ void BWindow::SetTitle(const char* title) {
   BAutolock lock(this);
   fTitle = title != nullptr ? title : "";
   SetName(fTitle.c_str());
-  if (DisplayServer* server = DisplayServer::Running()) server->SetTitle(fServerWindow->Id(), fTitle);
+  if (DisplayServer* server = DisplayServer::Running())
+    server->SetTitle(fServerWindow->Id(), fTitle);
 }
 
-const char* BWindow::Title() const {
-  return fTitle.c_str();
-}
+const char* BWindow::Title() const { return fTitle.c_str(); }
 
 status_t BWindow::SetLook(window_look look) {
   BAutolock lock(this);
   fLook = look;
-  if (DisplayServer* server = DisplayServer::Running()) server->SetLook(fServerWindow->Id(), fLook, fFeel, fFlags);
+  if (DisplayServer* server = DisplayServer::Running())
+    server->SetLook(fServerWindow->Id(), fLook, fFeel, fFlags);
   return B_OK;
 }
 
@@ -375,14 +372,16 @@ status_t BWindow::SetFeel(window_feel feel) {
   if (feel < B_NORMAL_WINDOW_FEEL || feel > B_FLOATING_ALL_WINDOW_FEEL) return B_BAD_VALUE;
   BAutolock lock(this);
   fFeel = feel;
-  if (DisplayServer* server = DisplayServer::Running()) server->SetLook(fServerWindow->Id(), fLook, fFeel, fFlags);
+  if (DisplayServer* server = DisplayServer::Running())
+    server->SetLook(fServerWindow->Id(), fLook, fFeel, fFlags);
   return B_OK;
 }
 
 status_t BWindow::SetFlags(uint32 flags) {
   BAutolock lock(this);
   fFlags = flags;
-  if (DisplayServer* server = DisplayServer::Running()) server->SetLook(fServerWindow->Id(), fLook, fFeel, fFlags);
+  if (DisplayServer* server = DisplayServer::Running())
+    server->SetLook(fServerWindow->Id(), fLook, fFeel, fFlags);
   return B_OK;
 }
 
@@ -391,7 +390,8 @@ window_type BWindow::Type() const {
   if (fLook == B_DOCUMENT_WINDOW_LOOK && fFeel == B_NORMAL_WINDOW_FEEL) return B_DOCUMENT_WINDOW;
   if (fLook == B_MODAL_WINDOW_LOOK && fFeel == B_MODAL_APP_WINDOW_FEEL) return B_MODAL_WINDOW;
   if (fLook == B_BORDERED_WINDOW_LOOK && fFeel == B_NORMAL_WINDOW_FEEL) return B_BORDERED_WINDOW;
-  if (fLook == B_FLOATING_WINDOW_LOOK && fFeel == B_FLOATING_APP_WINDOW_FEEL) return B_FLOATING_WINDOW;
+  if (fLook == B_FLOATING_WINDOW_LOOK && fFeel == B_FLOATING_APP_WINDOW_FEEL)
+    return B_FLOATING_WINDOW;
   return B_UNTYPED_WINDOW;
 }
 
@@ -444,17 +444,11 @@ bool BWindow::RemoveChild(BView* child) {
   return fTopView->RemoveChild(child);
 }
 
-int32 BWindow::CountChildren() const {
-  return fTopView->CountChildren();
-}
+int32 BWindow::CountChildren() const { return fTopView->CountChildren(); }
 
-BView* BWindow::ChildAt(int32 index) const {
-  return fTopView->ChildAt(index);
-}
+BView* BWindow::ChildAt(int32 index) const { return fTopView->ChildAt(index); }
 
-BView* BWindow::FindView(const char* name) const {
-  return fTopView->FindView(name);
-}
+BView* BWindow::FindView(const char* name) const { return fTopView->FindView(name); }
 
 void BWindow::PulseViewsChanged(int32 delta) {
   fPulseViews += delta;

@@ -225,8 +225,8 @@ class BWindow : public BLooper {
   bool fUpdatePosted;
   bool fUpdateMissed;
   bool fInUpdate;
-  BRect fUpdateArea;  // what the current update redraws
-  bool fDrew;         // drawn since the last hand-over to the server
+  BRect fUpdateArea;   // what the current update redraws
+  bool fDrew;          // drawn since the last hand-over to the server
   BRect fDragOutline;  // window coordinates; invalid while no drag shows here
   uint64 fClipStamp;
   int64 fDispatched;

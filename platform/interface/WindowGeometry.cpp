@@ -21,7 +21,8 @@ void BWindow::Minimize(bool minimize) {
   BAutolock lock(this);
   if ((fFlags & B_NOT_MINIMIZABLE) != 0 && minimize) return;
   fMinimized = minimize;
-  if (DisplayServer* server = DisplayServer::Running()) server->Minimize(fServerWindow->Id(), minimize);
+  if (DisplayServer* server = DisplayServer::Running())
+    server->Minimize(fServerWindow->Id(), minimize);
 }
 
 void BWindow::Zoom(BPoint origin, float width, float height) {
@@ -48,21 +49,13 @@ void BWindow::Zoom() {
 
 // ---- geometry ---------------------------------------------------------------------------------
 
-BRect BWindow::Frame() const {
-  return fFrame;
-}
+BRect BWindow::Frame() const { return fFrame; }
 
-BRect BWindow::Bounds() const {
-  return BRect(0, 0, fFrame.Width(), fFrame.Height());
-}
+BRect BWindow::Bounds() const { return BRect(0, 0, fFrame.Width(), fFrame.Height()); }
 
-void BWindow::MoveBy(float dx, float dy) {
-  MoveTo(fFrame.left + dx, fFrame.top + dy);
-}
+void BWindow::MoveBy(float dx, float dy) { MoveTo(fFrame.left + dx, fFrame.top + dy); }
 
-void BWindow::MoveTo(BPoint where) {
-  MoveTo(where.x, where.y);
-}
+void BWindow::MoveTo(BPoint where) { MoveTo(where.x, where.y); }
 
 void BWindow::MoveTo(float x, float y) {
   if (!std::isfinite(x) || !std::isfinite(y)) return;
@@ -73,9 +66,7 @@ void BWindow::MoveTo(float x, float y) {
   if (DisplayServer* server = DisplayServer::Running()) server->MoveTo(fServerWindow->Id(), where);
 }
 
-void BWindow::ResizeBy(float dw, float dh) {
-  ResizeTo(fFrame.Width() + dw, fFrame.Height() + dh);
-}
+void BWindow::ResizeBy(float dw, float dh) { ResizeTo(fFrame.Width() + dw, fFrame.Height() + dh); }
 
 void BWindow::ResizeTo(float width, float height) {
   if (!std::isfinite(width) || !std::isfinite(height)) return;
@@ -86,7 +77,8 @@ void BWindow::ResizeTo(float width, float height) {
   height = std::clamp(height, 0.0F, kMaxSide / fScale);
   if (width == fFrame.Width() && height == fFrame.Height()) return;
   ApplySize(width, height);
-  if (DisplayServer* server = DisplayServer::Running()) server->ResizeTo(fServerWindow->Id(), width, height);
+  if (DisplayServer* server = DisplayServer::Running())
+    server->ResizeTo(fServerWindow->Id(), width, height);
 }
 
 void BWindow::ApplySize(float width, float height) {
@@ -98,7 +90,8 @@ void BWindow::ApplySize(float width, float height) {
     Framebuffer& fb = fServerWindow->Buffer();
     std::lock_guard<std::mutex> lock(fb.Mutex());
     IntRect device = IntRect::FromRect(Bounds(), fScale);
-    fb.Resize(device.Width(), device.Height(), PaintState::Pack(fTopView->ViewColor()) | 0xff000000);
+    fb.Resize(device.Width(), device.Height(),
+              PaintState::Pack(fTopView->ViewColor()) | 0xff000000);
   }
   BumpClipStamp();
   fTopView->Relocate(Bounds());
@@ -109,7 +102,9 @@ void BWindow::ApplySize(float width, float height) {
 
 void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight) {
   BAutolock lock(this);
-  auto sane = [](float v, float fallback) { return std::isfinite(v) ? std::clamp(v, 0.0F, kMaxSide) : fallback; };
+  auto sane = [](float v, float fallback) {
+    return std::isfinite(v) ? std::clamp(v, 0.0F, kMaxSide) : fallback;
+  };
   fMinWidth = sane(minWidth, 0);
   fMaxWidth = std::max(fMinWidth, sane(maxWidth, kMaxSide));
   fMinHeight = sane(minHeight, 0);
@@ -139,8 +134,8 @@ status_t BWindow::SetWindowAlignment(window_alignment mode, int32 h, int32 hOffs
                                      int32 widthOffset, int32 v, int32 vOffset, int32 height,
                                      int32 heightOffset) {
   if (mode != B_BYTE_ALIGNMENT && mode != B_PIXEL_ALIGNMENT) return B_BAD_VALUE;
-  int32 values[9] = {static_cast<int32>(mode), h, hOffset, width, widthOffset, v, vOffset, height,
-                     heightOffset};
+  int32 values[9] = {
+      static_cast<int32>(mode), h, hOffset, width, widthOffset, v, vOffset, height, heightOffset};
   // Each alignment is 0 (none) or positive, each offset within its step.
   for (int32 i = 1; i < 9; i += 2) {
     int32 step = values[i];
@@ -154,9 +149,9 @@ status_t BWindow::SetWindowAlignment(window_alignment mode, int32 h, int32 hOffs
   return B_OK;
 }
 
-status_t BWindow::GetWindowAlignment(window_alignment* mode, int32* h, int32* hOffset,
-                                     int32* width, int32* widthOffset, int32* v, int32* vOffset,
-                                     int32* height, int32* heightOffset) const {
+status_t BWindow::GetWindowAlignment(window_alignment* mode, int32* h, int32* hOffset, int32* width,
+                                     int32* widthOffset, int32* v, int32* vOffset, int32* height,
+                                     int32* heightOffset) const {
   if (mode != nullptr) *mode = static_cast<window_alignment>(fAlignment[0]);
   int32* out[8] = {h, hOffset, width, widthOffset, v, vOffset, height, heightOffset};
   for (int32 i = 0; i < 8; i++) {
@@ -165,9 +160,7 @@ status_t BWindow::GetWindowAlignment(window_alignment* mode, int32* h, int32* hO
   return B_OK;
 }
 
-BPoint BWindow::ConvertToScreen(BPoint point) const {
-  return point + fFrame.LeftTop();
-}
+BPoint BWindow::ConvertToScreen(BPoint point) const { return point + fFrame.LeftTop(); }
 
 void BWindow::ConvertToScreen(BPoint* point) const {
   if (point != nullptr) *point += fFrame.LeftTop();
@@ -181,9 +174,7 @@ void BWindow::ConvertToScreen(BRect* rect) const {
   if (rect != nullptr) rect->OffsetBy(fFrame.left, fFrame.top);
 }
 
-BPoint BWindow::ConvertFromScreen(BPoint point) const {
-  return point - fFrame.LeftTop();
-}
+BPoint BWindow::ConvertFromScreen(BPoint point) const { return point - fFrame.LeftTop(); }
 
 void BWindow::ConvertFromScreen(BPoint* point) const {
   if (point != nullptr) *point -= fFrame.LeftTop();
@@ -199,10 +190,9 @@ void BWindow::ConvertFromScreen(BRect* rect) const {
 
 // ---- workspaces ------------------------------------------------------------------------------
 
-uint32 BWindow::Workspaces() const {
-  return fWorkspaces;
-}
+uint32 BWindow::Workspaces() const { return fWorkspaces; }
 
 void BWindow::SetWorkspaces(uint32 workspaces) {
-  if (DisplayServer* server = DisplayServer::Running()) server->SetWorkspaces(fServerWindow->Id(), workspaces);
+  if (DisplayServer* server = DisplayServer::Running())
+    server->SetWorkspaces(fServerWindow->Id(), workspaces);
 }

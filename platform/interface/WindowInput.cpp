@@ -36,9 +36,7 @@ BView* BWindow::ViewAt(BView* view, BPoint where) const {
   return view;
 }
 
-BView* BWindow::FindView(BPoint point) const {
-  return ViewAt(fTopView, point);
-}
+BView* BWindow::FindView(BPoint point) const { return ViewAt(fTopView, point); }
 
 void BWindow::HandleMouse(BMessage* message) {
   BPoint where;
@@ -82,7 +80,8 @@ void BWindow::HandleMouse(BMessage* message) {
     return;  // a newer position follows
   }
   BMessage drag;
-  const BMessage* dragMessage = message->FindMessage(kFieldDragMessage, &drag) == B_OK ? &drag : nullptr;
+  const BMessage* dragMessage =
+      message->FindMessage(kFieldDragMessage, &drag) == B_OK ? &drag : nullptr;
   // During a drag the views under the mouse hear of it, even when one has
   // the mouse; that one still gets the release.
   if (fCapture != nullptr && dragMessage == nullptr) {
@@ -98,7 +97,8 @@ void BWindow::HandleMouse(BMessage* message) {
   if (over != fMouseView) {
     BView* left = fMouseView;
     fMouseView = over;
-    if (left != nullptr) left->MouseMoved(where - left->OffsetInWindow(), B_EXITED_VIEW, dragMessage);
+    if (left != nullptr)
+      left->MouseMoved(where - left->OffsetInWindow(), B_EXITED_VIEW, dragMessage);
     if (over != nullptr && fMouseView == over) {
       over->MouseMoved(where - over->OffsetInWindow(), B_ENTERED_VIEW, dragMessage);
     }
@@ -171,7 +171,7 @@ void BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHand
   BAutolock lock(this);
   RemoveShortcut(key, modifiers);
   fShortcuts.push_back(WindowShortcut{NormalKey(key), modifiers & kShortcutModifiers, message,
-                                target == this ? nullptr : target, 0});
+                                      target == this ? nullptr : target, 0});
 }
 
 void BWindow::RemoveShortcut(uint32 key, uint32 modifiers) {
@@ -233,7 +233,8 @@ void BWindow::_AddMenuShortcut(uint32 key, uint32 modifiers, BMenuItem* item) {
 
 void BWindow::_RemoveMenuShortcut(BMenuItem* item) {
   BAutolock lock(this);
-  std::erase_if(fShortcuts, [item](const WindowShortcut& s) { return s.kind == 3 && s.item == item; });
+  std::erase_if(fShortcuts,
+                [item](const WindowShortcut& s) { return s.kind == 3 && s.item == item; });
 }
 
 // ---- focus ------------------------------------------------------------------------------------
@@ -255,7 +256,8 @@ bool BWindow::NavigateFocus(bool backwards) {
     stack.pop_back();
     if (v->fHideCount > 0) continue;
     if (v != fTopView && (v->fFlags & B_NAVIGABLE) != 0) order.push_back(v);
-    for (auto it = v->fChildren.rbegin(); it != v->fChildren.rend(); ++it) stack.push_back(*it);
+    for (auto it = v->fChildren.rbegin(); it != v->fChildren.rend(); ++it)
+      stack.push_back(*it);
   }
   if (order.empty()) return false;
   auto it = std::find(order.begin(), order.end(), fFocus);

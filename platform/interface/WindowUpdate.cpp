@@ -20,7 +20,8 @@ void BWindow::InvalidateWindowRect(BRect rect) {
   BMessage update(kMsgWindowUpdate);
   // Never waits: a full port leaves the update to the end of the message
   // the window is handling.
-  if (fMessenger.SendMessage(&update, static_cast<BHandler*>(nullptr), 0) != B_OK) fUpdateMissed = true;
+  if (fMessenger.SendMessage(&update, static_cast<BHandler*>(nullptr), 0) != B_OK)
+    fUpdateMissed = true;
 }
 
 void BWindow::DoUpdate() {
@@ -90,7 +91,8 @@ void BWindow::DrawTree(BView* view, BRect windowRect) {
     view->PopState();
   }
   if ((view->fFlags & B_WILL_DRAW) != 0) view->Draw(local);
-  for (size_t i = 0; i < view->fChildren.size(); i++) DrawTree(view->fChildren[i], windowRect);
+  for (size_t i = 0; i < view->fChildren.size(); i++)
+    DrawTree(view->fChildren[i], windowRect);
   if ((view->fFlags & B_DRAW_ON_CHILDREN) != 0) view->DrawAfterChildren(local);
 }
 
@@ -100,9 +102,7 @@ void BWindow::UpdateIfNeeded() {
   DoUpdate();
 }
 
-bool BWindow::NeedsUpdate() const {
-  return fUpdateRect.IsValid();
-}
+bool BWindow::NeedsUpdate() const { return fUpdateRect.IsValid(); }
 
 void BWindow::Flush() const {
   if (!fDrew) return;
@@ -115,9 +115,7 @@ void BWindow::Sync() const {
   if (DisplayServer* server = DisplayServer::Running()) server->PresentNow(fServerWindow->Id());
 }
 
-void BWindow::WillUnlock() {
-  Flush();
-}
+void BWindow::WillUnlock() { Flush(); }
 
 // ---- pixels ---------------------------------------------------------------------------------
 

@@ -47,9 +47,7 @@ int to_prot(uint32 protection) {
 
 }  // namespace
 
-void debug_fail_next_areas(int32 count) {
-  gFailNext.store(count > 0 ? count : 0);
-}
+void debug_fail_next_areas(int32 count) { gFailNext.store(count > 0 ? count : 0); }
 
 area_id create_area(const char* name, void** startAddress, uint32 addressSpec, size_t size,
                     uint32 lock, uint32 protection) {
@@ -72,7 +70,8 @@ area_id create_area(const char* name, void** startAddress, uint32 addressSpec, s
       break;
     case B_EXACT_ADDRESS:
       hint = *startAddress;
-      if (hint == nullptr || (reinterpret_cast<uintptr_t>(hint) & (page - 1)) != 0) return B_BAD_VALUE;
+      if (hint == nullptr || (reinterpret_cast<uintptr_t>(hint) & (page - 1)) != 0)
+        return B_BAD_VALUE;
       flags |= MAP_FIXED_NOREPLACE;
       break;
     case B_BASE_ADDRESS:

@@ -98,8 +98,8 @@ enum { B_NO_LOCK = 0, B_LAZY_LOCK = 1, B_FULL_LOCK = 2, B_CONTIGUOUS = 3, B_LOME
 enum { B_READ_AREA = 1, B_WRITE_AREA = 2 };
 
 // Zero-filled anonymous memory, rounded up to whole pages.
-area_id create_area(const char* name, void** startAddress, uint32 addressSpec,
-                    size_t size, uint32 lock, uint32 protection);
+area_id create_area(const char* name, void** startAddress, uint32 addressSpec, size_t size,
+                    uint32 lock, uint32 protection);
 status_t delete_area(area_id area);
 
 struct area_info {

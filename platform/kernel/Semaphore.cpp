@@ -20,8 +20,8 @@ struct Semaphore {
   std::mutex lock;
   std::condition_variable changed;
   int64 count = 0;
-  int64 pending = 0;           // sum of the requests in the queue
-  std::list<int32> queue;      // requests of the waiters, first come first
+  int64 pending = 0;       // sum of the requests in the queue
+  std::list<int32> queue;  // requests of the waiters, first come first
   bool deleted = false;
 };
 
@@ -63,9 +63,7 @@ status_t delete_sem(sem_id id) {
   return B_OK;
 }
 
-status_t acquire_sem(sem_id id) {
-  return acquire_sem_etc(id, 1, 0, 0);
-}
+status_t acquire_sem(sem_id id) { return acquire_sem_etc(id, 1, 0, 0); }
 
 status_t acquire_sem_etc(sem_id id, int32 count, uint32 flags, bigtime_t timeout) {
   SemPtr sem = find_sem(id);
@@ -76,8 +74,10 @@ status_t acquire_sem_etc(sem_id id, int32 count, uint32 flags, bigtime_t timeout
   bigtime_t deadline = kForever;
   bool mayWait = true;
   if ((flags & B_RELATIVE_TIMEOUT) != 0 && timeout < kForever) {
-    if (timeout <= 0) mayWait = false;
-    else deadline = system_time() + timeout;
+    if (timeout <= 0)
+      mayWait = false;
+    else
+      deadline = system_time() + timeout;
   } else if ((flags & B_ABSOLUTE_TIMEOUT) != 0 && timeout < kForever) {
     deadline = timeout;
   }
@@ -118,9 +118,7 @@ status_t acquire_sem_etc(sem_id id, int32 count, uint32 flags, bigtime_t timeout
   return result;
 }
 
-status_t release_sem(sem_id id) {
-  return release_sem_etc(id, 1, 0);
-}
+status_t release_sem(sem_id id) { return release_sem_etc(id, 1, 0); }
 
 status_t release_sem_etc(sem_id id, int32 count, uint32 /*flags*/) {
   SemPtr sem = find_sem(id);

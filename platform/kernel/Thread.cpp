@@ -199,8 +199,8 @@ thread_id find_thread(const char* name) {
   std::lock_guard<std::mutex> guard(r.lock);
   thread_id found = B_NAME_NOT_FOUND;
   for (const auto& [id, record] : r.threads) {
-    if (record->phase != Phase::Finished && std::strncmp(record->name, name, B_OS_NAME_LENGTH - 1) == 0 &&
-        (found < 0 || id < found)) {
+    if (record->phase != Phase::Finished &&
+        std::strncmp(record->name, name, B_OS_NAME_LENGTH - 1) == 0 && (found < 0 || id < found)) {
       found = id;
     }
   }
@@ -217,8 +217,10 @@ status_t get_thread_info(thread_id thread, thread_info* info) {
   info->thread = record->id;
   info->team = getpid();
   std::memcpy(info->name, record->name, sizeof info->name);
-  if (record->phase != Phase::Running) info->state = B_THREAD_SUSPENDED;
-  else info->state = record->waiting ? B_THREAD_WAITING : B_THREAD_RUNNING;
+  if (record->phase != Phase::Running)
+    info->state = B_THREAD_SUSPENDED;
+  else
+    info->state = record->waiting ? B_THREAD_WAITING : B_THREAD_RUNNING;
   info->priority = record->priority;
   info->sem = -1;
   info->stack_base = record->stackBase;

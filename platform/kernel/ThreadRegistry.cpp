@@ -34,9 +34,12 @@ thread_local thread_id tId = 0;
 // it, real-time ones 20 below.
 int nice_for(int base, int32 priority) {
   int offset;
-  if (priority <= B_NORMAL_PRIORITY) offset = (B_NORMAL_PRIORITY - priority) * 2;
-  else if (priority >= B_REAL_TIME_DISPLAY_PRIORITY) offset = -20;
-  else offset = -(priority - B_NORMAL_PRIORITY);
+  if (priority <= B_NORMAL_PRIORITY)
+    offset = (B_NORMAL_PRIORITY - priority) * 2;
+  else if (priority >= B_REAL_TIME_DISPLAY_PRIORITY)
+    offset = -20;
+  else
+    offset = -(priority - B_NORMAL_PRIORITY);
   return std::clamp(base + offset, -20, 19);
 }
 
@@ -152,8 +155,6 @@ void adopt_current(const RecordPtr& record) {
   tCurrent.record = record;
 }
 
-void release_current() {
-  tCurrent.record.reset();
-}
+void release_current() { tCurrent.record.reset(); }
 
 }  // namespace kernel_threads

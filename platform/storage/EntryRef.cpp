@@ -27,16 +27,13 @@ entry_ref& entry_ref::operator=(const entry_ref& other) {
   return *this;
 }
 
-entry_ref::~entry_ref() {
-  std::free(name);
-}
+entry_ref::~entry_ref() { std::free(name); }
 
 status_t entry_ref::set_name(const char* newName) {
   char* copy = nullptr;
   if (newName != nullptr) {
     copy = strdup(newName);
-    if (copy == nullptr)
-      return B_NO_MEMORY;
+    if (copy == nullptr) return B_NO_MEMORY;
   }
   std::free(name);
   name = copy;
@@ -44,20 +41,16 @@ status_t entry_ref::set_name(const char* newName) {
 }
 
 bool entry_ref::operator==(const entry_ref& other) const {
-  if (device != other.device || directory != other.directory)
-    return false;
-  if (name == nullptr || other.name == nullptr)
-    return name == other.name;
+  if (device != other.device || directory != other.directory) return false;
+  if (name == nullptr || other.name == nullptr) return name == other.name;
   return std::strcmp(name, other.name) == 0;
 }
 
 status_t get_ref_for_path(const char* path, entry_ref* ref) {
-  if (ref == nullptr)
-    return B_BAD_VALUE;
+  if (ref == nullptr) return B_BAD_VALUE;
   std::string directory;
   std::string leaf;
   status_t status = storage_private::ResolveEntry(path, false, &directory, &leaf);
-  if (status != B_OK)
-    return status;
+  if (status != B_OK) return status;
   return EntryRefTable::MakeRef(directory, leaf, ref);
 }

@@ -31,8 +31,8 @@ BFilePanel::BFilePanel(file_panel_mode mode, BMessenger* target, const entry_ref
       fMode(mode == B_SAVE_PANEL ? B_SAVE_PANEL : B_OPEN_PANEL),
       fSelectionIndex(0),
       fRewound(false) {
-  fWindow = new FilePanelWindow(this, fMode, target, directory, nodeFlavors,
-                                allowMultipleSelection, message, filter, modal, hideWhenDone);
+  fWindow = new FilePanelWindow(this, fMode, target, directory, nodeFlavors, allowMultipleSelection,
+                                message, filter, modal, hideWhenDone);
   fWindowMessenger = BMessenger(fWindow);
 }
 
@@ -53,9 +53,7 @@ bool BFilePanel::IsShowing() const {
   return lock && fWindow->IsShowing();
 }
 
-BWindow* BFilePanel::Window() const {
-  return fWindowMessenger.IsValid() ? fWindow : nullptr;
-}
+BWindow* BFilePanel::Window() const { return fWindowMessenger.IsValid() ? fWindow : nullptr; }
 
 void BFilePanel::SetTarget(BMessenger target) {
   if (WindowLock lock{fWindowMessenger}) fWindow->SetTarget(target);
@@ -86,8 +84,10 @@ void BFilePanel::SetPanelDirectory(const char* path) {
 void BFilePanel::GetPanelDirectory(entry_ref* ref) const {
   if (ref == nullptr) return;
   WindowLock lock(fWindowMessenger);
-  if (lock) fWindow->GetDirectory(ref);
-  else *ref = entry_ref();
+  if (lock)
+    fWindow->GetDirectory(ref);
+  else
+    *ref = entry_ref();
 }
 
 void BFilePanel::SetSaveText(const char* text) {
@@ -107,9 +107,7 @@ bool BFilePanel::HidesWhenDone() const {
   return lock && fWindow->HidesWhenDone();
 }
 
-file_panel_mode BFilePanel::PanelMode() const {
-  return fMode;
-}
+file_panel_mode BFilePanel::PanelMode() const { return fMode; }
 
 void BFilePanel::Refresh() {
   if (WindowLock lock{fWindowMessenger}) fWindow->Relist();

@@ -54,7 +54,7 @@ class BFilePanel {
   BWindow* Window() const;
 
   void SetTarget(BMessenger target);
-  void SetMessage(BMessage* message);  // copied; nullptr restores the default
+  void SetMessage(BMessage* message);     // copied; nullptr restores the default
   void SetRefFilter(BRefFilter* filter);  // not owned
   BRefFilter* RefFilter() const;
 

@@ -84,8 +84,8 @@ void FilePanelWindow::BuildViews(bool multiple) {
   const float right = Bounds().Width();
   const float bottom = Bounds().Height();
 
-  fParentButton = new BButton(BRect(kSpace, kSpace, kSpace + 60, kSpace + 24), "parent",
-                              "Parent", new BMessage(kParent));
+  fParentButton = new BButton(BRect(kSpace, kSpace, kSpace + 60, kSpace + 24), "parent", "Parent",
+                              new BMessage(kParent));
   fHomeButton = new BButton(BRect(kSpace + 66, kSpace, kSpace + 126, kSpace + 24), "home", "Home",
                             new BMessage(kHome));
   back->AddChild(fParentButton);
@@ -96,17 +96,17 @@ void FilePanelWindow::BuildViews(bool multiple) {
   back->AddChild(fPathField);
 
   const float listBottom = bottom - (fMode == B_SAVE_PANEL ? 76 : 44);
-  fList = new BListView(BRect(kSpace + 2, 42, right - kSpace - 2 - 14, listBottom - 2), "entries",
-                        multiple ? B_MULTIPLE_SELECTION_LIST : B_SINGLE_SELECTION_LIST,
-                        B_FOLLOW_ALL);
+  fList =
+      new BListView(BRect(kSpace + 2, 42, right - kSpace - 2 - 14, listBottom - 2), "entries",
+                    multiple ? B_MULTIPLE_SELECTION_LIST : B_SINGLE_SELECTION_LIST, B_FOLLOW_ALL);
   fList->SetInvocationMessage(new BMessage(kInvoked));
   fList->SetSelectionMessage(new BMessage(kSelected));
   back->AddChild(new BScrollView("scroller", fList, B_FOLLOW_ALL, 0, false, true));
 
   if (fMode == B_SAVE_PANEL) {
-    fNameField = new BTextControl(BRect(kSpace, listBottom + 8, right - kSpace, listBottom + 30),
-                                  "name", "Name:", "", nullptr,
-                                  B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM);
+    fNameField =
+        new BTextControl(BRect(kSpace, listBottom + 8, right - kSpace, listBottom + 30), "name",
+                         "Name:", "", nullptr, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM);
     fNameField->SetDivider(50);
     back->AddChild(fNameField);
   }
@@ -176,9 +176,7 @@ void FilePanelWindow::MessageReceived(BMessage* message) {
   }
 }
 
-bool FilePanelWindow::QuitRequested() {
-  return true;
-}
+bool FilePanelWindow::QuitRequested() { return true; }
 
 // ---- showing and hiding ------------------------------------------------------------------
 
@@ -189,8 +187,10 @@ void FilePanelWindow::ShowPanel() {
   }
   fShowing = true;
   Relist();  // what changed on disk while hidden shows now
-  if (fNameField != nullptr) fNameField->MakeFocus();
-  else fList->MakeFocus();
+  if (fNameField != nullptr)
+    fNameField->MakeFocus();
+  else
+    fList->MakeFocus();
   Show();
 }
 
@@ -250,7 +250,8 @@ BMessage FilePanelWindow::Prepared(uint32 what) const {
 void FilePanelWindow::SendRefs(const std::vector<entry_ref>& refs) {
   BMessage message = Prepared(PanelWhat());
   message.RemoveName("refs");
-  for (const entry_ref& ref : refs) message.AddRef("refs", &ref);
+  for (const entry_ref& ref : refs)
+    message.AddRef("refs", &ref);
   BMessenger target = fHasTarget ? fTarget : be_app_messenger;
   target.SendMessage(&message);
   Done();

@@ -23,8 +23,8 @@ constexpr uint32 kReplace = 'fpRp';
 
 // A name the folder can hold as one entry.
 bool IsLeafName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find('/') == std::string::npos && name.size() < B_FILE_NAME_LENGTH;
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.size() < B_FILE_NAME_LENGTH;
 }
 
 }  // namespace
@@ -43,8 +43,10 @@ void FilePanelWindow::DefaultAction() {
     SetDirectory(PathOf(fEntries[selected[0]]));
     return;
   }
-  if (fMode == B_SAVE_PANEL) SaveAs(fNameField->Text());
-  else OpenSelection();
+  if (fMode == B_SAVE_PANEL)
+    SaveAs(fNameField->Text());
+  else
+    OpenSelection();
 }
 
 // A double-click, or Space in the list.
@@ -104,8 +106,7 @@ void FilePanelWindow::GoToTypedPath() {
   // A file, or a name still to be made: its folder, then the leaf.
   BPath path(typed.c_str(), nullptr, true);
   BPath parent;
-  if (path.InitCheck() != B_OK || path.GetParent(&parent) != B_OK ||
-      !SetDirectory(parent.Path())) {
+  if (path.InitCheck() != B_OK || path.GetParent(&parent) != B_OK || !SetDirectory(parent.Path())) {
     beep();
     return;
   }
@@ -146,8 +147,8 @@ void FilePanelWindow::SaveAs(const std::string& name) {
   fReplaceName = name;
   std::string text = "The file \"" + name +
                      "\" already exists in the specified folder. Do you want to replace it?";
-  fAlert = new BAlert("Replace Alert", text.c_str(), "Cancel", "Replace", nullptr,
-                      B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+  fAlert = new BAlert("Replace Alert", text.c_str(), "Cancel", "Replace", nullptr, B_WIDTH_AS_USUAL,
+                      B_WARNING_ALERT);
   fAlert->SetShortcut(0, B_ESCAPE);
   fAlert->Go(new BInvoker(new BMessage(kReplace), this));
 }
@@ -174,6 +175,7 @@ void FilePanelWindow::SelectionMoved() {
 
 std::vector<entry_ref> FilePanelWindow::SelectedRefs() const {
   std::vector<entry_ref> refs;
-  for (int32 index : SelectedEntries()) refs.push_back(fEntries[index].ref);
+  for (int32 index : SelectedEntries())
+    refs.push_back(fEntries[index].ref);
   return refs;
 }

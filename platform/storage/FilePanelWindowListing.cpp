@@ -69,7 +69,8 @@ void FilePanelWindow::Relist() {
 
 void FilePanelWindow::SetFilter(BRefFilter* filter) {
   fFilter = filter;
-  for (Entry& entry : fEntries) Judge(entry);
+  for (Entry& entry : fEntries)
+    Judge(entry);
   ShowRows();
 }
 
@@ -120,8 +121,8 @@ void FilePanelWindow::ListFolder() {
   std::vector<std::string> paths;
   paths.reserve(fEntries.size());
   for (Entry& entry : fEntries) {
-    entry.item = std::make_unique<BStringItem>(
-        entry.folder ? (entry.name + "/").c_str() : entry.name.c_str());
+    entry.item = std::make_unique<BStringItem>(entry.folder ? (entry.name + "/").c_str()
+                                                            : entry.name.c_str());
     paths.push_back(PathOf(entry));
     Judge(entry);
   }
@@ -190,7 +191,8 @@ void FilePanelWindow::ShowRows() {
   fRebuilding = true;
   fList->MakeEmpty();
   BList items(static_cast<int32>(rows.size()));
-  for (int32 index : rows) items.AddItem(fEntries[index].item.get());
+  for (int32 index : rows)
+    items.AddItem(fEntries[index].item.get());
   fList->AddList(&items);
   fRows = std::move(rows);
 
@@ -224,12 +226,14 @@ std::vector<int32> FilePanelWindow::SelectedEntries() const {
 
 std::vector<std::string> FilePanelWindow::RowNames() const {
   std::vector<std::string> names;
-  for (int32 index : fRows) names.push_back(fEntries[index].name);
+  for (int32 index : fRows)
+    names.push_back(fEntries[index].name);
   return names;
 }
 
 int32 FilePanelWindow::PendingTypes() const {
   int32 count = 0;
-  for (const Entry& entry : fEntries) count += entry.typeKnown ? 0 : 1;
+  for (const Entry& entry : fEntries)
+    count += entry.typeKnown ? 0 : 1;
   return count;
 }

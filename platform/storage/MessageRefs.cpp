@@ -9,9 +9,9 @@
 #include "app/private/RefsHook.h"
 
 #include "storage/EntryRef.h"
+#include "storage/StorageDefs.h"
 #include "storage/private/EntryRefTable.h"
 #include "storage/private/PathResolver.h"
-#include "storage/StorageDefs.h"
 
 #include <cstring>
 #include <string>
@@ -29,11 +29,9 @@ bool ValidName(const char* name, size_t length) {
 // that later starts hand over through this hook, installed as the program
 // starts (the build keeps this file in every program linking the kit).
 status_t AddPathRef(BMessage* message, const char* name, const char* path, const char* cwd) {
-  if (message == nullptr || path == nullptr || path[0] == '\0')
-    return B_BAD_VALUE;
+  if (message == nullptr || path == nullptr || path[0] == '\0') return B_BAD_VALUE;
   std::string whole = path;
-  if (path[0] != '/')
-    whole = std::string(cwd != nullptr ? cwd : "") + "/" + path;
+  if (path[0] != '/') whole = std::string(cwd != nullptr ? cwd : "") + "/" + path;
   entry_ref ref;
   const status_t status = get_ref_for_path(whole.c_str(), &ref);
   return status == B_OK ? message->AddRef(name, &ref) : status;
@@ -42,12 +40,10 @@ status_t AddPathRef(BMessage* message, const char* name, const char* path, const
 status_t CheckRef(const BMessage* message, const char* name, int32 index) {
   const void* data = nullptr;
   ssize_t size = 0;
-  if (message == nullptr ||
-      message->FindData(name, B_REF_TYPE, index, &data, &size) != B_OK)
+  if (message == nullptr || message->FindData(name, B_REF_TYPE, index, &data, &size) != B_OK)
     return B_BAD_VALUE;
   entry_ref ref;
-  if (message->FindRef(name, index, &ref) != B_OK)
-    return B_BAD_DATA;
+  if (message->FindRef(name, index, &ref) != B_OK) return B_BAD_DATA;
   // FindRef has checked the layout: the path follows the leaf's NUL.
   const char* leaf = static_cast<const char*>(data) + kHeader;
   return leaf[std::strlen(leaf) + 1] == '/' ? B_OK : B_BAD_DATA;
@@ -70,8 +66,7 @@ status_t BMessage::AddRef(const char* name, const entry_ref* ref) {
   if (ref == nullptr || ref->name == nullptr || !ValidName(ref->name, std::strlen(ref->name)))
     return B_BAD_VALUE;
   std::string path;
-  if (EntryRefTable::PathForRef(*ref, &path) != B_OK)
-    path.clear();
+  if (EntryRefTable::PathForRef(*ref, &path) != B_OK) path.clear();
   const int64 numbers[2] = {static_cast<int64>(ref->device), static_cast<int64>(ref->directory)};
   const size_t nameSize = std::strlen(ref->name) + 1;
   std::vector<char> item(kHeader + nameSize + path.size() + 1);
@@ -81,22 +76,17 @@ status_t BMessage::AddRef(const char* name, const entry_ref* ref) {
   return AddData(name, B_REF_TYPE, item.data(), static_cast<ssize_t>(item.size()), false);
 }
 
-status_t BMessage::FindRef(const char* name, entry_ref* ref) const {
-  return FindRef(name, 0, ref);
-}
+status_t BMessage::FindRef(const char* name, entry_ref* ref) const { return FindRef(name, 0, ref); }
 
 status_t BMessage::FindRef(const char* name, int32 index, entry_ref* ref) const {
   const void* data = nullptr;
   ssize_t size = 0;
   status_t status = FindData(name, B_REF_TYPE, index, &data, &size);
-  if (status != B_OK)
-    return status;
-  if (ref == nullptr)
-    return B_BAD_VALUE;
+  if (status != B_OK) return status;
+  if (ref == nullptr) return B_BAD_VALUE;
   // The bytes may come from another process: check every length.
   const char* bytes = static_cast<const char*>(data);
-  if (size < static_cast<ssize_t>(kHeader + 2))
-    return B_BAD_DATA;
+  if (size < static_cast<ssize_t>(kHeader + 2)) return B_BAD_DATA;
   const char* leaf = bytes + kHeader;
   const size_t rest = static_cast<size_t>(size) - kHeader;
   const char* nameEnd = static_cast<const char*>(std::memchr(leaf, '\0', rest));
@@ -119,8 +109,7 @@ status_t BMessage::FindRef(const char* name, int32 index, entry_ref* ref) const 
   int64 numbers[2];
   std::memcpy(numbers, bytes, kHeader);
   entry_ref result(static_cast<dev_t>(numbers[0]), static_cast<ino_t>(numbers[1]), leaf);
-  if (result.name == nullptr)
-    return B_NO_MEMORY;
+  if (result.name == nullptr) return B_NO_MEMORY;
   *ref = result;
   return B_OK;
 }

@@ -34,8 +34,8 @@ class BPath {
 
   status_t Append(const char* path, bool normalize = false);
 
-  const char* Path() const;  // nullptr unless initialised
-  const char* Leaf() const;  // "" for the root, nullptr unless initialised
+  const char* Path() const;                 // nullptr unless initialised
+  const char* Leaf() const;                 // "" for the root, nullptr unless initialised
   status_t GetParent(BPath* parent) const;  // B_ENTRY_NOT_FOUND at the root
 
   bool operator==(const BPath& other) const;

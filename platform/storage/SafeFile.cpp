@@ -21,17 +21,11 @@ constexpr size_t kLeafPart = 200;
 
 }  // namespace
 
-BSafeFile::BSafeFile(const char* path) : fStatus(B_NO_INIT) {
-  Create(BEntry(path, true));
-}
+BSafeFile::BSafeFile(const char* path) : fStatus(B_NO_INIT) { Create(BEntry(path, true)); }
 
-BSafeFile::BSafeFile(const entry_ref* ref) : fStatus(B_NO_INIT) {
-  Create(BEntry(ref, true));
-}
+BSafeFile::BSafeFile(const entry_ref* ref) : fStatus(B_NO_INIT) { Create(BEntry(ref, true)); }
 
-BSafeFile::~BSafeFile() {
-  Abandon();
-}
+BSafeFile::~BSafeFile() { Abandon(); }
 
 void BSafeFile::Create(const BEntry& target) {
   if (target.InitCheck() != B_OK) {
@@ -52,8 +46,7 @@ void BSafeFile::Create(const BEntry& target) {
   for (int attempt = 0; attempt < 100; attempt++) {
     char suffix[8];
     std::snprintf(suffix, sizeof suffix, "%06x", static_cast<unsigned>(random() & 0xffffff));
-    const std::string candidate =
-        storage_private::JoinPath(directory, "." + leaf + "." + suffix);
+    const std::string candidate = storage_private::JoinPath(directory, "." + leaf + "." + suffix);
     // O_EXCL also refuses a link planted under the name.
     const int fd = open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
@@ -69,17 +62,12 @@ void BSafeFile::Create(const BEntry& target) {
   fStatus = B_FILE_EXISTS;
 }
 
-status_t BSafeFile::InitCheck() const {
-  return fStatus;
-}
+status_t BSafeFile::InitCheck() const { return fStatus; }
 
-BNode* BSafeFile::Node() {
-  return &fFile;
-}
+BNode* BSafeFile::Node() { return &fFile; }
 
 status_t BSafeFile::Fail(status_t status) {
-  if (fStatus == B_OK)
-    fStatus = status;
+  if (fStatus == B_OK) fStatus = status;
   return status;
 }
 
@@ -96,8 +84,7 @@ ssize_t BSafeFile::Read(void* buffer, size_t size) {
 }
 
 ssize_t BSafeFile::Write(const void* buffer, size_t size) {
-  if (fStatus != B_OK)
-    return fStatus;
+  if (fStatus != B_OK) return fStatus;
   return Check(fFile.Write(buffer, size), size);
 }
 
@@ -106,8 +93,7 @@ ssize_t BSafeFile::ReadAt(off_t position, void* buffer, size_t size) {
 }
 
 ssize_t BSafeFile::WriteAt(off_t position, const void* buffer, size_t size) {
-  if (fStatus != B_OK)
-    return fStatus;
+  if (fStatus != B_OK) return fStatus;
   return Check(fFile.WriteAt(position, buffer, size), size);
 }
 
@@ -115,17 +101,14 @@ off_t BSafeFile::Seek(off_t position, uint32 seekMode) {
   return fStatus == B_OK ? fFile.Seek(position, seekMode) : fStatus;
 }
 
-off_t BSafeFile::Position() const {
-  return fStatus == B_OK ? fFile.Position() : fStatus;
-}
+off_t BSafeFile::Position() const { return fStatus == B_OK ? fFile.Position() : fStatus; }
 
 status_t BSafeFile::GetSize(off_t* size) const {
   return fStatus == B_OK ? fFile.GetSize(size) : fStatus;
 }
 
 status_t BSafeFile::SetSize(off_t size) {
-  if (fStatus != B_OK)
-    return fStatus;
+  if (fStatus != B_OK) return fStatus;
   status_t status = fFile.SetSize(size);
   return status == B_OK ? B_OK : Fail(status);
 }
@@ -140,15 +123,13 @@ status_t BSafeFile::Commit() {
   struct stat old;
   if (stat(fTarget.c_str(), &old) == 0) {
     int fd = fFile.Descriptor();
-    if (fchmod(fd, old.st_mode & 07777) != 0)
-      status = StatusForErrno(errno);
+    if (fchmod(fd, old.st_mode & 07777) != 0) status = StatusForErrno(errno);
     // Only a privileged saver can hand the file back to another owner.
     else if ((old.st_uid != geteuid() || old.st_gid != getegid()) &&
              fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
       status = StatusForErrno(errno);
   }
-  if (status == B_OK)
-    status = fFile.Sync();
+  if (status == B_OK) status = fFile.Sync();
   if (status == B_OK && rename(fTemporary.c_str(), fTarget.c_str()) != 0)
     status = StatusForErrno(errno);
   if (status != B_OK) {
@@ -172,9 +153,7 @@ status_t BSafeFile::Commit() {
 
 void BSafeFile::Abandon() {
   fFile.Unset();
-  if (!fTemporary.empty())
-    unlink(fTemporary.c_str());
+  if (!fTemporary.empty()) unlink(fTemporary.c_str());
   fTemporary.clear();
-  if (fStatus == B_OK)
-    fStatus = B_CANCELED;
+  if (fStatus == B_OK) fStatus = B_CANCELED;
 }

@@ -18,21 +18,17 @@ bool BStatable::IsSymLink() const {
 }
 
 status_t BStatable::GetPermissions(mode_t* permissions) const {
-  if (permissions == nullptr)
-    return B_BAD_VALUE;
+  if (permissions == nullptr) return B_BAD_VALUE;
   struct stat st;
   status_t status = GetStat(&st);
-  if (status == B_OK)
-    *permissions = st.st_mode & 07777;
+  if (status == B_OK) *permissions = st.st_mode & 07777;
   return status;
 }
 
 status_t BStatable::GetModificationTime(time_t* mtime) const {
-  if (mtime == nullptr)
-    return B_BAD_VALUE;
+  if (mtime == nullptr) return B_BAD_VALUE;
   struct stat st;
   status_t status = GetStat(&st);
-  if (status == B_OK)
-    *mtime = st.st_mtime;
+  if (status == B_OK) *mtime = st.st_mtime;
   return status;
 }

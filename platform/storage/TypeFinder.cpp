@@ -26,7 +26,8 @@ constexpr bigtime_t kNoticeInterval = 30000;
 
 TypeFinder::TypeFinder(BMessenger window, uint32 notice) : fWindow(window), fNotice(notice) {
   const size_t count = ThreadCount();
-  for (size_t i = 0; i < count; i++) fThreads.emplace_back([this] { Work(); });
+  for (size_t i = 0; i < count; i++)
+    fThreads.emplace_back([this] { Work(); });
 }
 
 TypeFinder::~TypeFinder() {
@@ -35,7 +36,8 @@ TypeFinder::~TypeFinder() {
     fQuit = true;
   }
   fWake.notify_all();
-  for (std::thread& thread : fThreads) thread.join();
+  for (std::thread& thread : fThreads)
+    thread.join();
 }
 
 int32 TypeFinder::Start(std::vector<std::string> paths) {
@@ -49,9 +51,7 @@ int32 TypeFinder::Start(std::vector<std::string> paths) {
   return fJob;
 }
 
-void TypeFinder::Cancel() {
-  Start({});
-}
+void TypeFinder::Cancel() { Start({}); }
 
 std::vector<TypeFinder::Result> TypeFinder::Take() {
   std::lock_guard<std::mutex> lock(fMutex);

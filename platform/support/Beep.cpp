@@ -2,8 +2,8 @@
 
 #include "support/private/BeepHook.h"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 namespace {
 
@@ -20,6 +20,4 @@ status_t beep() {
   return write(STDERR_FILENO, &bell, 1) == 1 ? B_OK : B_ERROR;
 }
 
-void set_beep_hook(void (*hook)()) {
-  gBeepHook.store(hook);
-}
+void set_beep_hook(void (*hook)()) { gBeepHook.store(hook); }

@@ -30,9 +30,12 @@ size_t unit_size(type_code type) {
 // The whole items must fit: a point is 2 floats, a rectangle 4.
 size_t item_size(type_code type) {
   switch (type) {
-    case B_POINT_TYPE: return 8;
-    case B_RECT_TYPE: return 16;
-    default: return unit_size(type);
+    case B_POINT_TYPE:
+      return 8;
+    case B_RECT_TYPE:
+      return 16;
+    default:
+      return unit_size(type);
   }
 }
 
@@ -64,10 +67,9 @@ status_t swap_data(type_code type, void* data, size_t length, swap_action action
 
   // Byte by byte: the data need not be aligned.
   auto* bytes = static_cast<unsigned char*>(data);
-  for (size_t i = 0; i < length; i += unit) std::reverse(bytes + i, bytes + i + unit);
+  for (size_t i = 0; i < length; i += unit)
+    std::reverse(bytes + i, bytes + i + unit);
   return B_OK;
 }
 
-bool is_type_swapped(type_code type) {
-  return unit_size(type) != 0;
-}
+bool is_type_swapped(type_code type) { return unit_size(type) != 0; }

@@ -30,8 +30,8 @@ class BPositionIO : public BDataIO {
   virtual ssize_t WriteAt(off_t position, const void* buffer, size_t size) = 0;
   virtual off_t Seek(off_t position, uint32 seekMode) = 0;
   virtual off_t Position() const = 0;
-  virtual status_t SetSize(off_t size);            // B_ERROR unless overridden
-  virtual status_t GetSize(off_t* size) const;     // the end as Seek sees it
+  virtual status_t SetSize(off_t size);         // B_ERROR unless overridden
+  virtual status_t GetSize(off_t* size) const;  // the end as Seek sees it
 };
 
 // A stream over a fixed block of memory that it does not own. Its size starts
@@ -82,7 +82,7 @@ class BMallocIO : public BPositionIO {
   status_t SetSize(off_t size) override;
 
   void SetBlockSize(size_t blockSize);  // growth step; 0 counts as 1
-  const void* Buffer() const;            // null while nothing was written
+  const void* Buffer() const;           // null while nothing was written
   size_t BufferLength() const;
 
  private:

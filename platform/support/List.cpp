@@ -20,9 +20,7 @@ BList::~BList() = default;
 
 BList& BList::operator=(const BList& other) = default;
 
-bool BList::operator==(const BList& other) const {
-  return fItems == other.fItems;
-}
+bool BList::operator==(const BList& other) const { return fItems == other.fItems; }
 
 bool BList::AddItem(void* item) {
   fItems.push_back(item);
@@ -35,9 +33,7 @@ bool BList::AddItem(void* item, int32 index) {
   return true;
 }
 
-bool BList::AddList(const BList* list) {
-  return list != nullptr && AddList(list, CountItems());
-}
+bool BList::AddList(const BList* list) { return list != nullptr && AddList(list, CountItems()); }
 
 bool BList::AddList(const BList* list, int32 index) {
   if (list == nullptr || index < 0 || static_cast<size_t>(index) > fItems.size()) return false;
@@ -63,7 +59,8 @@ void* BList::RemoveItem(int32 index) {
 // Removes up to `count` items from `index` on; false when `index` is outside the list.
 bool BList::RemoveItems(int32 index, int32 count) {
   if (!in_range(index, fItems.size()) || count < 0) return false;
-  const size_t last = std::min(fItems.size(), static_cast<size_t>(index) + static_cast<size_t>(count));
+  const size_t last =
+      std::min(fItems.size(), static_cast<size_t>(index) + static_cast<size_t>(count));
   fItems.erase(fItems.begin() + index, fItems.begin() + static_cast<std::ptrdiff_t>(last));
   return true;
 }
@@ -74,16 +71,13 @@ bool BList::ReplaceItem(int32 index, void* item) {
   return true;
 }
 
-void BList::MakeEmpty() {
-  fItems.clear();
-}
+void BList::MakeEmpty() { fItems.clear(); }
 
 // The comparison receives pointers to two entries, as qsort() passes them.
 void BList::SortItems(int (*compare)(const void*, const void*)) {
   if (compare == nullptr) return;
-  std::stable_sort(fItems.begin(), fItems.end(), [compare](void* const& a, void* const& b) {
-    return compare(&a, &b) < 0;
-  });
+  std::stable_sort(fItems.begin(), fItems.end(),
+                   [compare](void* const& a, void* const& b) { return compare(&a, &b) < 0; });
 }
 
 bool BList::SwapItems(int32 indexA, int32 indexB) {
@@ -106,38 +100,24 @@ void* BList::ItemAt(int32 index) const {
 
 // Checked all the same: the check costs next to nothing and bad indexes
 // must not read stray memory.
-void* BList::ItemAtFast(int32 index) const {
-  return ItemAt(index);
-}
+void* BList::ItemAtFast(int32 index) const { return ItemAt(index); }
 
-void* BList::FirstItem() const {
-  return fItems.empty() ? nullptr : fItems.front();
-}
+void* BList::FirstItem() const { return fItems.empty() ? nullptr : fItems.front(); }
 
-void* BList::LastItem() const {
-  return fItems.empty() ? nullptr : fItems.back();
-}
+void* BList::LastItem() const { return fItems.empty() ? nullptr : fItems.back(); }
 
-void* BList::Items() const {
-  return const_cast<void**>(fItems.data());
-}
+void* BList::Items() const { return const_cast<void**>(fItems.data()); }
 
-bool BList::HasItem(void* item) const {
-  return IndexOf(item) >= 0;
-}
+bool BList::HasItem(void* item) const { return IndexOf(item) >= 0; }
 
 int32 BList::IndexOf(void* item) const {
   auto it = std::find(fItems.begin(), fItems.end(), item);
   return it == fItems.end() ? -1 : static_cast<int32>(it - fItems.begin());
 }
 
-int32 BList::CountItems() const {
-  return static_cast<int32>(fItems.size());
-}
+int32 BList::CountItems() const { return static_cast<int32>(fItems.size()); }
 
-bool BList::IsEmpty() const {
-  return fItems.empty();
-}
+bool BList::IsEmpty() const { return fItems.empty(); }
 
 // Stops at the first item for which the function returns true.
 void BList::DoForEach(bool (*func)(void* item)) {

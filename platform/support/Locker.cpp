@@ -86,9 +86,7 @@ int32 BLocker::CountLockRequests() const {
   return fWaiting + (fOwner >= 0 ? 1 : 0);
 }
 
-const char* BLocker::Name() const {
-  return fName.c_str();
-}
+const char* BLocker::Name() const { return fName.c_str(); }
 
 void BLocker::Close() {
   std::lock_guard<std::mutex> guard(fMutex);

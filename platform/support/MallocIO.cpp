@@ -8,9 +8,7 @@
 
 BMallocIO::BMallocIO() : fData(nullptr), fLength(0), fCapacity(0), fBlockSize(256), fPosition(0) {}
 
-BMallocIO::~BMallocIO() {
-  std::free(fData);
-}
+BMallocIO::~BMallocIO() { std::free(fData); }
 
 // Makes room for `size` bytes, growing by at least half again so that a
 // stream written in small pieces is not copied at every write.
@@ -60,9 +58,7 @@ off_t BMallocIO::Seek(off_t position, uint32 seekMode) {
   return fPosition;
 }
 
-off_t BMallocIO::Position() const {
-  return fPosition;
-}
+off_t BMallocIO::Position() const { return fPosition; }
 
 status_t BMallocIO::SetSize(off_t size) {
   if (size < 0) return B_BAD_VALUE;
@@ -79,10 +75,6 @@ void BMallocIO::SetBlockSize(size_t blockSize) {
   fBlockSize = std::clamp<size_t>(blockSize, 1, kMaxSize);
 }
 
-const void* BMallocIO::Buffer() const {
-  return fData;
-}
+const void* BMallocIO::Buffer() const { return fData; }
 
-size_t BMallocIO::BufferLength() const {
-  return fLength;
-}
+size_t BMallocIO::BufferLength() const { return fLength; }

@@ -26,7 +26,8 @@ ssize_t BMemoryIO::WriteAt(off_t position, const void* buffer, size_t size) {
   if (fReadOnly) return B_NOT_ALLOWED;
   if (position < 0 || (buffer == nullptr && size > 0)) return B_BAD_VALUE;
   if (static_cast<uint64>(position) >= fBufferSize) return 0;
-  const size_t count = std::min(memory_stream::ClampRequest(size), fBufferSize - static_cast<size_t>(position));
+  const size_t count =
+      std::min(memory_stream::ClampRequest(size), fBufferSize - static_cast<size_t>(position));
   if (count > 0) std::memmove(fBuffer + position, buffer, count);
   fLength = std::max(fLength, static_cast<size_t>(position) + count);
   return static_cast<ssize_t>(count);
@@ -39,9 +40,7 @@ off_t BMemoryIO::Seek(off_t position, uint32 seekMode) {
   return fPosition;
 }
 
-off_t BMemoryIO::Position() const {
-  return fPosition;
-}
+off_t BMemoryIO::Position() const { return fPosition; }
 
 status_t BMemoryIO::SetSize(off_t size) {
   if (fReadOnly) return B_NOT_ALLOWED;

@@ -21,10 +21,14 @@ off_t offset_from(off_t base, off_t offset) {
 
 off_t SeekTarget(off_t current, size_t length, off_t offset, uint32 seekMode) {
   switch (seekMode) {
-    case SEEK_FROM_START: return offset < 0 ? -1 : offset;
-    case SEEK_FROM_CURRENT: return offset_from(current, offset);
-    case SEEK_FROM_END: return offset_from(static_cast<off_t>(length), offset);
-    default: return -1;
+    case SEEK_FROM_START:
+      return offset < 0 ? -1 : offset;
+    case SEEK_FROM_CURRENT:
+      return offset_from(current, offset);
+    case SEEK_FROM_END:
+      return offset_from(static_cast<off_t>(length), offset);
+    default:
+      return -1;
   }
 }
 
@@ -36,8 +40,6 @@ ssize_t ReadAt(const char* data, size_t length, off_t position, void* buffer, si
   return static_cast<ssize_t>(count);
 }
 
-size_t ClampRequest(size_t size) {
-  return std::min<size_t>(size, SSIZE_MAX);
-}
+size_t ClampRequest(size_t size) { return std::min<size_t>(size, SSIZE_MAX); }
 
 }  // namespace memory_stream

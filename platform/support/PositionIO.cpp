@@ -18,9 +18,7 @@ ssize_t BPositionIO::Write(const void* buffer, size_t size) {
   return written;
 }
 
-status_t BPositionIO::SetSize(off_t /*size*/) {
-  return B_ERROR;
-}
+status_t BPositionIO::SetSize(off_t /*size*/) { return B_ERROR; }
 
 // Seeking is the only general way to find the end; the position is put back.
 status_t BPositionIO::GetSize(off_t* size) const {

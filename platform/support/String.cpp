@@ -24,13 +24,9 @@ BString::BString(BString&& string) noexcept : fData(std::move(string.fData)) {
 
 BString::~BString() = default;
 
-const char* BString::String() const {
-  return fData.c_str();
-}
+const char* BString::String() const { return fData.c_str(); }
 
-int32 BString::Length() const {
-  return static_cast<int32>(fData.size());
-}
+int32 BString::Length() const { return static_cast<int32>(fData.size()); }
 
 int32 BString::CountChars() const {
   int32 count = 0;
@@ -55,9 +51,7 @@ BString& BString::operator=(BString&& string) noexcept {
   return *this;
 }
 
-BString& BString::operator=(const char* string) {
-  return SetTo(string);
-}
+BString& BString::operator=(const char* string) { return SetTo(string); }
 
 BString& BString::operator=(char c) {
   fData.assign(1, c);
@@ -75,9 +69,7 @@ BString& BString::SetTo(const char* string, int32 maxLength) {
   return *this;
 }
 
-BString& BString::SetTo(const BString& string) {
-  return *this = string;
-}
+BString& BString::SetTo(const BString& string) { return *this = string; }
 
 BString& BString::SetTo(const BString& string, int32 maxLength) {
   std::string part = string.fData.substr(0, clamp_offset(maxLength, string.fData.size()));
@@ -120,18 +112,14 @@ BString& BString::operator+=(const BString& string) {
   return *this;
 }
 
-BString& BString::operator+=(const char* string) {
-  return Append(string);
-}
+BString& BString::operator+=(const char* string) { return Append(string); }
 
 BString& BString::operator+=(char c) {
   fData.push_back(c);
   return *this;
 }
 
-BString& BString::Append(const BString& string) {
-  return *this += string;
-}
+BString& BString::Append(const BString& string) { return *this += string; }
 
 BString& BString::Append(const char* string) {
   if (string != nullptr) fData.append(string);
@@ -180,7 +168,8 @@ BString& BString::Insert(const char* string, int32 position) {
 
 BString& BString::Insert(const char* string, int32 length, int32 position) {
   if (string != nullptr) {
-    fData.insert(clamp_offset(position, fData.size()), std::string(string, bounded_strlen(string, length)));
+    fData.insert(clamp_offset(position, fData.size()),
+                 std::string(string, bounded_strlen(string, length)));
   }
   return *this;
 }
@@ -197,9 +186,7 @@ BString& BString::Insert(char c, int32 count, int32 position) {
 
 // ---- bytes ------------------------------------------------------------------------------
 
-char BString::operator[](int32 index) const {
-  return ByteAt(index);
-}
+char BString::operator[](int32 index) const { return ByteAt(index); }
 
 char BString::ByteAt(int32 index) const {
   if (index < 0 || static_cast<size_t>(index) >= fData.size()) return 0;
@@ -207,7 +194,8 @@ char BString::ByteAt(int32 index) const {
 }
 
 char* BString::LockBuffer(int32 maxLength) {
-  if (maxLength > 0 && static_cast<size_t>(maxLength) > fData.size()) fData.resize(static_cast<size_t>(maxLength));
+  if (maxLength > 0 && static_cast<size_t>(maxLength) > fData.size())
+    fData.resize(static_cast<size_t>(maxLength));
   return fData.data();
 }
 
@@ -233,22 +221,16 @@ void append_formatted(std::string& into, const char* format, T value) {
 
 }  // namespace
 
-BString& BString::operator<<(const char* string) {
-  return Append(string);
-}
+BString& BString::operator<<(const char* string) { return Append(string); }
 
-BString& BString::operator<<(const BString& string) {
-  return Append(string);
-}
+BString& BString::operator<<(const BString& string) { return Append(string); }
 
 BString& BString::operator<<(char c) {
   fData.push_back(c);
   return *this;
 }
 
-BString& BString::operator<<(bool value) {
-  return Append(value ? "true" : "false");
-}
+BString& BString::operator<<(bool value) { return Append(value ? "true" : "false"); }
 
 BString& BString::operator<<(int32 value) {
   append_formatted(fData, "%" PRId32, value);
@@ -280,9 +262,7 @@ BString& BString::operator<<(unsigned long long value) {
   return *this;
 }
 
-BString& BString::operator<<(float value) {
-  return *this << static_cast<double>(value);
-}
+BString& BString::operator<<(float value) { return *this << static_cast<double>(value); }
 
 // Large values need more room than the small buffer; snprintf says how much.
 BString& BString::operator<<(double value) {

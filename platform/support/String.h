@@ -10,7 +10,7 @@
 class BString {
  public:
   BString();
-  BString(const char* string);  // NOLINT: implicit like the platform's
+  BString(const char* string);                   // NOLINT: implicit like the platform's
   BString(const char* string, int32 maxLength);  // up to `maxLength` bytes, to a NUL
   BString(const BString& string);
   BString(BString&& string) noexcept;
@@ -47,7 +47,8 @@ class BString {
   BString& Prepend(const char* string, int32 length);  // up to `length` bytes, to a NUL
   BString& Prepend(char c, int32 count);
   BString& Insert(const char* string, int32 position);
-  BString& Insert(const char* string, int32 length, int32 position);  // up to `length` bytes, to a NUL
+  BString& Insert(const char* string, int32 length,
+                  int32 position);  // up to `length` bytes, to a NUL
   BString& Insert(const BString& string, int32 position);
   BString& Insert(char c, int32 count, int32 position);
 
@@ -135,7 +136,7 @@ class BString {
   BString& operator<<(uint64 value);
   BString& operator<<(long long value);
   BString& operator<<(unsigned long long value);
-  BString& operator<<(float value);  // two decimals, as "%.2f"
+  BString& operator<<(float value);   // two decimals, as "%.2f"
   BString& operator<<(double value);  // two decimals
 
   const std::string& StdString() const { return fData; }

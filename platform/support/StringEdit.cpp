@@ -34,9 +34,7 @@ BString& BString::RemoveLast(const char* string) {
   return *this;
 }
 
-BString& BString::RemoveAll(const char* string) {
-  return ReplaceAll(string, "", 0);
-}
+BString& BString::RemoveAll(const char* string) { return ReplaceAll(string, "", 0); }
 
 BString& BString::RemoveSet(const char* setOfCharsToRemove) {
   const size_t n = safe_strlen(setOfCharsToRemove);
@@ -79,7 +77,8 @@ BString& BString::ReplaceFirst(const char* replaceThis, const char* withThis) {
   const size_t n = safe_strlen(replaceThis);
   if (n == 0) return *this;
   size_t at = find_forward(fData, replaceThis, n, 0, false);
-  if (at != std::string::npos) fData.replace(at, n, std::string(withThis != nullptr ? withThis : ""));
+  if (at != std::string::npos)
+    fData.replace(at, n, std::string(withThis != nullptr ? withThis : ""));
   return *this;
 }
 
@@ -87,7 +86,8 @@ BString& BString::ReplaceLast(const char* replaceThis, const char* withThis) {
   const size_t n = safe_strlen(replaceThis);
   if (n == 0) return *this;
   size_t at = find_backward(fData, replaceThis, n, fData.size(), false);
-  if (at != std::string::npos) fData.replace(at, n, std::string(withThis != nullptr ? withThis : ""));
+  if (at != std::string::npos)
+    fData.replace(at, n, std::string(withThis != nullptr ? withThis : ""));
   return *this;
 }
 
@@ -120,12 +120,14 @@ BString& BString::ReplaceSet(const char* setOfChars, char with) {
 // ---- case ------------------------------------------------------------------------------
 
 BString& BString::ToLower() {
-  for (char& c : fData) c = lower(c);
+  for (char& c : fData)
+    c = lower(c);
   return *this;
 }
 
 BString& BString::ToUpper() {
-  for (char& c : fData) c = upper(c);
+  for (char& c : fData)
+    c = upper(c);
   return *this;
 }
 

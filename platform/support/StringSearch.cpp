@@ -7,41 +7,23 @@ using namespace string_bytes;
 
 // ---- comparing ------------------------------------------------------------------
 
-bool BString::operator<(const BString& string) const {
-  return Compare(string) < 0;
-}
+bool BString::operator<(const BString& string) const { return Compare(string) < 0; }
 
-bool BString::operator<=(const BString& string) const {
-  return Compare(string) <= 0;
-}
+bool BString::operator<=(const BString& string) const { return Compare(string) <= 0; }
 
-bool BString::operator==(const BString& string) const {
-  return fData == string.fData;
-}
+bool BString::operator==(const BString& string) const { return fData == string.fData; }
 
-bool BString::operator>=(const BString& string) const {
-  return Compare(string) >= 0;
-}
+bool BString::operator>=(const BString& string) const { return Compare(string) >= 0; }
 
-bool BString::operator>(const BString& string) const {
-  return Compare(string) > 0;
-}
+bool BString::operator>(const BString& string) const { return Compare(string) > 0; }
 
-bool BString::operator!=(const BString& string) const {
-  return fData != string.fData;
-}
+bool BString::operator!=(const BString& string) const { return fData != string.fData; }
 
-bool BString::operator<(const char* string) const {
-  return Compare(string) < 0;
-}
+bool BString::operator<(const char* string) const { return Compare(string) < 0; }
 
-bool BString::operator==(const char* string) const {
-  return Compare(string) == 0;
-}
+bool BString::operator==(const char* string) const { return Compare(string) == 0; }
 
-bool BString::operator!=(const char* string) const {
-  return Compare(string) != 0;
-}
+bool BString::operator!=(const char* string) const { return Compare(string) != 0; }
 
 namespace {
 
@@ -54,12 +36,11 @@ int compare_whole(const std::string& mine, const char* other, size_t otherLength
 int compare_counted(const std::string& mine, const char* other, size_t otherLength, int32 length,
                     bool ignoreCase) {
   const size_t n = clamp_offset(length, SIZE_MAX >> 1);
-  return compare_bytes(mine.data(), std::min(n, mine.size()), other, std::min(n, otherLength), ignoreCase);
+  return compare_bytes(mine.data(), std::min(n, mine.size()), other, std::min(n, otherLength),
+                       ignoreCase);
 }
 
-const char* text_of(const char* string) {
-  return string != nullptr ? string : "";
-}
+const char* text_of(const char* string) { return string != nullptr ? string : ""; }
 
 }  // namespace
 
@@ -98,13 +79,9 @@ int BString::ICompare(const char* string, int32 length) const {
 
 // ---- searching --------------------------------------------------------------------
 
-int32 BString::FindFirst(const BString& string) const {
-  return FindFirst(string, 0);
-}
+int32 BString::FindFirst(const BString& string) const { return FindFirst(string, 0); }
 
-int32 BString::FindFirst(const char* string) const {
-  return FindFirst(string, 0);
-}
+int32 BString::FindFirst(const char* string) const { return FindFirst(string, 0); }
 
 int32 BString::FindFirst(const BString& string, int32 fromOffset) const {
   if (fromOffset < 0) return B_ERROR;
@@ -114,25 +91,20 @@ int32 BString::FindFirst(const BString& string, int32 fromOffset) const {
 
 int32 BString::FindFirst(const char* string, int32 fromOffset) const {
   if (string == nullptr || fromOffset < 0) return B_ERROR;
-  return as_result(find_forward(fData, string, std::strlen(string), static_cast<size_t>(fromOffset), false));
+  return as_result(
+      find_forward(fData, string, std::strlen(string), static_cast<size_t>(fromOffset), false));
 }
 
-int32 BString::FindFirst(char c) const {
-  return FindFirst(c, 0);
-}
+int32 BString::FindFirst(char c) const { return FindFirst(c, 0); }
 
 int32 BString::FindFirst(char c, int32 fromOffset) const {
   if (fromOffset < 0) return B_ERROR;
   return as_result(find_forward(fData, &c, 1, static_cast<size_t>(fromOffset), false));
 }
 
-int32 BString::FindLast(const BString& string) const {
-  return FindLast(string, Length());
-}
+int32 BString::FindLast(const BString& string) const { return FindLast(string, Length()); }
 
-int32 BString::FindLast(const char* string) const {
-  return FindLast(string, Length());
-}
+int32 BString::FindLast(const char* string) const { return FindLast(string, Length()); }
 
 int32 BString::FindLast(const BString& string, int32 beforeOffset) const {
   if (beforeOffset < 0) return B_ERROR;
@@ -142,25 +114,23 @@ int32 BString::FindLast(const BString& string, int32 beforeOffset) const {
 
 int32 BString::FindLast(const char* string, int32 beforeOffset) const {
   if (string == nullptr || beforeOffset < 0) return B_ERROR;
-  return as_result(find_backward(fData, string, std::strlen(string), static_cast<size_t>(beforeOffset), false));
+  return as_result(
+      find_backward(fData, string, std::strlen(string), static_cast<size_t>(beforeOffset), false));
 }
 
-int32 BString::FindLast(char c) const {
-  return FindLast(c, Length());
-}
+int32 BString::FindLast(char c) const { return FindLast(c, Length()); }
 
 int32 BString::FindLast(char c, int32 beforeOffset) const {
   if (beforeOffset < 0) return B_ERROR;
   return as_result(find_backward(fData, &c, 1, static_cast<size_t>(beforeOffset), false));
 }
 
-int32 BString::IFindFirst(const char* string) const {
-  return IFindFirst(string, 0);
-}
+int32 BString::IFindFirst(const char* string) const { return IFindFirst(string, 0); }
 
 int32 BString::IFindFirst(const char* string, int32 fromOffset) const {
   if (string == nullptr || fromOffset < 0) return B_ERROR;
-  return as_result(find_forward(fData, string, std::strlen(string), static_cast<size_t>(fromOffset), true));
+  return as_result(
+      find_forward(fData, string, std::strlen(string), static_cast<size_t>(fromOffset), true));
 }
 
 int32 BString::IFindLast(const char* string) const {
@@ -170,22 +140,12 @@ int32 BString::IFindLast(const char* string) const {
 
 // ---- free functions --------------------------------------------------------------------
 
-bool operator<(const char* a, const BString& b) {
-  return b.Compare(a) > 0;
-}
+bool operator<(const char* a, const BString& b) { return b.Compare(a) > 0; }
 
-bool operator==(const char* a, const BString& b) {
-  return b.Compare(a) == 0;
-}
+bool operator==(const char* a, const BString& b) { return b.Compare(a) == 0; }
 
-bool operator!=(const char* a, const BString& b) {
-  return b.Compare(a) != 0;
-}
+bool operator!=(const char* a, const BString& b) { return b.Compare(a) != 0; }
 
-int Compare(const BString& a, const BString& b) {
-  return a.Compare(b);
-}
+int Compare(const BString& a, const BString& b) { return a.Compare(b); }
 
-int ICompare(const BString& a, const BString& b) {
-  return a.ICompare(b);
-}
+int ICompare(const BString& a, const BString& b) { return a.ICompare(b); }

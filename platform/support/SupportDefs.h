@@ -3,9 +3,9 @@
 // shift or a message field must keep its 32-bit meaning.
 #pragma once
 
+#include <sys/types.h>
 #include <cstddef>
 #include <cstdint>
-#include <sys/types.h>
 
 typedef int8_t int8;
 typedef uint8_t uint8;

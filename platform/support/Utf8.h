@@ -10,9 +10,7 @@
 
 namespace utf8 {
 
-inline bool IsContinuation(char c) {
-  return (static_cast<unsigned char>(c) & 0xc0) == 0x80;
-}
+inline bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
 
 // The length of the well-formed character at `s[at]` (1 to 4), or 0 when
 // the bytes there are not one (a stray continuation, an overlong form, a
@@ -69,21 +67,24 @@ inline std::string Sanitize(const std::string& s) {
 inline size_t Previous(const std::string& s, size_t offset) {
   if (offset == 0) return 0;
   size_t i = std::min(offset, s.size()) - 1;
-  while (i > 0 && IsContinuation(s[i])) i--;
+  while (i > 0 && IsContinuation(s[i]))
+    i--;
   return i;
 }
 
 inline size_t Next(const std::string& s, size_t offset) {
   if (offset >= s.size()) return s.size();
   size_t i = offset + 1;
-  while (i < s.size() && IsContinuation(s[i])) i++;
+  while (i < s.size() && IsContinuation(s[i]))
+    i++;
   return i;
 }
 
 // The nearest character boundary at or before `offset`.
 inline size_t Floor(const std::string& s, size_t offset) {
   if (offset >= s.size()) return s.size();
-  while (offset > 0 && IsContinuation(s[offset])) offset--;
+  while (offset > 0 && IsContinuation(s[offset]))
+    offset--;
   return offset;
 }
 

@@ -11,14 +11,12 @@
 
 #include <atomic>
 #include <cmath>
-#include <memory>
 #include <cstring>
+#include <memory>
 
 namespace {
 
-DisplayServer* Server() {
-  return DisplayServer::Running();
-}
+DisplayServer* Server() { return DisplayServer::Running(); }
 
 int32 Scale() {
   DisplayServer* server = Server();
@@ -88,8 +86,8 @@ void DisplayDriver::MouseMoved(BWindow* window, BPoint where, uint32 buttons, ui
 
 void DisplayDriver::Click(BWindow* window, BPoint where, uint32 modifiers) {
   // Made before either goes in, as the click may close the window.
-  BackendEvent down = MouseEvent(BackendEvent::kMouseDown, window, where, B_PRIMARY_MOUSE_BUTTON,
-                                 modifiers);
+  BackendEvent down =
+      MouseEvent(BackendEvent::kMouseDown, window, where, B_PRIMARY_MOUSE_BUTTON, modifiers);
   down.clicks = 1;
   const BackendEvent up = MouseEvent(BackendEvent::kMouseUp, window, where, 0, modifiers);
   Inject(down);
@@ -221,7 +219,8 @@ bool DisplayDriver::ScreenPixelAt(BWindow* window, BPoint where, rgb_color* colo
   if (headless == nullptr) return false;
   int32 scale = Scale();
   uint32 p = 0;
-  if (!headless->ScreenPixel(WindowPrivate::ServerWindowOf(window)->Id(), static_cast<int32>(std::lround(where.x)) * scale,
+  if (!headless->ScreenPixel(WindowPrivate::ServerWindowOf(window)->Id(),
+                             static_cast<int32>(std::lround(where.x)) * scale,
                              static_cast<int32>(std::lround(where.y)) * scale, &p)) {
     return false;
   }

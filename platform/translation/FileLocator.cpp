@@ -1,8 +1,8 @@
 #include "translation/FileLocator.h"
 
-#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <climits>
 
 #ifndef COMBRIX_DATA_DIR
 #define COMBRIX_DATA_DIR "/usr/local/share/combrix"
@@ -44,9 +44,7 @@ std::vector<std::string> FileLocator::SearchFolders() {
   return folders;
 }
 
-std::string FileLocator::DataFolder() {
-  return COMBRIX_DATA_DIR;
-}
+std::string FileLocator::DataFolder() { return COMBRIX_DATA_DIR; }
 
 std::string FileLocator::Locate(const char* name, const std::vector<std::string>& folders) {
   if (name == nullptr || name[0] == '\0') return std::string();

@@ -5,13 +5,9 @@
 
 namespace {
 
-uint32 Le16(const uint8* p) {
-  return p[0] | (uint32{p[1]} << 8);
-}
+uint32 Le16(const uint8* p) { return p[0] | (uint32{p[1]} << 8); }
 
-uint32 Le32(const uint8* p) {
-  return Le16(p) | (Le16(p + 2) << 16);
-}
+uint32 Le32(const uint8* p) { return Le16(p) | (Le16(p + 2) << 16); }
 
 uint32 Be32(const uint8* p) {
   return (uint32{p[0]} << 24) | (uint32{p[1]} << 16) | (uint32{p[2]} << 8) | p[3];
@@ -22,13 +18,15 @@ uint32 Crc32(const uint8* data, size_t size) {
     std::array<uint32, 256> t{};
     for (uint32 n = 0; n < 256; n++) {
       uint32 c = n;
-      for (int k = 0; k < 8; k++) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      for (int k = 0; k < 8; k++)
+        c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
       t[n] = c;
     }
     return t;
   }();
   uint32 crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; i++) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  for (size_t i = 0; i < size; i++)
+    crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
 

@@ -7,9 +7,7 @@ namespace {
 
 constexpr size_t kMaxAllocation = size_t{160} << 20;
 
-void* CappedMalloc(size_t size) {
-  return size > kMaxAllocation ? nullptr : std::malloc(size);
-}
+void* CappedMalloc(size_t size) { return size > kMaxAllocation ? nullptr : std::malloc(size); }
 
 void* CappedRealloc(void* block, size_t size) {
   return size > kMaxAllocation ? nullptr : std::realloc(block, size);

@@ -17,28 +17,24 @@ namespace {
 
 const uint32 kDefaultRule = 0x001C1920;
 
-int32 BufferWords(const Combrix& field)
-{
+int32 BufferWords(const Combrix& field) {
   int32 width, height;
   field.GetSize(&width, &height);
   return (height + 2) * width / 32;
 }
 
-std::vector<uint32> Snapshot(const Combrix& field)
-{
+std::vector<uint32> Snapshot(const Combrix& field) {
   const uint32* p = field.GetBuffer();
   return std::vector<uint32>(p, p + BufferWords(field));
 }
 
-void Fill(Combrix* field, uint32 value)
-{
+void Fill(Combrix* field, uint32 value) {
   uint32* p = field->GetBuffer();
   for (int32 i = 0; i < BufferWords(*field); i++)
     p[i] = value;
 }
 
-void ExpectNotReady(const Combrix& field)
-{
+void ExpectNotReady(const Combrix& field) {
   EXPECT_FALSE(field.InitCheck());
   int32 width = -1, height = -1;
   field.GetSize(&width, &height);
@@ -54,20 +50,18 @@ void ExpectNotReady(const Combrix& field)
   EXPECT_EQ(d.pixelSize, 0);
 }
 
-TEST(Combrix, StartsWithoutAreaAndWithTheDefaultRule)
-{
+TEST(Combrix, StartsWithoutAreaAndWithTheDefaultRule) {
   Combrix field;
   ExpectNotReady(field);
   EXPECT_EQ(field.Rule(), kDefaultRule);
 }
 
-TEST(Combrix, SizesAreRoundedDownToWholeWords)
-{
+TEST(Combrix, SizesAreRoundedDownToWholeWords) {
   const struct {
     int32 width, height, expectedWidth, expectedHeight;
   } cases[] = {
-      {512, 512, 512, 512}, {100, 70, 96, 64},    {31, 0, 32, 32},       {-40, 5, 32, 32},
-      {32, 33, 32, 32},     {63, 64, 32, 64},     {INT_MIN, -1, 32, 32}, {2048, 32, 2048, 32},
+      {512, 512, 512, 512}, {100, 70, 96, 64}, {31, 0, 32, 32},       {-40, 5, 32, 32},
+      {32, 33, 32, 32},     {63, 64, 32, 64},  {INT_MIN, -1, 32, 32}, {2048, 32, 2048, 32},
   };
   Combrix field;
   for (const auto& c : cases) {
@@ -87,8 +81,7 @@ TEST(Combrix, SizesAreRoundedDownToWholeWords)
   }
 }
 
-TEST(Combrix, NewFieldIsEmptyInBothHalves)
-{
+TEST(Combrix, NewFieldIsEmptyInBothHalves) {
   Combrix field;
   field.SetSize(512, 512);
   ASSERT_TRUE(field.InitCheck());
@@ -101,18 +94,15 @@ TEST(Combrix, NewFieldIsEmptyInBothHalves)
 
 // The area that holds a field's buffers, found among the areas made after
 // `before` by its address; -1 when there is none.
-area_id AreaOf(const Combrix& field, area_id before)
-{
+area_id AreaOf(const Combrix& field, area_id before) {
   for (area_id id = before + 1; id <= before + 16; id++) {
     area_info info;
-    if (get_area_info(id, &info) == B_OK && info.address == field.GetBuffer())
-      return id;
+    if (get_area_info(id, &info) == B_OK && info.address == field.GetBuffer()) return id;
   }
   return -1;
 }
 
-area_id LatestArea()
-{
+area_id LatestArea() {
   void* address = nullptr;
   const area_id probe = create_area("probe", &address, B_ANY_ADDRESS, B_PAGE_SIZE, B_NO_LOCK,
                                     B_READ_AREA | B_WRITE_AREA);
@@ -121,8 +111,7 @@ area_id LatestArea()
   return probe;
 }
 
-TEST(Combrix, BuffersLiveInOneLockedArea)
-{
+TEST(Combrix, BuffersLiveInOneLockedArea) {
   const area_id before = LatestArea();
   area_id first;
   {
@@ -155,8 +144,7 @@ TEST(Combrix, BuffersLiveInOneLockedArea)
   EXPECT_NE(get_area_info(first, &info), B_OK);  // the destructor released it
 }
 
-TEST(Combrix, GenerateSwapsTheHalvesOfTheArea)
-{
+TEST(Combrix, GenerateSwapsTheHalvesOfTheArea) {
   Combrix field;
   field.SetSize(512, 512);
   uint32* first = field.GetBuffer();
@@ -167,8 +155,7 @@ TEST(Combrix, GenerateSwapsTheHalvesOfTheArea)
   EXPECT_EQ(field.GetBuffer(), first);
 }
 
-TEST(Combrix, GenerationsMatchThePerCellModel)
-{
+TEST(Combrix, GenerationsMatchThePerCellModel) {
   const struct {
     int32 width, height;
     uint32 rule;
@@ -193,8 +180,7 @@ TEST(Combrix, GenerationsMatchThePerCellModel)
   }
 }
 
-TEST(Combrix, RuleIsKeptAcrossSizingAndUsedByTheGenerator)
-{
+TEST(Combrix, RuleIsKeptAcrossSizingAndUsedByTheGenerator) {
   Combrix field;
   field.SetRule(0x00010000);  // before any area exists
   EXPECT_EQ(field.Rule(), 0x00010000u);
@@ -210,8 +196,7 @@ TEST(Combrix, RuleIsKeptAcrossSizingAndUsedByTheGenerator)
   EXPECT_EQ(field.Rule(), 0xFFFFFFFFu);
 }
 
-TEST(Combrix, UnsizedFieldIgnoresCellOperations)
-{
+TEST(Combrix, UnsizedFieldIgnoresCellOperations) {
   Combrix field;
   field.Randomize();
   field.RandomizeLocal(31);
@@ -219,8 +204,7 @@ TEST(Combrix, UnsizedFieldIgnoresCellOperations)
   ExpectNotReady(field);
 }
 
-TEST(Combrix, RefusedAreaLeavesTheFieldNotReady)
-{
+TEST(Combrix, RefusedAreaLeavesTheFieldNotReady) {
   Combrix field;
   debug_fail_next_areas(1);
   field.SetSize(512, 512);
@@ -241,8 +225,7 @@ TEST(Combrix, RefusedAreaLeavesTheFieldNotReady)
   debug_fail_next_areas(0);
 }
 
-TEST(Combrix, FieldsBeyondPixelMapAddressingAreRefused)
-{
+TEST(Combrix, FieldsBeyondPixelMapAddressingAreRefused) {
   const struct {
     int32 width, height;
   } cases[] = {{INT_MAX, INT_MAX}, {INT_MAX, 32}, {65536, 65536}};
@@ -253,8 +236,7 @@ TEST(Combrix, FieldsBeyondPixelMapAddressingAreRefused)
   }
 }
 
-TEST(Combrix, DisposeReturnsToNotReady)
-{
+TEST(Combrix, DisposeReturnsToNotReady) {
   Combrix field;
   field.SetSize(64, 32);
   field.Dispose();
@@ -265,8 +247,7 @@ TEST(Combrix, DisposeReturnsToNotReady)
   EXPECT_TRUE(field.InitCheck());
 }
 
-TEST(Combrix, RandomizeFillsEveryStoredRowOfTheCurrentBufferOnly)
-{
+TEST(Combrix, RandomizeFillsEveryStoredRowOfTheCurrentBufferOnly) {
   Combrix field;
   field.SetSize(512, 64);
   uint32* first = field.GetBuffer();
@@ -290,8 +271,7 @@ typedef std::set<std::pair<int32, int32>> CellSet;  // (row of the description, 
 
 // The cells RandomizeLocal rewrites: run it with one seed over an empty and
 // a full field; the cells it draws agree, the cells it leaves differ.
-CellSet RandomizedCells(int32 width, int32 height, int32 size, unsigned seed)
-{
+CellSet RandomizedCells(int32 width, int32 height, int32 size, unsigned seed) {
   Combrix empty, full;
   empty.SetSize(width, height);
   full.SetSize(width, height);
@@ -307,8 +287,7 @@ CellSet RandomizedCells(int32 width, int32 height, int32 size, unsigned seed)
     for (int32 x = 0; x < width; x++) {
       const int32 word = row * w + x / 32;
       const uint32 bit = 1u << (31 - x % 32);
-      if ((a[word] & bit) == (b[word] & bit))
-        cells.insert({row, x});
+      if ((a[word] & bit) == (b[word] & bit)) cells.insert({row, x});
     }
   return cells;
 }
@@ -316,15 +295,12 @@ CellSet RandomizedCells(int32 width, int32 height, int32 size, unsigned seed)
 // 2r + 1 rows of the description inside one word column: all 32 cells in
 // the middle row, the 32 - k rightmost ones k rows above it, the 32 - k
 // leftmost ones k rows below it, rows wrapping from the bottom to the top.
-TEST(Combrix, RandomizeLocalSeedsAHexagonalPatch)
-{
+TEST(Combrix, RandomizeLocalSeedsAHexagonalPatch) {
   const struct {
     int32 size, radius;
-  } cases[] = {{0, 1},  {1, 1},   {2, 1},   {3, 1},  {4, 2},  {5, 2},
+  } cases[] = {{0, 1},  {1, 1},   {2, 1},   {3, 1},    {4, 2}, {5, 2},
                {10, 5}, {30, 15}, {31, 15}, {100, 15}, {-7, 1}};
-  const struct {
-    int32 width, height;
-  } fields[] = {{96, 64}, {64, 32}};
+  const struct { int32 width, height; } fields[] = {{96, 64}, {64, 32}};
   for (const auto& f : fields) {
     for (const auto& c : cases) {
       for (unsigned seed = 1; seed <= 6; seed++) {
@@ -338,25 +314,22 @@ TEST(Combrix, RandomizeLocalSeedsAHexagonalPatch)
             << "size " << c.size << " seed " << seed;
         int32 middle = -1;
         for (const auto& [row, count] : perRow)
-          if (count == 32)
-            middle = row;
+          if (count == 32) middle = row;
         ASSERT_GE(middle, 0);
         int32 column = -1;
         for (const auto& cell : cells)
-          if (cell.first == middle)
-            column = cell.second / 32;
+          if (cell.first == middle) column = cell.second / 32;
 
         CellSet expected;
         for (int32 k = -c.radius; k <= c.radius; k++) {
           const int32 row = (middle + k + f.height) % f.height;
           for (int32 bit = 0; bit < 32; bit++) {
             const bool inside = k < 0 ? bit >= -k : bit < 32 - k;
-            if (inside)
-              expected.insert({row, column * 32 + bit});
+            if (inside) expected.insert({row, column * 32 + bit});
           }
         }
-        EXPECT_EQ(cells, expected) << f.width << " x " << f.height << " size " << c.size
-                                   << " seed " << seed;
+        EXPECT_EQ(cells, expected)
+            << f.width << " x " << f.height << " size " << c.size << " seed " << seed;
       }
     }
   }
@@ -365,13 +338,12 @@ TEST(Combrix, RandomizeLocalSeedsAHexagonalPatch)
 // Where the patch lies and what it holds follow from the random numbers:
 // a column and a first row drawn from two 32-bit numbers (four random()
 // calls each, low byte first), then one number per row, top row first.
-TEST(Combrix, RandomizeLocalDrawsItsPlaceAndCellsInOrder)
-{
+TEST(Combrix, RandomizeLocalDrawsItsPlaceAndCellsInOrder) {
   const struct {
     int32 width, height, size;
     unsigned seed;
-  } cases[] = {{96, 64, 31, 3}, {96, 64, 6, 11}, {64, 32, 2, 5}, {512, 96, 100, 8},
-               {32, 32, 31, 21}, {160, 64, 9, 1}};
+  } cases[] = {{96, 64, 31, 3},   {96, 64, 6, 11},  {64, 32, 2, 5},
+               {512, 96, 100, 8}, {32, 32, 31, 21}, {160, 64, 9, 1}};
   for (const auto& c : cases) {
     Combrix field;
     field.SetSize(c.width, c.height);

@@ -21,23 +21,20 @@ namespace {
 
 const int kGenerations = 100;
 
-std::string FindBgolly()
-{
+std::string FindBgolly() {
   const char* path = getenv("PATH");
   std::istringstream dirs(path ? path : "/usr/bin:/bin");
   std::string dir;
   while (std::getline(dirs, dir, ':')) {
     const std::string candidate = (dir.empty() ? "." : dir) + "/bgolly";
-    if (access(candidate.c_str(), X_OK) == 0)
-      return candidate;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return "";
 }
 
 class GollyOracle : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     fBgolly = FindBgolly();
     if (fBgolly.empty())
       GTEST_SKIP() << "bgolly is not installed (tools/setup-deps.sh installs golly)";
@@ -46,8 +43,7 @@ class GollyOracle : public ::testing::Test {
     fDir = dir;
   }
 
-  void TearDown() override
-  {
+  void TearDown() override {
     if (!fDir.empty()) {
       std::remove((fDir + "/in.rle").c_str());
       std::remove((fDir + "/out.rle").c_str());
@@ -56,14 +52,13 @@ class GollyOracle : public ::testing::Test {
   }
 
   // Runs bgolly on `file` and returns what it wrote.
-  std::string Run(const std::string& file)
-  {
+  std::string Run(const std::string& file) {
     const std::string in = fDir + "/in.rle";
     const std::string out = fDir + "/out.rle";
     std::ofstream(in) << file;
     std::remove(out.c_str());
-    const std::string command = fBgolly + " -q -q -m " + std::to_string(kGenerations)
-                                + " -o " + out + " " + in + " > /dev/null 2>&1";
+    const std::string command = fBgolly + " -q -q -m " + std::to_string(kGenerations) + " -o " +
+                                out + " " + in + " > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream result(out);
     std::stringstream text;
@@ -78,18 +73,14 @@ class GollyOracle : public ::testing::Test {
 // Under a rule with birth on 0 and survival on 6 the background stays
 // alive, and bgolly takes the cells of a file, and writes its own, as the
 // inverted field: it runs the complementary rule on them.
-bool WrittenInverted(uint32 rule)
-{
-  return (rule & 0x00011000) == 0x00011000;
-}
+bool WrittenInverted(uint32 rule) { return (rule & 0x00011000) == 0x00011000; }
 
 // The live cells of the field in their orientation (mirrored), cut to
 // their bounding box, against a read pattern of the same box. bgolly writes
 // only the box of the live cells, without its place; the torus looks the
 // same from every place, so the box is compared where it stands here.
 void ExpectSameCells(const Combrix& field, const RlePattern& pattern, bool inverted,
-                     const std::string& what)
-{
+                     const std::string& what) {
   int32 width = 0;
   int32 height = 0;
   field.GetSize(&width, &height);
@@ -127,8 +118,7 @@ void ExpectSameCells(const Combrix& field, const RlePattern& pattern, bool inver
 }
 
 // Every cell of the field, ghost rows too.
-void InvertCells(Combrix* field)
-{
+void InvertCells(Combrix* field) {
   int32 width = 0;
   int32 height = 0;
   field->GetSize(&width, &height);
@@ -139,23 +129,21 @@ void InvertCells(Combrix* field)
 
 // One random field under one rule, through bgolly and through Generate.
 void Compare(const std::string& bgollyOutput, Combrix* field, uint32 rule,
-             const std::string& what)
-{
-  if (WrittenInverted(rule))
-    InvertCells(field);
+             const std::string& what) {
+  if (WrittenInverted(rule)) InvertCells(field);
   for (int i = 0; i < kGenerations; i++)
     field->Generate();
   RlePattern result;
   ASSERT_TRUE(result.Read(BString(bgollyOutput.c_str())))
-      << what << ": " << result.Error().String() << "\n" << bgollyOutput.substr(0, 200);
+      << what << ": " << result.Error().String() << "\n"
+      << bgollyOutput.substr(0, 200);
   ASSERT_TRUE(result.HasRule()) << what;
   EXPECT_EQ(result.Rule(), rule & 0x1FFF1FFF) << what;
   ExpectSameCells(*field, result, WrittenInverted(rule), what);
 }
 
 // A field of random cells, its ghost rows in place, through our own import.
-void FillAtRandom(Combrix* field, int32 size, uint32 rule, std::mt19937* random)
-{
+void FillAtRandom(Combrix* field, int32 size, uint32 rule, std::mt19937* random) {
   field->SetSize(size, size);
   std::vector<uint32> cells(static_cast<size_t>((size + 2) * size / 32));
   // Sparse and dense fields both.
@@ -172,8 +160,7 @@ void FillAtRandom(Combrix* field, int32 size, uint32 rule, std::mt19937* random)
   ASSERT_EQ(pattern.PlaceInto(field), 0);
 }
 
-TEST_F(GollyOracle, RandomRulesAndFieldsEvolveAlike)
-{
+TEST_F(GollyOracle, RandomRulesAndFieldsEvolveAlike) {
   std::mt19937 random(1103);
   const struct {
     int32 size;
@@ -189,14 +176,13 @@ TEST_F(GollyOracle, RandomRulesAndFieldsEvolveAlike)
       field.SetRule(rule);
       FillAtRandom(&field, size.size, rule, &random);
       const std::string file = RlePattern::Write(field).String();
-      const std::string what = std::to_string(size.size) + " cells, rule "
-                               + RuleToSlashText(rule).String();
+      const std::string what =
+          std::to_string(size.size) + " cells, rule " + RuleToSlashText(rule).String();
       Compare(Run(file), &field, rule, what);
     }
 }
 
-TEST_F(GollyOracle, RulesInTheSlashFormEvolveAlike)
-{
+TEST_F(GollyOracle, RulesInTheSlashFormEvolveAlike) {
   // bgolly reads the slash form without letters; rules whose counts are
   // each wholly set or clear are written that way.
   std::mt19937 random(77);
@@ -204,10 +190,8 @@ TEST_F(GollyOracle, RulesInTheSlashFormEvolveAlike)
     uint32 rule = 0;
     const uint32 counts[7] = {0x1, 0x2, 0x1C, 0xE0, 0x700, 0x800, 0x1000};
     for (int n = 0; n < 7; n++) {
-      if (random() & 1)
-        rule |= counts[n];
-      if (random() & 1)
-        rule |= counts[n] << 16;
+      if (random() & 1) rule |= counts[n];
+      if (random() & 1) rule |= counts[n] << 16;
     }
     Combrix field;
     field.SetRule(rule);
@@ -221,8 +205,7 @@ TEST_F(GollyOracle, RulesInTheSlashFormEvolveAlike)
   }
 }
 
-TEST_F(GollyOracle, TakesEveryMapTheProgramWrites)
-{
+TEST_F(GollyOracle, TakesEveryMapTheProgramWrites) {
   // bgolly writes back the rule it was given; a MAP it could not read would
   // fail the run.
   std::mt19937 random(5);

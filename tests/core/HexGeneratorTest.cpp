@@ -24,35 +24,28 @@ struct Field {
   int32 Words() const { return static_cast<int32>(words.size()); }
   uint32* Data() { return words.data(); }
 
-  bool Get(int32 row, int32 x) const
-  {
+  bool Get(int32 row, int32 x) const {
     return (words[row * wordsPerRow + x / 32] >> (31 - x % 32)) & 1;
   }
   void Set(int32 row, int32 x) { words[row * wordsPerRow + x / 32] |= 1u << (31 - x % 32); }
 
   // Sets a real cell and its ghost copy, so that the ghost rows mirror.
-  void SetReal(int32 row, int32 x)
-  {
+  void SetReal(int32 row, int32 x) {
     Set(row, x);
-    if (row == 1)
-      Set(rows - 1, x);
-    if (row == rows - 2)
-      Set(0, x);
+    if (row == 1) Set(rows - 1, x);
+    if (row == rows - 2) Set(0, x);
   }
 
-  std::set<std::pair<int32, int32>> LiveRealCells() const
-  {
+  std::set<std::pair<int32, int32>> LiveRealCells() const {
     std::set<std::pair<int32, int32>> live;
     for (int32 r = 1; r <= rows - 2; r++)
       for (int32 x = 0; x < Width(); x++)
-        if (Get(r, x))
-          live.insert({r, x});
+        if (Get(r, x)) live.insert({r, x});
     return live;
   }
 };
 
-void ExpectGhostsMirror(const Field& f)
-{
+void ExpectGhostsMirror(const Field& f) {
   for (int32 i = 0; i < f.wordsPerRow; i++) {
     EXPECT_EQ(f.words[i], f.words[(f.rows - 2) * f.wordsPerRow + i]) << "top ghost word " << i;
     EXPECT_EQ(f.words[(f.rows - 1) * f.wordsPerRow + i], f.words[f.wordsPerRow + i])
@@ -62,8 +55,7 @@ void ExpectGhostsMirror(const Field& f)
 
 // The generator against the per-cell model over random fields (the first
 // step with random ghost rows, later ones with mirrored ones) and rules.
-TEST(HexGenerator, MatchesPerCellModel)
-{
+TEST(HexGenerator, MatchesPerCellModel) {
   const int32 widthsInWords[] = {1, 2, 3, 5, 7, 8, 9, 16};
   const int32 realRows[] = {1, 2, 3, 5, 8, 17, 33, 64};
   std::mt19937 random(1234);
@@ -87,8 +79,8 @@ TEST(HexGenerator, MatchesPerCellModel)
           generator.Generate(fast.Data(), fastNext.Data(), fast.Words(), w);
           naive::Generate(model.Data(), modelNext.Data(), model.Words(), w, rule);
           ASSERT_EQ(fastNext.words, modelNext.words)
-              << "width " << 32 * w << " rows " << h << " rule " << std::hex << rule
-              << std::dec << " step " << step;
+              << "width " << 32 * w << " rows " << h << " rule " << std::hex << rule << std::dec
+              << " step " << step;
           std::swap(fast.words, fastNext.words);
           std::swap(model.words, modelNext.words);
         }
@@ -97,8 +89,7 @@ TEST(HexGenerator, MatchesPerCellModel)
   }
 }
 
-TEST(HexGenerator, FixedRulesOnUniformFields)
-{
+TEST(HexGenerator, FixedRulesOnUniformFields) {
   const struct {
     uint32 rule;
     uint32 fill;
@@ -117,8 +108,7 @@ TEST(HexGenerator, FixedRulesOnUniformFields)
   }
 }
 
-TEST(HexGenerator, ZeroRuleClearsEvenARandomField)
-{
+TEST(HexGenerator, ZeroRuleClearsEvenARandomField) {
   Field src(3, 9), dst(3, 9, 0xFFFFFFFF);
   std::mt19937 random(3);
   for (uint32& word : src.words)
@@ -130,8 +120,7 @@ TEST(HexGenerator, ZeroRuleClearsEvenARandomField)
 
 // Under "born on exactly one live neighbour" a lone cell dies and exactly
 // its six neighbours come alive, which shows where they lie.
-TEST(HexGenerator, NeighboursOfALoneCell)
-{
+TEST(HexGenerator, NeighboursOfALoneCell) {
   const int32 w = 2;  // 64 cells per row
   const int32 h = 8;  // stored rows 1..8 are real
   typedef std::set<std::pair<int32, int32>> Cells;
@@ -162,8 +151,7 @@ TEST(HexGenerator, NeighboursOfALoneCell)
 
 // With one real row the cycle is that row: NW and SE are the cell itself,
 // NE is E and SW is W.
-TEST(HexGenerator, OneRealRowIsItsOwnNeighbour)
-{
+TEST(HexGenerator, OneRealRowIsItsOwnNeighbour) {
   // Survive on an opposite pair, be born on an adjacent pair.
   HexGenerator generator(0x00040010);
   Field src(1, 1), dst(1, 1);
@@ -179,8 +167,7 @@ TEST(HexGenerator, OneRealRowIsItsOwnNeighbour)
   EXPECT_TRUE(dst.LiveRealCells().empty());
 }
 
-TEST(HexGenerator, GhostRowsAreRefreshedWhateverTheSourceHeld)
-{
+TEST(HexGenerator, GhostRowsAreRefreshedWhateverTheSourceHeld) {
   std::mt19937 random(77);
   Field src(4, 10), dst(4, 10);
   for (uint32& word : src.words)
@@ -189,8 +176,7 @@ TEST(HexGenerator, GhostRowsAreRefreshedWhateverTheSourceHeld)
   ExpectGhostsMirror(dst);
 }
 
-TEST(HexGenerator, SpareRuleBitsChangeNothing)
-{
+TEST(HexGenerator, SpareRuleBitsChangeNothing) {
   std::mt19937 random(8);
   for (int trial = 0; trial < 20; trial++) {
     const uint32 rule = random() & 0x1FFF1FFF;
@@ -203,8 +189,7 @@ TEST(HexGenerator, SpareRuleBitsChangeNothing)
   }
 }
 
-TEST(HexGenerator, SetRuleReplacesTheRule)
-{
+TEST(HexGenerator, SetRuleReplacesTheRule) {
   Field src(2, 4), dst(2, 4);
   HexGenerator generator(0);
   generator.SetRule(0x00010000);
@@ -214,8 +199,7 @@ TEST(HexGenerator, SetRuleReplacesTheRule)
 }
 
 // Shapes that are no buffer pair leave the destination alone.
-TEST(HexGenerator, RejectsBuffersItCannotCompute)
-{
+TEST(HexGenerator, RejectsBuffersItCannotCompute) {
   std::vector<uint32> src(64, 0), dst(64, 0x12345678);
   const struct {
     const char* what;
@@ -237,8 +221,7 @@ TEST(HexGenerator, RejectsBuffersItCannotCompute)
 }
 
 // Words beyond the last whole row are no part of the buffer.
-TEST(HexGenerator, IgnoresAPartialTrailingRow)
-{
+TEST(HexGenerator, IgnoresAPartialTrailingRow) {
   std::vector<uint32> src(3 * 4 + 2, 0), dst(3 * 4 + 2, 0x55555555);
   HexGenerator(0x00010000).Generate(src.data(), dst.data(), 3 * 4 + 2, 4);
   for (int i = 0; i < 12; i++)

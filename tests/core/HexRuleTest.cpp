@@ -12,16 +12,14 @@ namespace {
 using naive::kDirections;
 
 // The neighbour flags of a set given as six bits, bit d = direction d.
-void Unpack(int set, bool alive[kDirections])
-{
+void Unpack(int set, bool alive[kDirections]) {
   for (int d = 0; d < kDirections; d++)
     alive[d] = (set >> d) & 1;
 }
 
 // Term k of a neighbourhood from the sums that define it: products of the
 // neighbours of given shapes, added modulo 2.
-int Term(int k, const bool n[kDirections])
-{
+int Term(int k, const bool n[kDirections]) {
   auto at = [&](int d) { return static_cast<int>(n[((d % 6) + 6) % 6]); };
   int parity = 0, adjacent = 0, oneApart = 0, opposite = 0, runs = 0, alternating = 0,
       doubleOpposite = 0;
@@ -39,26 +37,39 @@ int Term(int k, const bool n[kDirections])
     for (int b = a + 1; b < 3; b++)
       doubleOpposite ^= at(a) & at(a + 3) & at(b) & at(b + 3);
   switch (k) {
-    case 0: return 1;
-    case 1: return parity;
-    case 2: return adjacent;
-    case 3: return oneApart;
-    case 4: return opposite;
-    case 5: return runs;
-    case 6: return parity & adjacent;
-    case 7: return alternating;
-    case 8: return (oneApart ^ opposite) & adjacent;
-    case 9: return opposite & alternating;
-    case 10: return doubleOpposite;
-    case 11: return parity & doubleOpposite;
-    case 12: return opposite & doubleOpposite;
-    default: return 0;
+    case 0:
+      return 1;
+    case 1:
+      return parity;
+    case 2:
+      return adjacent;
+    case 3:
+      return oneApart;
+    case 4:
+      return opposite;
+    case 5:
+      return runs;
+    case 6:
+      return parity & adjacent;
+    case 7:
+      return alternating;
+    case 8:
+      return (oneApart ^ opposite) & adjacent;
+    case 9:
+      return opposite & alternating;
+    case 10:
+      return doubleOpposite;
+    case 11:
+      return parity & doubleOpposite;
+    case 12:
+      return opposite & doubleOpposite;
+    default:
+      return 0;
   }
 }
 
 // The next state from a coefficient word and one neighbourhood.
-int Evaluate(uint32 coefficients, bool cellAlive, const bool n[kDirections])
-{
+int Evaluate(uint32 coefficients, bool cellAlive, const bool n[kDirections]) {
   const int shift = cellAlive ? 0 : 16;
   int result = 0;
   for (int k = 0; k < 13; k++)
@@ -66,8 +77,7 @@ int Evaluate(uint32 coefficients, bool cellAlive, const bool n[kDirections])
   return result;
 }
 
-std::vector<uint32> RandomWords(int count, uint32 seed)
-{
+std::vector<uint32> RandomWords(int count, uint32 seed) {
   std::mt19937 random(seed);
   std::vector<uint32> words(count);
   for (uint32& w : words)
@@ -75,22 +85,20 @@ std::vector<uint32> RandomWords(int count, uint32 seed)
   return words;
 }
 
-TEST(HexRule, CanFlashNeedsBirthOnNothingAndDeathOnEverything)
-{
+TEST(HexRule, CanFlashNeedsBirthOnNothingAndDeathOnEverything) {
   const struct {
     uint32 rule;
     bool flashes;
   } cases[] = {
-      {0x00010000, true},  {0x00011000, false}, {0x00001000, false}, {0x001C1920, false},
-      {0x1FFF0FFF, true},  {0xE001E000, true},  {0x00000000, false}, {0x1FFF1FFF, false},
-      {0x00010FFF, true},  {0x1FFE0000, false},
+      {0x00010000, true}, {0x00011000, false}, {0x00001000, false}, {0x001C1920, false},
+      {0x1FFF0FFF, true}, {0xE001E000, true},  {0x00000000, false}, {0x1FFF1FFF, false},
+      {0x00010FFF, true}, {0x1FFE0000, false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(CanFlash(c.rule), c.flashes) << std::hex << c.rule;
 }
 
-TEST(HexRule, AlternateRuleKnownWords)
-{
+TEST(HexRule, AlternateRuleKnownWords) {
   const struct {
     uint32 rule;
     uint32 alternate;
@@ -102,8 +110,7 @@ TEST(HexRule, AlternateRuleKnownWords)
     EXPECT_EQ(AlternateRule(c.rule), c.alternate) << std::hex << c.rule;
 }
 
-TEST(HexRule, AlternateRuleIsAnInvolutionAndIgnoresSpareBits)
-{
+TEST(HexRule, AlternateRuleIsAnInvolutionAndIgnoresSpareBits) {
   for (uint32 r : RandomWords(2000, 11)) {
     const uint32 clean = r & 0x1FFF1FFF;
     EXPECT_EQ(AlternateRule(AlternateRule(clean)), clean) << std::hex << r;
@@ -114,8 +121,7 @@ TEST(HexRule, AlternateRuleIsAnInvolutionAndIgnoresSpareBits)
   }
 }
 
-TEST(HexRule, AlterMapNamesTheClassOfTheInvertedNeighbourhood)
-{
+TEST(HexRule, AlterMapNamesTheClassOfTheInvertedNeighbourhood) {
   for (int set = 0; set < 64; set++) {
     bool alive[kDirections], inverted[kDirections];
     Unpack(set, alive);
@@ -130,8 +136,7 @@ TEST(HexRule, AlterMapNamesTheClassOfTheInvertedNeighbourhood)
 
 // Dead cells of a pattern under the alternate rule follow the live cells of
 // the inverted pattern under the rule itself.
-TEST(HexRule, AlternateRuleEvolvesTheInvertedPattern)
-{
+TEST(HexRule, AlternateRuleEvolvesTheInvertedPattern) {
   const int32 wordsPerRow = 3, rows = 12, words = wordsPerRow * rows;
   std::mt19937 random(5);
   for (int trial = 0; trial < 50; trial++) {
@@ -142,15 +147,13 @@ TEST(HexRule, AlternateRuleEvolvesTheInvertedPattern)
       inverted[i] = ~field[i];
     }
     naive::Generate(field.data(), next.data(), words, wordsPerRow, rule);
-    naive::Generate(inverted.data(), invertedNext.data(), words, wordsPerRow,
-                    AlternateRule(rule));
+    naive::Generate(inverted.data(), invertedNext.data(), words, wordsPerRow, AlternateRule(rule));
     for (int i = 0; i < words; i++)
       ASSERT_EQ(invertedNext[i], ~next[i]) << "rule " << std::hex << rule << " word " << i;
   }
 }
 
-TEST(HexRule, ArithmeticRuleKnownWords)
-{
+TEST(HexRule, ArithmeticRuleKnownWords) {
   const struct {
     uint32 rule;
     uint32 coefficients;
@@ -163,8 +166,7 @@ TEST(HexRule, ArithmeticRuleKnownWords)
 }
 
 // Each class bit alone, turned into terms, picks out exactly that class.
-TEST(HexRule, ArithmeticRuleSelectsExactlyItsClasses)
-{
+TEST(HexRule, ArithmeticRuleSelectsExactlyItsClasses) {
   for (int j = 0; j < 13; j++) {
     const uint32 survival = ArithmeticRule(1u << j);
     const uint32 birth = ArithmeticRule(1u << (16 + j));
@@ -180,8 +182,7 @@ TEST(HexRule, ArithmeticRuleSelectsExactlyItsClasses)
   }
 }
 
-TEST(HexRule, ArithmeticRuleReproducesEveryRuleWord)
-{
+TEST(HexRule, ArithmeticRuleReproducesEveryRuleWord) {
   for (uint32 r : RandomWords(300, 23)) {
     const uint32 coefficients = ArithmeticRule(r);
     EXPECT_EQ(coefficients, ArithmeticRule(r & 0x1FFF1FFF)) << std::hex << r;

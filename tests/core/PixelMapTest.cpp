@@ -29,10 +29,8 @@ TEST(PixelMapTest, AddressesOfEveryUnitSize) {
       {0, 64, 1, 33, 0, 32, 1, 1},  // the second word, bit 1
       {0, 64, 1, 0, 2, 32, 4, 0},   // the fifth word
       {0, 64, 4, 3, 0, 8, 1, 4},    // pixel 3 of a 4-bit map: low nibble of byte 1
-      {0, 64, 4, 3, 0, 16, 0, 12},
-      {0, 64, 4, 17, 1, 64, 2, 4},
-      {8, 512, 8, 10, 1, 8, 75, 0},
-      {12, 96, 1, 3, 0, 8, 1, 7},
+      {0, 64, 4, 3, 0, 16, 0, 12},  {0, 64, 4, 17, 1, 64, 2, 4},
+      {8, 512, 8, 10, 1, 8, 75, 0}, {12, 96, 1, 3, 0, 8, 1, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("pixel (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ") in units of " +

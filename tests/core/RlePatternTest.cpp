@@ -13,8 +13,7 @@
 
 namespace {
 
-std::string Std(const BString& s)
-{
+std::string Std(const BString& s) {
   return std::string(s.String(), static_cast<size_t>(s.Length()));
 }
 
@@ -29,35 +28,30 @@ struct Field {
   bool At(int32 row, int32 x) const { return naive::Cell(words.data(), Index(row, x)); }
   void Set(int32 row, int32 x) { naive::SetCell(words.data(), Index(row, x), true); }
 
-  void Randomize(uint32 seed)
-  {
+  void Randomize(uint32 seed) {
     std::mt19937 random(seed);
     for (uint32& word : words)
       word = static_cast<uint32>(random());
   }
 };
 
-BString Body(const BString& file)
-{
+BString Body(const BString& file) {
   const std::string text = Std(file);
   return BString(text.substr(text.find('\n') + 1).c_str());
 }
 
-TEST(RlePattern, WritesTheFieldMirrored)
-{
+TEST(RlePattern, WritesTheFieldMirrored) {
   Field field(32, 32);
   field.Set(0, 31);  // their first column
   field.Set(0, 0);   // their last
   field.Set(2, 29);
   field.Set(2, 28);
-  const BString file = RlePattern::Write(field.width, field.height, field.words.data(),
-                                         0x001C1920);
-  EXPECT_EQ(Std(file), "x = 32, y = 32, rule = " + Std(RuleToMapText(0x001C1920))
-                           + ":T32,32-1\no30bo2$2b2o!\n");
+  const BString file = RlePattern::Write(field.width, field.height, field.words.data(), 0x001C1920);
+  EXPECT_EQ(Std(file), "x = 32, y = 32, rule = " + Std(RuleToMapText(0x001C1920)) +
+                           ":T32,32-1\no30bo2$2b2o!\n");
 }
 
-TEST(RlePattern, WritesEmptyAndFullFields)
-{
+TEST(RlePattern, WritesEmptyAndFullFields) {
   Field empty(64, 32);
   EXPECT_EQ(Std(Body(RlePattern::Write(64, 32, empty.words.data(), 0))), "!\n");
   Field full(64, 2);
@@ -66,8 +60,7 @@ TEST(RlePattern, WritesEmptyAndFullFields)
   EXPECT_EQ(Std(Body(RlePattern::Write(64, 2, full.words.data(), 0))), "64o$64o!\n");
 }
 
-TEST(RlePattern, KeepsLinesShort)
-{
+TEST(RlePattern, KeepsLinesShort) {
   Field field(256, 64);
   field.Randomize(7);
   std::istringstream lines(Std(RlePattern::Write(256, 64, field.words.data(), 0)));
@@ -81,16 +74,12 @@ TEST(RlePattern, KeepsLinesShort)
   EXPECT_GT(bodyLines, 100);
 }
 
-TEST(RlePattern, ReadsBackWhatItWrote)
-{
-  const struct {
-    int32 width, height;
-  } sizes[] = {{32, 32}, {64, 96}, {96, 32}, {512, 64}};
+TEST(RlePattern, ReadsBackWhatItWrote) {
+  const struct { int32 width, height; } sizes[] = {{32, 32}, {64, 96}, {96, 32}, {512, 64}};
   for (const auto& size : sizes) {
     Field field(size.width, size.height);
     field.Randomize(static_cast<uint32>(size.width * 1000 + size.height));
-    const BString file = RlePattern::Write(size.width, size.height, field.words.data(),
-                                           0x000407E8);
+    const BString file = RlePattern::Write(size.width, size.height, field.words.data(), 0x000407E8);
     RlePattern pattern;
     ASSERT_TRUE(pattern.Read(file)) << pattern.Error().String();
     EXPECT_EQ(pattern.Width(), size.width);
@@ -116,8 +105,7 @@ TEST(RlePattern, ReadsBackWhatItWrote)
   }
 }
 
-TEST(RlePattern, PlacesThePatternInTheMiddle)
-{
+TEST(RlePattern, PlacesThePatternInTheMiddle) {
   const struct {
     const char* file;
     int64 lost;
@@ -147,8 +135,7 @@ TEST(RlePattern, PlacesThePatternInTheMiddle)
   }
 }
 
-TEST(RlePattern, ReadsCommentsRulesAndGrids)
-{
+TEST(RlePattern, ReadsCommentsRulesAndGrids) {
   const struct {
     const char* file;
     bool hasRule;
@@ -174,8 +161,7 @@ TEST(RlePattern, ReadsCommentsRulesAndGrids)
   }
 }
 
-TEST(RlePattern, RefusesBadInputWithoutTouchingTheField)
-{
+TEST(RlePattern, RefusesBadInputWithoutTouchingTheField) {
   const struct {
     const char* file;
     const char* says;
@@ -222,17 +208,16 @@ TEST(RlePattern, RefusesBadInputWithoutTouchingTheField)
   }
 }
 
-TEST(RlePattern, NamesTheLineOfTheFault)
-{
+TEST(RlePattern, NamesTheLineOfTheFault) {
   RlePattern pattern;
   ASSERT_FALSE(pattern.Read(BString("#C x\nx = 3, y = 2\n3o$\n2bx!")));
-  EXPECT_EQ(Std(pattern.Error()), "line 4, column 3: 'x' is none of b, o, $ and ! of a "
-                                  "two-state pattern");
+  EXPECT_EQ(Std(pattern.Error()),
+            "line 4, column 3: 'x' is none of b, o, $ and ! of a "
+            "two-state pattern");
   EXPECT_EQ(pattern.ErrorPosition(), 24);
 }
 
-TEST(RlePattern, MovesBetweenFieldsWithTheirRule)
-{
+TEST(RlePattern, MovesBetweenFieldsWithTheirRule) {
   Combrix source;
   source.SetSize(64, 32);
   source.SetRule(0x000407E8);

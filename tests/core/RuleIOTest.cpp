@@ -11,20 +11,17 @@
 
 namespace {
 
-BString Bytes(const std::string& s)
-{
+BString Bytes(const std::string& s) {
   BString text;
   text.Append(s.data(), static_cast<int32>(s.size()));
   return text;
 }
 
-std::string Std(const BString& s)
-{
+std::string Std(const BString& s) {
   return std::string(s.String(), static_cast<size_t>(s.Length()));
 }
 
-TEST(RuleIO, TablesHoldClassBits)
-{
+TEST(RuleIO, TablesHoldClassBits) {
   // Each class appears exactly once over aa, bb and cc, and BITS lists the
   // same bits in writing order.
   uint32 seen = 0;
@@ -43,8 +40,7 @@ TEST(RuleIO, TablesHoldClassBits)
     EXPECT_EQ(BITS[i], order[i]) << i;
 }
 
-TEST(RuleIO, Rule2StringKnownWords)
-{
+TEST(RuleIO, Rule2StringKnownWords) {
   const struct {
     uint32 rule;
     const char* text;
@@ -66,8 +62,7 @@ TEST(RuleIO, Rule2StringKnownWords)
     EXPECT_EQ(Std(Rule2String(c.rule)), c.text) << std::hex << c.rule;
 }
 
-TEST(RuleIO, String2RuleReadsLeniently)
-{
+TEST(RuleIO, String2RuleReadsLeniently) {
   const struct {
     std::string text;
     uint32 rule;
@@ -86,33 +81,37 @@ TEST(RuleIO, String2RuleReadsLeniently)
       {"Ax3", 0},
       {"E2", 0},
       {"B0B1C5", 0},
-      {"A2 3", 0x00040000},     // a digit after a separator counts for nothing
+      {"A2 3", 0x00040000},  // a digit after a separator counts for nothing
       {"A2\t3", 0x00040000},
-      {"Ad2", 0},               // another hex letter ends the group
+      {"Ad2", 0},  // another hex letter ends the group
       {"A9 2", 0},
       {"AA2", 0x00040000},
       {"A0A0A0", 0x00010000},
       {"c234", 0x00000490},
       {"A2a2", 0x00040004},
-      {"A2\xC3\xA9" "3", 0x00040000},  // bytes from 0x80 up end the group
-      {std::string("A2\0" "3", 4), 0x00040000},
+      {"A2\xC3\xA9"
+       "3",
+       0x00040000},  // bytes from 0x80 up end the group
+      {std::string("A2\0"
+                   "3",
+                   4),
+       0x00040000},
       {"a0123456b234c234 A0123456B234C234", 0x1FFF1FFF},
       {"6A", 0},
-      {"C\x80" "2", 0},
+      {"C\x80"
+       "2",
+       0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(String2Rule(Bytes(c.text)), c.rule) << '"' << c.text << '"';
 }
 
-TEST(RuleIO, NotationRoundTripsEveryWord)
-{
+TEST(RuleIO, NotationRoundTripsEveryWord) {
   std::mt19937 random(99);
   for (int i = 0; i < 20000; i++) {
     uint32 r = random();
-    if (i % 4 == 1)
-      r &= random();  // sparser words
-    if (i % 4 == 2)
-      r |= random();  // denser words
+    if (i % 4 == 1) r &= random();  // sparser words
+    if (i % 4 == 2) r |= random();  // denser words
     const BString text = Rule2String(r);
     ASSERT_LE(text.Length(), 33) << std::hex << r;
     ASSERT_EQ(String2Rule(text), r & 0x1FFF1FFF) << std::hex << r << " \"" << Std(text) << '"';
@@ -126,22 +125,18 @@ class ScriptedIO : public BDataIO {
   ScriptedIO(std::string data, size_t piece = SIZE_MAX, int failAt = -1, ssize_t error = B_IO_ERROR)
       : fData(std::move(data)), fPiece(piece), fFailAt(failAt), fError(error) {}
 
-  ssize_t Read(void* buffer, size_t size) override
-  {
+  ssize_t Read(void* buffer, size_t size) override {
     fReads++;
     fRequests.push_back(size);
-    if (fFailAt >= 0 && fReads > fFailAt)
-      return fError;
+    if (fFailAt >= 0 && fReads > fFailAt) return fError;
     size_t n = std::min({size, fPiece, fData.size() - fPosition});
     memcpy(buffer, fData.data() + fPosition, n);
     fPosition += n;
     return static_cast<ssize_t>(n);
   }
-  ssize_t Write(const void* buffer, size_t size) override
-  {
+  ssize_t Write(const void* buffer, size_t size) override {
     fWrites++;
-    if (fFailAt >= 0)
-      return fError;
+    if (fFailAt >= 0) return fError;
     fData.append(static_cast<const char*>(buffer), size);
     return static_cast<ssize_t>(size);
   }
@@ -156,30 +151,38 @@ class ScriptedIO : public BDataIO {
   std::vector<size_t> fRequests;
 };
 
-std::string Pattern(size_t length)
-{
+std::string Pattern(size_t length) {
   std::string s(length, '\0');
   for (size_t i = 0; i < length; i++)
     s[i] = static_cast<char>('a' + (i * 7 + i / 26) % 26);
   return s;
 }
 
-TEST(RuleIO, ReadStringReadsUpToTheLimit)
-{
+TEST(RuleIO, ReadStringReadsUpToTheLimit) {
   const struct {
     size_t length;
     uint32 limit;
     size_t expected;
   } cases[] = {
-      {0, 65536, 0},          {1, 65536, 1},          {1023, 65536, 1023},
-      {1024, 65536, 1024},    {1025, 65536, 1025},    {5000, 65536, 5000},
-      {65536, 65536, 65536},  {65537, 65536, 65536},  {70000, 65536, 65536},
+      {0, 65536, 0},
+      {1, 65536, 1},
+      {1023, 65536, 1023},
+      {1024, 65536, 1024},
+      {1025, 65536, 1025},
+      {5000, 65536, 5000},
+      {65536, 65536, 65536},
+      {65537, 65536, 65536},
+      {70000, 65536, 65536},
       {5000, 2048, 2048},
       // The limit is checked between whole pieces of 1024 bytes: the piece
       // in which the total reaches it is kept whole, and the first piece is
       // always read.
-      {5000, 1500, 2048},     {5000, 1025, 2048},     {5000, 1024, 1024},
-      {5000, 1, 1024},        {5000, 0, 1024},        {500, 100, 500},
+      {5000, 1500, 2048},
+      {5000, 1025, 2048},
+      {5000, 1024, 1024},
+      {5000, 1, 1024},
+      {5000, 0, 1024},
+      {500, 100, 500},
   };
   for (const auto& c : cases) {
     const std::string data = Pattern(c.length);
@@ -191,8 +194,7 @@ TEST(RuleIO, ReadStringReadsUpToTheLimit)
   }
 }
 
-TEST(RuleIO, ReadStringStopsAtTheFirstShortPiece)
-{
+TEST(RuleIO, ReadStringStopsAtTheFirstShortPiece) {
   ScriptedIO source(Pattern(5000), 700);
   BString text;
   EXPECT_EQ(ReadString(&source, &text, 65536), 700);
@@ -200,8 +202,7 @@ TEST(RuleIO, ReadStringStopsAtTheFirstShortPiece)
   EXPECT_EQ(source.fReads, 1);
 }
 
-TEST(RuleIO, ReadStringAsksForWholePieces)
-{
+TEST(RuleIO, ReadStringAsksForWholePieces) {
   const struct {
     size_t length;
     uint32 limit;
@@ -217,8 +218,7 @@ TEST(RuleIO, ReadStringAsksForWholePieces)
   }
 }
 
-TEST(RuleIO, ReadStringReturnsTheFirstReadError)
-{
+TEST(RuleIO, ReadStringReturnsTheFirstReadError) {
   const struct {
     int failAt;
     ssize_t error;
@@ -231,8 +231,7 @@ TEST(RuleIO, ReadStringReturnsTheFirstReadError)
   }
 }
 
-TEST(RuleIO, ReadStringRefusesMissingArguments)
-{
+TEST(RuleIO, ReadStringRefusesMissingArguments) {
   BString text;
   EXPECT_LT(ReadString(nullptr, &text, 100), 0);
   BMemoryIO source("abc", 3);
@@ -245,13 +244,11 @@ struct Entry {
   bool operator==(const Entry& o) const { return name == o.name && rule == o.rule; }
 };
 
-std::ostream& operator<<(std::ostream& out, const Entry& e)
-{
+std::ostream& operator<<(std::ostream& out, const Entry& e) {
   return out << '{' << '"' << e.name << "\", 0x" << std::hex << e.rule << std::dec << '}';
 }
 
-std::vector<Entry> ReadAll(const BString& text)
-{
+std::vector<Entry> ReadAll(const BString& text) {
   std::vector<Entry> entries;
   int32 position = 0;
   uint32 rule = 0xDEADBEEF;
@@ -262,15 +259,15 @@ std::vector<Entry> ReadAll(const BString& text)
   return entries;
 }
 
-TEST(RuleIO, ReadRuleFindsEntryLines)
-{
+TEST(RuleIO, ReadRuleFindsEntryLines) {
   const std::string name70(70, 'n');
   const struct {
     const char* what;
     std::string text;
     std::vector<Entry> entries;
   } cases[] = {
-      {"document", "%Combrix vers.1.0\nfoo\ta3456 A2B2C2\nbar\t \n",
+      {"document",
+       "%Combrix vers.1.0\nfoo\ta3456 A2B2C2\nbar\t \n",
        {{"foo", 0x001C1920}, {"bar", 0}}},
       {"header only", "%Combrix vers.1.0\n", {}},
       {"empty", "", {}},
@@ -291,8 +288,7 @@ TEST(RuleIO, ReadRuleFindsEntryLines)
     EXPECT_EQ(ReadAll(Bytes(c.text)), c.entries) << c.what;
 }
 
-TEST(RuleIO, ReadRulePositions)
-{
+TEST(RuleIO, ReadRulePositions) {
   const BString text = Bytes("abc\tA2\nxyz\n");
   const struct {
     const char* what;
@@ -302,12 +298,9 @@ TEST(RuleIO, ReadRulePositions)
     const char* name;
   } cases[] = {
       // The name begins after the line feed before the tab, not at the position.
-      {"inside the name", 1, true, 7, "abc"},
-      {"at the tab", 3, true, 7, "abc"},
-      {"after the entry", 7, false, 11, nullptr},
-      {"at the end", 11, false, 11, nullptr},
-      {"beyond the end", 40, false, 40, nullptr},
-      {"before the start", -5, true, 7, "abc"},
+      {"inside the name", 1, true, 7, "abc"},     {"at the tab", 3, true, 7, "abc"},
+      {"after the entry", 7, false, 11, nullptr}, {"at the end", 11, false, 11, nullptr},
+      {"beyond the end", 40, false, 40, nullptr}, {"before the start", -5, true, 7, "abc"},
   };
   for (const auto& c : cases) {
     int32 position = c.start;
@@ -330,8 +323,7 @@ TEST(RuleIO, ReadRulePositions)
   EXPECT_FALSE(ReadRule(text, &position, &rule, nullptr));
 }
 
-TEST(RuleIO, WriteRuleAppendsOneLine)
-{
+TEST(RuleIO, WriteRuleAppendsOneLine) {
   BString text("%Combrix vers.1.0\n");
   WriteRule(&text, 0, "none");
   EXPECT_EQ(Std(text), "%Combrix vers.1.0\nnone\t \n");
@@ -344,8 +336,7 @@ TEST(RuleIO, WriteRuleAppendsOneLine)
 
 // Names survive up to 63 bytes and rule words as far as the notation
 // carries them.
-TEST(RuleIO, WrittenLinesReadBack)
-{
+TEST(RuleIO, WrittenLinesReadBack) {
   std::mt19937 random(7);
   BString text("%Combrix vers.1.0\n");
   std::vector<Entry> expected;
@@ -363,8 +354,7 @@ TEST(RuleIO, WrittenLinesReadBack)
   EXPECT_EQ(ReadAll(text), expected);
 }
 
-TEST(RuleIO, WriteStringWritesOnce)
-{
+TEST(RuleIO, WriteStringWritesOnce) {
   BString text = Bytes("%Combrix vers.1.0\nnone\t \n");
   ScriptedIO sink("");
   EXPECT_EQ(WriteString(&sink, &text), 25);

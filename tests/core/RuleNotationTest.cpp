@@ -10,18 +10,15 @@
 
 namespace {
 
-std::string Std(const BString& s)
-{
+std::string Std(const BString& s) {
   return std::string(s.String(), static_cast<size_t>(s.Length()));
 }
 
-RuleParseResult Parse(const std::string& text)
-{
+RuleParseResult Parse(const std::string& text) {
   return ParseRuleText(text.data(), static_cast<int32>(text.size()));
 }
 
-TEST(RuleNotation, NeighbourClassAgreesWithTheNaiveModel)
-{
+TEST(RuleNotation, NeighbourClassAgreesWithTheNaiveModel) {
   for (uint32 set = 0; set < 64; set++) {
     bool alive[naive::kDirections];
     for (int k = 0; k < naive::kDirections; k++)
@@ -30,8 +27,7 @@ TEST(RuleNotation, NeighbourClassAgreesWithTheNaiveModel)
   }
 }
 
-TEST(RuleNotation, WritesTheSlashForm)
-{
+TEST(RuleNotation, WritesTheSlashForm) {
   const struct {
     uint32 rule;
     const char* slash;
@@ -53,8 +49,7 @@ TEST(RuleNotation, WritesTheSlashForm)
   }
 }
 
-TEST(RuleNotation, MapBitsFollowTheMirroredGrid)
-{
+TEST(RuleNotation, MapBitsFollowTheMirroredGrid) {
   // Computed by hand from the MAP's bit order and confirmed with bgolly:
   // birth on one neighbour, and birth on one plus survival on none.
   EXPECT_EQ(Std(RuleToMapText(0x00020000)), "MAPaACAAIAAAACAAAAAAAAAAA");
@@ -63,8 +58,7 @@ TEST(RuleNotation, MapBitsFollowTheMirroredGrid)
   EXPECT_EQ(Std(RuleToMapText(0x1FFF1FFF | 0xE000E000)), "MAP/////////////////////w");
 }
 
-TEST(RuleNotation, ReadsEveryForm)
-{
+TEST(RuleNotation, ReadsEveryForm) {
   const struct {
     const char* text;
     uint32 rule;
@@ -97,8 +91,7 @@ TEST(RuleNotation, ReadsEveryForm)
   }
 }
 
-TEST(RuleNotation, SaysWhatIsWrongAndWhere)
-{
+TEST(RuleNotation, SaysWhatIsWrongAndWhere) {
   const struct {
     const char* text;
     int32 position;
@@ -121,7 +114,9 @@ TEST(RuleNotation, SaysWhatIsWrongAndWhere)
       {"B2", 2, "followed by S"},
       {"B2/", 3, "followed by S"},
       {"B2/S2Hx", 6, "'x' after the closing H"},
-      {"B2/S2o\xff" "H", 6, "byte 0xFF"},
+      {"B2/S2o\xff"
+       "H",
+       6, "byte 0xFF"},
       {"MAPaACAAIAAAACAAAAAAAAAA", 24, "22 characters, not 21"},
       {"MAPaACAAIAAAACAAAAAAAAAAAA", 3, "22 characters, not 23"},
       {"MAPaACAAIAAAACAAAAAAAAA!A", 23, "'!' is no base64"},
@@ -146,8 +141,7 @@ TEST(RuleNotation, SaysWhatIsWrongAndWhere)
   EXPECT_NE(Std(square.error).find("square grid (eight"), std::string::npos);
 }
 
-void ExpectRoundTrip(uint32 rule)
-{
+void ExpectRoundTrip(uint32 rule) {
   const uint32 word = rule & 0x1FFF1FFF;
   const RuleParseResult slash = ParseRuleText(RuleToSlashText(rule));
   const RuleParseResult lower = ParseRuleText(RuleToLowerText(rule));
@@ -158,8 +152,7 @@ void ExpectRoundTrip(uint32 rule)
   ASSERT_EQ(map.rule, word) << RuleToMapText(rule).String();
 }
 
-TEST(RuleNotation, EveryFormReadsBackWhatWasWritten)
-{
+TEST(RuleNotation, EveryFormReadsBackWhatWasWritten) {
   std::vector<uint32> rules = {0, 0x1FFF1FFF, 0xFFFFFFFF, 0x00010000, 0x00001000, 0x001C1920};
   for (int bit = 0; bit < 32; bit++) {
     rules.push_back(1u << bit);
@@ -172,8 +165,7 @@ TEST(RuleNotation, EveryFormReadsBackWhatWasWritten)
     ExpectRoundTrip(rule);
 }
 
-TEST(RuleNotation, ExclusionsMeanTheOtherLetters)
-{
+TEST(RuleNotation, ExclusionsMeanTheOtherLetters) {
   // "n-x" against the remaining letters written out, for every count and
   // letter set.
   const char* letters[] = {"o", "m", "p", "om", "op", "mp", "omp"};

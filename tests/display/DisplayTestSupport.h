@@ -5,13 +5,13 @@
 
 #include "Eventually.h"
 
-#include "app/private/AppRegistry.h"
 #include "app/Looper.h"
 #include "app/Message.h"
-#include "testing/DisplayDriver.h"
+#include "app/private/AppRegistry.h"
 #include "interface/Screen.h"
 #include "interface/Window.h"
 #include "kernel/OS.h"
+#include "testing/DisplayDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -31,15 +31,13 @@ inline void EnsureHeadless() {
 // Safety net for waits that should end at once.
 inline constexpr bigtime_t kDeadline = 20000000;
 
-
 // A looper that keeps every message it is sent, in order of arrival.
 class Recorder : public BLooper {
  public:
   Recorder() : BLooper("recorder") { Run(); }
 
   void MessageReceived(BMessage* message) override {
-    if (message->what == kDrain)
-      return;
+    if (message->what == kDrain) return;
     std::lock_guard<std::mutex> lock(fMutex);
     fMessages.push_back(*message);
     fChanged.notify_all();
@@ -78,8 +76,7 @@ class Recorder : public BLooper {
   }
   // Quits the recorder; it deletes itself.
   void Stop() {
-    if (Lock())
-      Quit();
+    if (Lock()) Quit();
   }
 
  private:
@@ -123,13 +120,13 @@ struct Picture {
   int32 width = 0;
   int32 height = 0;
 
-  uint32 At(int32 x, int32 y) const { return pixels[static_cast<size_t>(y * width + x)] & 0xffffff; }
+  uint32 At(int32 x, int32 y) const {
+    return pixels[static_cast<size_t>(y * width + x)] & 0xffffff;
+  }
   bool operator==(const Picture& other) const {
-    if (width != other.width || height != other.height)
-      return false;
+    if (width != other.width || height != other.height) return false;
     for (size_t i = 0; i < pixels.size(); i++) {
-      if ((pixels[i] & 0xffffff) != (other.pixels[i] & 0xffffff))
-        return false;
+      if ((pixels[i] & 0xffffff) != (other.pixels[i] & 0xffffff)) return false;
     }
     return true;
   }

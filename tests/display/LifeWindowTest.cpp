@@ -30,7 +30,9 @@ const uint32 kActivated = ep::kSetColor;
 // Palette indexes that differ from column to column and row to row, so that
 // a shift by a pixel or a row shows. 255 is left out: it is the transparent
 // index of 8-bit bitmaps.
-uint8 Pattern(int32 x, int32 y, int32 seed) { return static_cast<uint8>((x * 7 + y * 13 + seed) % 255); }
+uint8 Pattern(int32 x, int32 y, int32 seed) {
+  return static_cast<uint8>((x * 7 + y * 13 + seed) % 255);
+}
 
 class LifeWindowTest : public ::testing::Test {
  protected:
@@ -61,8 +63,7 @@ class LifeWindowTest : public ::testing::Test {
 
   // Renders a picture as the daemon would: under the buffer lock.
   bool Paint(int32 seed) {
-    if (!screen->LockBuffer())
-      return false;
+    if (!screen->LockBuffer()) return false;
     PixelMap map = screen->GetBufferInfo();
     uint8* bits = static_cast<uint8*>(map.bits);
     for (int32 y = 0; y < map.height; y++) {
@@ -83,9 +84,8 @@ class LifeWindowTest : public ::testing::Test {
       for (int32 x = 0; x < picture.width; x++) {
         const uint32 expected = dtest::PaletteRgb(Pattern(x + 4, y, seed));
         if (picture.At(x, y) != expected) {
-          return ::testing::AssertionFailure()
-                 << "pixel (" << x << ", " << y << ") is " << std::hex << picture.At(x, y)
-                 << ", expected " << expected;
+          return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex
+                                               << picture.At(x, y) << ", expected " << expected;
         }
       }
     }
@@ -124,8 +124,7 @@ TEST_F(LifeWindowTest, WindowAndViewGeometry) {
   int32 lockers = 0;
   for (int32 i = 0; i < window->CountHandlers(); i++) {
     const char* name = window->HandlerAt(i)->Name();
-    if (name != nullptr && std::string(name) == "LifeWindow locker")
-      lockers++;
+    if (name != nullptr && std::string(name) == "LifeWindow locker") lockers++;
   }
   EXPECT_EQ(lockers, 1);
 
@@ -228,8 +227,7 @@ TEST_P(VisibilityTest, BufferFollowsVisibility) {
     Settle();
     std::vector<uint32> codes;
     for (uint32 code : recorder->Codes()) {
-      if (code != kActivated)
-        codes.push_back(code);
+      if (code != kActivated) codes.push_back(code);
     }
     EXPECT_EQ(codes, step.codes) << step.what;
     const bool rendered = Paint(7);
@@ -239,37 +237,36 @@ TEST_P(VisibilityTest, BufferFollowsVisibility) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stories, VisibilityTest,
-    ::testing::Values(
-        Story{"MinimizeAndRestore",
-              {{"minimize", Minimize, {kHidden}, false},
-               {"minimize again", Minimize, {}, false},
-               {"restore", Restore, {kVisible}, true},
-               {"restore again", Restore, {}, true}}},
-        Story{"ActivationRestores",
-              {{"minimize", Minimize, {kHidden}, false},
-               {"activate", ActivateFromProgram, {kVisible}, true},
-               {"minimize again", Minimize, {kHidden}, false},
-               {"user activates", DisplayDriver::Activate, {kVisible}, true}}},
-        Story{"WorkspaceSwitch",
-              {{"switch away", ToWorkspace1, {kHidden}, false},
-               {"switch back", ToWorkspace0, {kVisible}, true}}},
-        Story{"WindowMovedToAnotherWorkspace",
-              {{"move away", MoveToWorkspace1, {kHidden}, false},
-               {"move back", MoveToWorkspace0, {kVisible}, true}}},
-        Story{"MinimizedWindowStaysHiddenOnItsWorkspace",
-              {{"minimize", Minimize, {kHidden}, false},
-               {"switch away", ToWorkspace1, {}, false},
-               {"switch back", ToWorkspace0, {}, false},
-               {"restore", Restore, {kVisible}, true}}},
-        Story{"RestoredOnAnotherWorkspaceStaysHidden",
-              {{"switch away", ToWorkspace1, {kHidden}, false},
-               {"minimize", Minimize, {}, false},
-               {"restore", Restore, {}, false},
-               {"switch back", ToWorkspace0, {kVisible}, true}}},
-        Story{"CloseBoxMinimizes",
-              {{"close", DisplayDriver::CloseBox, {kHidden, kHidden}, false},
-               {"close while minimized", DisplayDriver::CloseBox, {kHidden}, false},
-               {"restore", Restore, {kVisible}, true}}}),
+    ::testing::Values(Story{"MinimizeAndRestore",
+                            {{"minimize", Minimize, {kHidden}, false},
+                             {"minimize again", Minimize, {}, false},
+                             {"restore", Restore, {kVisible}, true},
+                             {"restore again", Restore, {}, true}}},
+                      Story{"ActivationRestores",
+                            {{"minimize", Minimize, {kHidden}, false},
+                             {"activate", ActivateFromProgram, {kVisible}, true},
+                             {"minimize again", Minimize, {kHidden}, false},
+                             {"user activates", DisplayDriver::Activate, {kVisible}, true}}},
+                      Story{"WorkspaceSwitch",
+                            {{"switch away", ToWorkspace1, {kHidden}, false},
+                             {"switch back", ToWorkspace0, {kVisible}, true}}},
+                      Story{"WindowMovedToAnotherWorkspace",
+                            {{"move away", MoveToWorkspace1, {kHidden}, false},
+                             {"move back", MoveToWorkspace0, {kVisible}, true}}},
+                      Story{"MinimizedWindowStaysHiddenOnItsWorkspace",
+                            {{"minimize", Minimize, {kHidden}, false},
+                             {"switch away", ToWorkspace1, {}, false},
+                             {"switch back", ToWorkspace0, {}, false},
+                             {"restore", Restore, {kVisible}, true}}},
+                      Story{"RestoredOnAnotherWorkspaceStaysHidden",
+                            {{"switch away", ToWorkspace1, {kHidden}, false},
+                             {"minimize", Minimize, {}, false},
+                             {"restore", Restore, {}, false},
+                             {"switch back", ToWorkspace0, {kVisible}, true}}},
+                      Story{"CloseBoxMinimizes",
+                            {{"close", DisplayDriver::CloseBox, {kHidden, kHidden}, false},
+                             {"close while minimized", DisplayDriver::CloseBox, {kHidden}, false},
+                             {"restore", Restore, {kVisible}, true}}}),
     [](const ::testing::TestParamInfo<Story>& info) { return std::string(info.param.name); });
 
 TEST_F(LifeWindowTest, CloseBoxNeverClosesTheWindow) {
@@ -303,8 +300,7 @@ TEST_F(LifeWindowTest, EveryActivationIsReported) {
   EXPECT_EQ(recorder->Count(kVisible), 0);
   EXPECT_EQ(recorder->Count(kHidden), 0);
   EXPECT_TRUE(Paint(1));
-  if (other->Lock())
-    other->Quit();
+  if (other->Lock()) other->Quit();
 }
 
 TEST_F(LifeWindowTest, ResizingStaysWithinTheBitmap) {
@@ -405,8 +401,7 @@ TEST(LifeWindowTeardownTest, DestroyedWhileTheWindowWaitsOnAFullTarget) {
   // The window thread is stuck in its kSetColor send, holding its lock.
   ASSERT_TRUE(eventually([&] {
     const status_t status = window->LockWithTimeout(1000);
-    if (status == B_OK)
-      window->Unlock();
+    if (status == B_OK) window->Unlock();
     return status == B_TIMED_OUT;
   }));
 

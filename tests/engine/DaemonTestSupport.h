@@ -8,7 +8,6 @@
 
 #include <functional>
 
-
 // The frame loop is waiting in its step-mode check.
 inline bool BlockedOnStep(const LifeDaemon& daemon) {
   int32 count = 0;

@@ -54,8 +54,7 @@ class EngineEndToEndTest : public ::testing::Test {
     engine->Run();
   }
   void TearDown() override {
-    if (engine->Lock())
-      engine->Quit();
+    if (engine->Lock()) engine->Quit();
     EXPECT_EQ(dtest::DisplayWindow(), nullptr);
   }
 
@@ -92,11 +91,9 @@ TEST_F(EngineEndToEndTest, DisplayShowsTheLivingField) {
 
   const uint32 dead = dtest::Rgb(screen.ColorForIndex(screen.IndexForColor(colors[0])));
   auto isField = [&](const Picture& p) {
-    if (p.width == 0)
-      return false;
+    if (p.width == 0) return false;
     for (uint32 px : p.pixels) {
-      if (allowed.count(px & 0xffffff) == 0)
-        return false;
+      if (allowed.count(px & 0xffffff) == 0) return false;
     }
     return true;
   };
@@ -131,7 +128,8 @@ TEST_F(EngineEndToEndTest, DisplayShowsTheLivingField) {
     ASSERT_TRUE(eventually([&] {
       next = dtest::ReadPicture(window);
       return !(next == previous);
-    })) << "frame " << frame;
+    })) << "frame "
+        << frame;
     EXPECT_TRUE(isField(next)) << "frame " << frame;
     previous = next;
   }

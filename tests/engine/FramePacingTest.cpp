@@ -25,7 +25,8 @@ const PacingCase kWorked[] = {
 
 TEST(FramePacingTest, WorkedExamples) {
   for (const PacingCase& c : kWorked) {
-    EXPECT_EQ(PlanSleep(c.workSum, c.speed), c.sleep) << "work sum " << c.workSum << " speed " << c.speed;
+    EXPECT_EQ(PlanSleep(c.workSum, c.speed), c.sleep)
+        << "work sum " << c.workSum << " speed " << c.speed;
   }
 }
 
@@ -33,21 +34,22 @@ TEST(FramePacingTest, WorkedExamples) {
 // average below 1 us, and a target of 0 frames per minute (maximum 1 or 0
 // gives floor 0, and speed below 100 rounds the target down to 0).
 const PacingCase kDegenerate[] = {
-    {0, 0, 999999},             // average counts as 1 us: 60 fpm floor
-    {9, 50, 1},                 // target 30000030 fpm: the sleep comes out 0
+    {0, 0, 999999},  // average counts as 1 us: 60 fpm floor
+    {9, 50, 1},      // target 30000030 fpm: the sleep comes out 0
     {0, 100, 1},
-    {-50, 0, 999999},           // a clock step backwards is treated like 0
-    {300000010, 0, 1000000},    // average just above 30 s: maximum 1
-    {400000000, 99, 1000000},   // maximum 1, floor 0, target 0
-    {600000000, 50, 1},         // average exactly 60 s: maximum 1, sleep 0
-    {600000010, 0, 1},          // maximum 0: 60 s minus more than 60 s
+    {-50, 0, 999999},          // a clock step backwards is treated like 0
+    {300000010, 0, 1000000},   // average just above 30 s: maximum 1
+    {400000000, 99, 1000000},  // maximum 1, floor 0, target 0
+    {600000000, 50, 1},        // average exactly 60 s: maximum 1, sleep 0
+    {600000010, 0, 1},         // maximum 0: 60 s minus more than 60 s
     {700000000, 100, 1},
-    {9000000000000LL, 0, 1},    // absurd averages stay in range
+    {9000000000000LL, 0, 1},  // absurd averages stay in range
 };
 
 TEST(FramePacingTest, DegenerateAveragesStayInRange) {
   for (const PacingCase& c : kDegenerate) {
-    EXPECT_EQ(PlanSleep(c.workSum, c.speed), c.sleep) << "work sum " << c.workSum << " speed " << c.speed;
+    EXPECT_EQ(PlanSleep(c.workSum, c.speed), c.sleep)
+        << "work sum " << c.workSum << " speed " << c.speed;
   }
 }
 
@@ -65,10 +67,19 @@ TEST(FramePacingTest, ClampBounds) {
   const struct {
     bigtime_t in, out;
   } cases[] = {
-      {INT64_MIN, 1}, {-1000000, 1}, {-1, 1}, {0, 1}, {1, 1}, {2, 2},
-      {999999, 999999}, {1000000, 1000000}, {1000001, 1000000}, {INT64_MAX, 1000000},
+      {INT64_MIN, 1},
+      {-1000000, 1},
+      {-1, 1},
+      {0, 1},
+      {1, 1},
+      {2, 2},
+      {999999, 999999},
+      {1000000, 1000000},
+      {1000001, 1000000},
+      {INT64_MAX, 1000000},
   };
-  for (const auto& c : cases) EXPECT_EQ(ClampSleep(c.in), c.out) << c.in;
+  for (const auto& c : cases)
+    EXPECT_EQ(ClampSleep(c.in), c.out) << c.in;
 }
 
 // Over a sweep of sums, a faster speed never sleeps longer, and the sleep

@@ -1,14 +1,14 @@
 #include "core/EngineProtocol.h"
 #include "engine/GenerationHandler.h"
 
+#include "DaemonLooper.h"
 #include "app/Looper.h"
 #include "app/Message.h"
 #include "app/Messenger.h"
-#include "DaemonLooper.h"
 #include "core/Combrix.h"
 #include "core/RlePattern.h"
-#include "support/TypeConstants.h"
 #include "engine/LifeDaemon.h"
+#include "support/TypeConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,8 @@ int32 LiveCells(const Combrix* field) {
   const PixelMap map = field->GetBufferInfo();
   const uint32* words = static_cast<const uint32*>(map.bits);
   int32 live = 0;
-  for (int32 i = 0; i < map.height * map.bitsPerRow / 32; i++) live += __builtin_popcount(words[i]);
+  for (int32 i = 0; i < map.height * map.bitsPerRow / 32; i++)
+    live += __builtin_popcount(words[i]);
   return live;
 }
 
@@ -31,7 +32,8 @@ class GenerationHandlerTest : public ::testing::Test {
   void SetUp() override {
     daemon.SetSpeed(100);
     handler = new GenerationHandler(&daemon);
-    looper = new DaemonLooper(&daemon, "generation test looper");  // locked by this thread until Run()
+    looper =
+        new DaemonLooper(&daemon, "generation test looper");  // locked by this thread until Run()
     looper->AddHandler(handler);
     looper->Run();
     ASSERT_EQ(daemon.Resume(), B_OK);
@@ -113,10 +115,8 @@ TEST_F(GenerationHandlerTest, RuleTravelsAsTheSameBits) {
     uint32 rule;
     int32 reported;
   } cases[] = {
-      {0x001C1920, 1841440},
-      {0x80010000, INT32_MIN + 0x10000},  // bit 31 set reads as negative
-      {0xFFFFFFFF, -1},
-      {0x00000000, 0},
+      {0x001C1920, 1841440},    {0x80010000, INT32_MIN + 0x10000},  // bit 31 set reads as negative
+      {0xFFFFFFFF, -1},         {0x00000000, 0},
       {0x1FFF1FFF, 0x1FFF1FFF},
   };
   for (const auto& c : cases) {
@@ -163,7 +163,8 @@ TEST_F(GenerationHandlerTest, ResizeRoundsDownAndKeepsTheRule) {
     int16 width, height;
     int32 gotWidth, gotHeight;
   } cases[] = {
-      {100, 70, 96, 64}, {31, 0, 32, 32}, {-40, 5, 32, 32}, {32767, 32, 32736, 32}, {64, 64, 64, 64},
+      {100, 70, 96, 64},      {31, 0, 32, 32},  {-40, 5, 32, 32},
+      {32767, 32, 32736, 32}, {64, 64, 64, 64},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
@@ -181,8 +182,8 @@ TEST_F(GenerationHandlerTest, ResizeNeedsBothSizes) {
   BMessage wrongType(ep::kResizeField);
   wrongType.AddInt32(ep::kWidthField, 64);
   wrongType.AddInt32(ep::kHeightField, 64);
-  for (const BMessage& message :
-       {SizeMessage(true, 64, false, 0), SizeMessage(false, 0, true, 64), SizeMessage(false, 0, false, 0), wrongType}) {
+  for (const BMessage& message : {SizeMessage(true, 64, false, 0), SizeMessage(false, 0, true, 64),
+                                  SizeMessage(false, 0, false, 0), wrongType}) {
     Send(message);
     const FieldState state = Attached();
     EXPECT_TRUE(state.attached);  // the ready field stays attached

@@ -61,25 +61,22 @@ struct CountCase {
 };
 
 const CountCase kCases[] = {
-    {3, true, kBlinkingRings, 3, 4},
-    {3, false, kBlinkingRings, 3, 3},
-    {4, true, kBlinkingRings, 4, 4},
-    {4, false, kBlinkingRings, 4, 4},
-    {1, true, kBlinkingRings, 1, 2},
-    {2, true, kBlinkingRings, 2, 2},
-    {3, true, kGrowingHexagon, 3, 3},
-    {5, true, kGrowingHexagon, 5, 5},
+    {3, true, kBlinkingRings, 3, 4},  {3, false, kBlinkingRings, 3, 3},
+    {4, true, kBlinkingRings, 4, 4},  {4, false, kBlinkingRings, 4, 4},
+    {1, true, kBlinkingRings, 1, 2},  {2, true, kBlinkingRings, 2, 2},
+    {3, true, kGrowingHexagon, 3, 3}, {5, true, kGrowingHexagon, 5, 5},
 };
 
 TEST(GenerationsPerFrame, PeriodAndFlashRounding) {
   ASSERT_TRUE(CanFlash(kBlinkingRings));
   ASSERT_FALSE(CanFlash(kGrowingHexagon));
   for (const CountCase& c : kCases) {
-    SCOPED_TRACE(testing::Message() << "period " << c.period << " avoid " << c.avoidFlash << " rule "
-                                    << std::hex << c.rule);
+    SCOPED_TRACE(testing::Message() << "period " << c.period << " avoid " << c.avoidFlash
+                                    << " rule " << std::hex << c.rule);
     const auto states = ReferenceStates(c.rule);
     for (size_t a = 0; a < states.size(); a++)
-      for (size_t b = a + 1; b < states.size(); b++) ASSERT_NE(states[a], states[b]) << a << " " << b;
+      for (size_t b = a + 1; b < states.size(); b++)
+        ASSERT_NE(states[a], states[b]) << a << " " << b;
 
     Combrix field;
     field.SetSize(kSize, kSize);
@@ -110,7 +107,8 @@ TEST(GenerationsPerFrame, PeriodAndFlashRounding) {
     ASSERT_TRUE(log.WaitForFrames(kFrames));
 
     std::vector<int32> expected{c.first};
-    while (expected.size() < static_cast<size_t>(kFrames)) expected.push_back(expected.back() + c.later);
+    while (expected.size() < static_cast<size_t>(kFrames))
+      expected.push_back(expected.back() + c.later);
     {
       std::lock_guard<std::mutex> guard(lock);
       EXPECT_EQ(generations, expected);

@@ -56,14 +56,16 @@ TEST(LifeDaemonSettings, DefaultsAndClamps) {
 
   const struct {
     int32 in, out;
-  } periods[] = {{0, 1}, {-7, 1}, {INT32_MIN, 1}, {1, 1}, {17, 17}, {30, 30}, {31, 30}, {INT32_MAX, 30}};
+  } periods[] = {{0, 1},   {-7, 1},  {INT32_MIN, 1}, {1, 1},
+                 {17, 17}, {30, 30}, {31, 30},       {INT32_MAX, 30}};
   for (const auto& c : periods) {
     daemon.SetPeriod(c.in);
     EXPECT_EQ(daemon.Period(), c.out) << c.in;
   }
   const struct {
     int32 in, out;
-  } speeds[] = {{-5, 0}, {INT32_MIN, 0}, {0, 0}, {63, 63}, {100, 100}, {101, 100}, {INT32_MAX, 100}};
+  } speeds[] = {{-5, 0},    {INT32_MIN, 0}, {0, 0},          {63, 63},
+                {100, 100}, {101, 100},     {INT32_MAX, 100}};
   for (const auto& c : speeds) {
     daemon.SetSpeed(c.in);
     EXPECT_EQ(daemon.Speed(), c.out) << c.in;
@@ -129,7 +131,8 @@ TEST_F(DaemonTest, RefusedBufferSkipsRenderingButStillSyncs) {
         source->bitsPerRow != expected.bitsPerRow)
       badSource++;
     const PixelMap map = screen.Map();
-    if (destination->bits != map.bits || destination->width != map.width || destination->pixelSize != 8)
+    if (destination->bits != map.bits || destination->width != map.width ||
+        destination->pixelSize != 8)
       badDestination++;
   });
   AttachAll();

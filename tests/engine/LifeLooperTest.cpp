@@ -57,8 +57,7 @@ class LifeLooperTest : public ::testing::Test {
   void SetUp() override { dtest::EnsureHeadless(); }
 
   void TearDown() override {
-    if (engine != nullptr && engine->Lock())
-      engine->Quit();
+    if (engine != nullptr && engine->Lock()) engine->Quit();
     engine = nullptr;
     EXPECT_EQ(dtest::DisplayWindow(), nullptr);
   }
@@ -81,8 +80,7 @@ class LifeLooperTest : public ::testing::Test {
   BMessage Request(uint32 what) { return Request(BMessage(what)); }
   BMessage WithInt32(uint32 what, const char* name, std::optional<int32> value) {
     BMessage message(what);
-    if (value)
-      message.AddInt32(name, *value);
+    if (value) message.AddInt32(name, *value);
     return message;
   }
 
@@ -111,7 +109,8 @@ TEST_F(LifeLooperTest, MessagesFindTheirHandlerAlongTheChain) {
   std::vector<std::string> chain;
   for (BHandler* h = engine->PreferredHandler(); h != nullptr && h != engine; h = h->NextHandler())
     chain.push_back(h->Name() != nullptr ? h->Name() : "?");
-  EXPECT_EQ(chain, (std::vector<std::string>{"ScreenHandler", "GenerationHandler", "RenderHandler"}));
+  EXPECT_EQ(chain,
+            (std::vector<std::string>{"ScreenHandler", "GenerationHandler", "RenderHandler"}));
   EXPECT_EQ(engine->PreferredHandler()->NextHandler()->NextHandler()->NextHandler(), engine);
   engine->Unlock();
 
@@ -130,7 +129,8 @@ TEST_F(LifeLooperTest, MessagesFindTheirHandlerAlongTheChain) {
       {"the end of the queue from the looper", BMessage(ep::kSync), ep::kSync},
       {"a command the screen handler consumes", BMessage(ep::kScreenNoOp), B_NO_REPLY},
       {"a command the render handler consumes", scale, B_NO_REPLY},
-      {"display notifications change nothing", BMessage(ep::kScreenHidden), B_MESSAGE_NOT_UNDERSTOOD},
+      {"display notifications change nothing", BMessage(ep::kScreenHidden),
+       B_MESSAGE_NOT_UNDERSTOOD},
       {"an unknown code reaches the end", BMessage('CbZ9'), B_MESSAGE_NOT_UNDERSTOOD},
   };
   for (const Case& c : cases)

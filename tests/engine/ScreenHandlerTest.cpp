@@ -126,8 +126,9 @@ TEST_F(ScreenHandlerTest, PassesOnAllButItsOwnCodes) {
                           ep::kGetRule,    ep::kSetScale,    ep::kGetSpeed,     'CbS3'};
   for (uint32 code : codes)
     Send(code);
-  const std::vector<uint32> passed = {ep::kScreenShown, ep::kScreenHidden, ep::kSetColor,
-                                      ep::kGetRule,     ep::kSetScale,     ep::kGetSpeed, 'CbS3'};
+  const std::vector<uint32> passed = {
+      ep::kScreenShown, ep::kScreenHidden, ep::kSetColor, ep::kGetRule,
+      ep::kSetScale,    ep::kGetSpeed,     'CbS3'};
   EXPECT_EQ(tail->Codes(), passed);
   EXPECT_EQ(Screen(), nullptr);
 }

@@ -78,9 +78,7 @@ TEST(ThreadTest, NameAndPriority) {
 // The destructor kills and waits; both must be harmless whatever state the
 // thread is in.
 TEST(ThreadTest, DestructorIsSafeInEveryState) {
-  {
-    ValueThread neverResumed;
-  }
+  { ValueThread neverResumed; }
   {
     ValueThread finished;
     ASSERT_EQ(finished.Resume(), B_OK);

@@ -1,12 +1,12 @@
 // BufferedRenderer: the middle buffer's geometry, its life, and the failure
 // of its area.
-#include "render/MakeRenderers.h"
 #include "render/BufferedRenderer.h"
 #include "render/HexRendererF8_1.h"
 #include "render/HexRendererF8_2.h"
 #include "render/HexRendererF8_4.h"
 #include "render/HexRendererF8_8.h"
 #include "render/LifeRenderer.h"
+#include "render/MakeRenderers.h"
 #include "render/RenderRow_1_4GR.h"
 
 #include "kernel/OS.h"
@@ -36,8 +36,7 @@ class Stage : public Renderer {
   void Render(const PixelMap* source, PixelMap* destination) override {
     log->sources.push_back(*source);
     log->destinations.push_back(*destination);
-    if (mark != 0)
-      *static_cast<uint8*>(destination->bits) = mark;
+    if (mark != 0) *static_cast<uint8*>(destination->bits) = mark;
   }
 
  private:
@@ -79,8 +78,8 @@ TEST_F(BufferedRendererTest, MiddleBufferOfEachDotSizeOn512By512) {
   PixelMap destination(pixels.data(), 0, 512 * 8, 512, 512, 8);
   for (const Row& row : table) {
     SCOPED_TRACE("dot size " + std::to_string(row.size));
-    BufferedRenderer renderer(new LifeRenderer(new RenderRow_1_4GR, nullptr),
-                              make_dots(row.size), 4);
+    BufferedRenderer renderer(new LifeRenderer(new RenderRow_1_4GR, nullptr), make_dots(row.size),
+                              4);
     renderer.Render(&source, &destination);
     const PixelMap& buffer = renderer.Buffer();
     EXPECT_GE(renderer.BufferArea(), 0);
@@ -148,8 +147,7 @@ TEST_F(BufferedRendererTest, AFailedAreaPaintsNothingAndIsTriedAgain) {
   std::vector<uint8> pixels(64 * 8, 0xEE);
   PixelMap source(cells.data(), 0, 64, 64, 8, 1);
   PixelMap destination(pixels.data(), 0, 64 * 8, 64, 8, 8);
-  BufferedRenderer renderer(new LifeRenderer(new RenderRow_1_4GR, nullptr), new HexRendererF8_1,
-                            4);
+  BufferedRenderer renderer(new LifeRenderer(new RenderRow_1_4GR, nullptr), new HexRendererF8_1, 4);
   debug_fail_next_areas(2);
   renderer.Render(&source, &destination);
   EXPECT_LT(renderer.BufferArea(), 0);

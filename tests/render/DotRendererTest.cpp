@@ -4,13 +4,13 @@
 // and destinations are pre-filled so that untouched pixels can be checked.
 #include "RenderModel.h"
 
-#include "render/MakeRenderers.h"
+#include "core/PixelMap.h"
 #include "render/ColorDataF8.h"
 #include "render/HexRendererF8_1.h"
 #include "render/HexRendererF8_2.h"
 #include "render/HexRendererF8_4.h"
 #include "render/HexRendererF8_8.h"
-#include "core/PixelMap.h"
+#include "render/MakeRenderers.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +148,10 @@ TEST_F(DotRendererTest, HandWrittenRows) {
   };
   const std::vector<Case> cases = {
       // Dot size 1: odd rows are not shifted.
-      {1, {{1, 2, 3, 4}, {5, 6, 7, 8}}, 5, 3,
+      {1,
+       {{1, 2, 3, 4}, {5, 6, 7, 8}},
+       5,
+       3,
        {{c(1), c(2), c(3), c(4), o}, {c(5), c(6), c(7), c(8), o}, {o, o, o, o, o}}},
       // Six cells: the last pair of cells gets its two pixels only.
       {1, {{1, 2, 3, 4, 5, 6}}, 6, 1, {{c(1), c(2), c(3), c(4), c(5), c(6)}}},
@@ -156,13 +159,19 @@ TEST_F(DotRendererTest, HandWrittenRows) {
       {1, {{1, 2, 3, 4, 5, 6, 7}}, 8, 1, {{c(1), c(2), c(3), c(4), c(5), c(6), o, o}}},
       // Dot size 2: byte 0x3A; the odd row starts with a clear pixel and
       // drops the right pixel of its last cell.
-      {2, {{3, 10}, {1, 2}}, 6, 4,
+      {2,
+       {{3, 10}, {1, 2}},
+       6,
+       4,
        {{c(3), c(3), c(10), c(10), o, o},
         {c(3), c(3), c(10), c(10), o, o},
         {0, c(1), c(1), c(2), o, o},
         {0, c(1), c(1), c(2), o, o}}},
       // Dot size 4: corners cut, odd rows shifted by two pixels.
-      {4, {{1, 2}, {3, 4}}, 8, 8,
+      {4,
+       {{1, 2}, {3, 4}},
+       8,
+       8,
        {{0, c(1), c(1), 0, 0, c(2), c(2), 0},
         {c(1), c(1), c(1), c(1), c(2), c(2), c(2), c(2)},
         {c(1), c(1), c(1), c(1), c(2), c(2), c(2), c(2)},

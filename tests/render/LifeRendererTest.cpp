@@ -27,8 +27,7 @@ class Recorder : public RenderRowFunction {
   Recorder(std::vector<Call>* calls, int32 id, int32 sx = 1, int32 sy = 1, int* deaths = nullptr)
       : RenderRowFunction(1, 4, sx, sy), calls(calls), id(id), deaths(deaths) {}
   ~Recorder() override {
-    if (deaths != nullptr)
-      (*deaths)++;
+    if (deaths != nullptr) (*deaths)++;
   }
   void operator()(const uint32* source, int32 position, void* destination, int32 count,
                   int32 bitsPerRow) override {
@@ -51,13 +50,13 @@ TEST(LifeRendererTest, RowIReadsFromStartPlusIRowsLessHalfI) {
   const std::vector<Layout> setups = {
       {0, 512, 512, 512, 2048, 512, 512, 1, 1},  // the program's field
       {0, 64, 64, 7, 256, 64, 7, 1, 1},
-      {96, 64, 64, 5, 256, 64, 9, 1, 1},      // an offset source, a taller destination
-      {0, 96, 96, 6, 256, 40, 6, 1, 1},       // a narrower destination
-      {0, 64, 64, 8, 256, 64, 30, 2, 3},      // a function with a scale
+      {96, 64, 64, 5, 256, 64, 9, 1, 1},  // an offset source, a taller destination
+      {0, 96, 96, 6, 256, 40, 6, 1, 1},   // a narrower destination
+      {0, 64, 64, 8, 256, 64, 30, 2, 3},  // a function with a scale
   };
   for (const Layout& s : setups) {
-    SCOPED_TRACE("source " + std::to_string(s.srcW) + " x " + std::to_string(s.srcH) +
-                 ", scale " + std::to_string(s.scaleX) + " x " + std::to_string(s.scaleY));
+    SCOPED_TRACE("source " + std::to_string(s.srcW) + " x " + std::to_string(s.srcH) + ", scale " +
+                 std::to_string(s.scaleX) + " x " + std::to_string(s.scaleY));
     std::vector<uint32> cells(size_t(s.srcOffset + s.srcBitsPerRow * s.srcH) / 32 + 1);
     std::vector<uint32> middle(size_t(s.dstBitsPerRow / 32) * s.dstH);
     PixelMap source(cells.data(), s.srcOffset, s.srcBitsPerRow, s.srcW, s.srcH, 1);

@@ -39,16 +39,14 @@ TEST(MapsTest, BitmapsByColourSpace) {
     int32 pixelSize;
   };
   const std::vector<Case> cases = {
-      {B_CMAP8, 8},      {B_GRAY8, 8},       {B_RGB16, 16},     {B_RGB15, 16},
-      {B_RGBA15, 16},    {B_RGB16_BIG, 16},  {B_RGB15_BIG, 16}, {B_RGBA15_BIG, 16},
-      {B_RGB32, 32},     {B_RGBA32, 32},     {B_RGB32_BIG, 32}, {B_RGBA32_BIG, 32},
-      {B_RGB24, 1},      {B_RGB24_BIG, 1},   {B_GRAY1, 1},
+      {B_CMAP8, 8},      {B_GRAY8, 8},       {B_RGB16, 16},      {B_RGB15, 16},    {B_RGBA15, 16},
+      {B_RGB16_BIG, 16}, {B_RGB15_BIG, 16},  {B_RGBA15_BIG, 16}, {B_RGB32, 32},    {B_RGBA32, 32},
+      {B_RGB32_BIG, 32}, {B_RGBA32_BIG, 32}, {B_RGB24, 1},       {B_RGB24_BIG, 1}, {B_GRAY1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.space));
     BBitmap bitmap(BRect(0, 0, 511, 511), c.space);
-    if (!bitmap.IsValid())
-      continue;  // a space the kit does not make bitmaps of
+    if (!bitmap.IsValid()) continue;  // a space the kit does not make bitmaps of
     const PixelMap map = GetPixelMap(&bitmap);
     EXPECT_EQ(map.bits, bitmap.Bits());
     EXPECT_EQ(map.offset, 0);

@@ -4,7 +4,6 @@
 // pixels worked out here cell by cell.
 #include "RenderModel.h"
 
-#include "render/MakeRenderers.h"
 #include "render/BufferedRenderer.h"
 #include "render/ColorDataF8.h"
 #include "render/HexRendererF8_1.h"
@@ -12,6 +11,7 @@
 #include "render/HexRendererF8_4.h"
 #include "render/HexRendererF8_8.h"
 #include "render/LifeRenderer.h"
+#include "render/MakeRenderers.h"
 #include "render/RenderRow_1_4GR.h"
 
 #include <gtest/gtest.h>
@@ -56,8 +56,7 @@ std::vector<uint32> build_field(const char* const rows[H]) {
   std::vector<uint32> words(size_t(W / 32) * (H + 2), 0);
   auto store = [&](int32 storedRow, const char* text) {
     for (int32 x = 0; x < W; x++)
-      if (text[x] == 'o')
-        words[size_t(storedRow) * (W / 32) + x / 32] |= 1u << (31 - x % 32);
+      if (text[x] == 'o') words[size_t(storedRow) * (W / 32) + x / 32] |= 1u << (31 - x % 32);
   };
   store(0, rows[H - 1]);
   for (int32 r = 0; r < H; r++)

@@ -49,8 +49,7 @@ void send(RenderHandler& handler, BMessage message) { handler.MessageReceived(&m
 const std::type_info& function_type(Renderer* renderer) {
   auto* buffered = dynamic_cast<BufferedRenderer*>(renderer);
   auto* life = buffered != nullptr ? dynamic_cast<LifeRenderer*>(buffered->First()) : nullptr;
-  if (life == nullptr || life->EvenFunction() == nullptr)
-    return typeid(void);
+  if (life == nullptr || life->EvenFunction() == nullptr) return typeid(void);
   EXPECT_EQ(life->OddFunction(), life->EvenFunction());
   const RenderRowFunction& function = *life->EvenFunction();
   return typeid(function);
@@ -58,8 +57,7 @@ const std::type_info& function_type(Renderer* renderer) {
 
 const std::type_info& dots_type(Renderer* renderer) {
   auto* buffered = dynamic_cast<BufferedRenderer*>(renderer);
-  if (buffered == nullptr || buffered->Second() == nullptr)
-    return typeid(void);
+  if (buffered == nullptr || buffered->Second() == nullptr) return typeid(void);
   const Renderer& dots = *buffered->Second();
   return typeid(dots);
 }
@@ -96,13 +94,11 @@ TEST_F(RenderHandlerTest, MethodAndDotSizeChooseTheStages) {
   const std::vector<Method> methods = {{0, typeid(RenderRow_1_4GR)}, {1, typeid(RenderRow_1_4G)},
                                        {2, typeid(RenderRow_1_4R)},  {3, typeid(RenderRow_1_4M)},
                                        {4, typeid(RenderRow_1_4GR)}, {-1, typeid(RenderRow_1_4GR)}};
-  const std::vector<Scale> scales = {{1, typeid(HexRendererF8_1), 1, 1},
-                                     {2, typeid(HexRendererF8_2), 2, 2},
-                                     {4, typeid(HexRendererF8_4), 4, 4},
-                                     {8, typeid(HexRendererF8_8), 8, 7},
-                                     {3, typeid(HexRendererF8_1), 1, 1},
-                                     {0, typeid(HexRendererF8_1), 1, 1},
-                                     {16, typeid(HexRendererF8_1), 1, 1}};
+  const std::vector<Scale> scales = {
+      {1, typeid(HexRendererF8_1), 1, 1}, {2, typeid(HexRendererF8_2), 2, 2},
+      {4, typeid(HexRendererF8_4), 4, 4}, {8, typeid(HexRendererF8_8), 8, 7},
+      {3, typeid(HexRendererF8_1), 1, 1}, {0, typeid(HexRendererF8_1), 1, 1},
+      {16, typeid(HexRendererF8_1), 1, 1}};
   RenderHandler handler(nullptr);
   for (const Method& m : methods)
     for (const Scale& s : scales) {
@@ -212,10 +208,9 @@ TEST_F(RenderHandlerTest, ColourListsReplaceAsManyEntriesAsTheyHold) {
     color_dataF8[3] = 0x77;
     send(handler, message);
     for (int32 i = 0; i < 256; i++) {
-      const rgb_color want = i < c.replaced
-                                 ? rgb_color{data[4 * i], data[4 * i + 1], data[4 * i + 2],
-                                             data[4 * i + 3]}
-                                 : rgb_color{0, 0, 0, 0};
+      const rgb_color want =
+          i < c.replaced ? rgb_color{data[4 * i], data[4 * i + 1], data[4 * i + 2], data[4 * i + 3]}
+                         : rgb_color{0, 0, 0, 0};
       ASSERT_EQ(handler.ColorTable()[i], want) << i;
     }
     // Remapped in any case.

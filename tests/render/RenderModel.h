@@ -43,10 +43,10 @@ inline void set_nibble(uint8* row, int32 x, uint8 value) {
 }
 
 struct DotSize {
-  int32 size;     // 1, 2, 4 or 8
-  int32 boxX;     // box width
-  int32 boxY;     // box height
-  int32 shift;    // half-box shift of odd rows
+  int32 size;   // 1, 2, 4 or 8
+  int32 boxX;   // box width
+  int32 boxY;   // box height
+  int32 shift;  // half-box shift of odd rows
 };
 
 inline DotSize dot_size(int32 size) {

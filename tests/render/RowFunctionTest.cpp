@@ -50,8 +50,8 @@ void set_cell(std::vector<uint32>& words, int64 position, bool alive) {
 // destination with the last word written.
 void check_frames(Method method, int32 position, int32 count,
                   const std::vector<std::vector<bool>>& frames) {
-  SCOPED_TRACE(std::string(name(method)) + ", position " + std::to_string(position) +
-               ", count " + std::to_string(count));
+  SCOPED_TRACE(std::string(name(method)) + ", position " + std::to_string(position) + ", count " +
+               std::to_string(count));
   auto function = make_function(method);
   const int32 groups = count / 8;
   const int32 used = groups * 8;

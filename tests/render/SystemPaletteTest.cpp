@@ -1,7 +1,7 @@
 // The 8-bit palette and the screen's colour answers.
 #include "interface/Screen.h"
-#include "interface/private/ScreenFrame.h"
 #include "interface/SystemPalette.h"
+#include "interface/private/ScreenFrame.h"
 #include "render/DefaultColors.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +20,8 @@ int distance(rgb_color a, rgb_color b) {
 }
 
 int worst_channel(rgb_color a, rgb_color b) {
-  return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green),
-                   std::abs(a.blue - b.blue)});
+  return std::max(
+      {std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
 }
 
 std::string text(rgb_color c) {
@@ -55,10 +55,10 @@ TEST(SystemPaletteTest, EntryZeroIsBlackAndEveryOtherEntryDiffers) {
   }
   EXPECT_EQ(seen.size(), 256u);
   // Black, white and the primaries are exact.
-  for (rgb_color c : {rgb_color{255, 255, 255, 255}, rgb_color{255, 0, 0, 255},
-                      rgb_color{0, 255, 0, 255}, rgb_color{0, 0, 255, 255},
-                      rgb_color{255, 255, 0, 255}, rgb_color{0, 255, 255, 255},
-                      rgb_color{255, 0, 255, 255}})
+  for (rgb_color c :
+       {rgb_color{255, 255, 255, 255}, rgb_color{255, 0, 0, 255}, rgb_color{0, 255, 0, 255},
+        rgb_color{0, 0, 255, 255}, rgb_color{255, 255, 0, 255}, rgb_color{0, 255, 255, 255},
+        rgb_color{255, 0, 255, 255}})
     EXPECT_EQ(map->color_list[BScreen().IndexForColor(c)], c) << text(c);
 }
 

@@ -115,10 +115,14 @@ TEST_F(NameInputDialogTest, EnterAndOkConfirm) {
     SCOPED_TRACE(how);
     Show("new rule");
     const size_t before = Sent(false).size();
-    if (std::string(how) == "empty") DisplayDriver::TypeKey(dialog, "\b");
-    else DisplayDriver::TypeKey(dialog, "z");
-    if (std::string(how) == "ok") DisplayDriver::Click(dialog, Button("ok"));
-    else DisplayDriver::TypeKey(dialog, "\n");
+    if (std::string(how) == "empty")
+      DisplayDriver::TypeKey(dialog, "\b");
+    else
+      DisplayDriver::TypeKey(dialog, "z");
+    if (std::string(how) == "ok")
+      DisplayDriver::Click(dialog, Button("ok"));
+    else
+      DisplayDriver::TypeKey(dialog, "\n");
     const std::vector<std::string> names = Sent(true);
     ASSERT_EQ(names.size(), before + 1);
     EXPECT_EQ(names.back(), std::string(how) == "empty" ? "" : "z");
@@ -164,7 +168,8 @@ TEST_F(NameInputDialogTest, NamesStayOneLineAndWithin63Bytes) {
     std::string expected = c.text;
     if (c.keys.size() == 40) {
       expected.clear();
-      for (int i = 0; i < 31; i++) expected += "\xc3\xa9";
+      for (int i = 0; i < 31; i++)
+        expected += "\xc3\xa9";
     }
     EXPECT_EQ(Text(), expected);
     itest::Close(dialog);

@@ -93,7 +93,8 @@ TEST_F(RuleDocumentTest, SavedBytes) {
   EXPECT_EQ(Save().size(), 25u);
   list.AddRule("default", 0x001C1920, -1);
   list.AddRule("", 0x1FFF1FFF, -1);
-  EXPECT_EQ(Save(), kHeader + "none\t \ndefault\ta3456 A2B2C2\n\ta0123456b234c234 A0123456B234C234\n");
+  EXPECT_EQ(Save(),
+            kHeader + "none\t \ndefault\ta3456 A2B2C2\n\ta0123456b234c234 A0123456B234C234\n");
   // Saving changes neither the list nor its flag.
   list.SetDirty(false);
   Save();
@@ -118,8 +119,10 @@ TEST_F(RuleDocumentTest, LoadedDocuments) {
       {"two tabs, the rest is rule text", kHeader + "a\tA2\tA3\n", {{"a", 0x240000}}, 0},
       {"empty name", kHeader + "\tA2\n", {{"", 0x40000}}, 0},
       {"long name cut", kHeader + name70 + "\ta3\n", {{std::string(63, 'n'), 0x20}}, 0},
-      {"blank lines and text between", kHeader + "\n\njunk\na\ta3\n\nmore junk\nb\tb2\n",
-       {{"a", 0x20}, {"b", 0x8}}, 0},
+      {"blank lines and text between",
+       kHeader + "\n\njunk\na\ta3\n\nmore junk\nb\tb2\n",
+       {{"a", 0x20}, {"b", 0x8}},
+       0},
       {"empty file asks", "", {}, 1},
       {"foreign text asks, then its tab lines load", "hello\nx\tA2\nno tab\n", {{"x", 0x40000}}, 1},
       {"short text asks", "%Comb", {}, 1},
@@ -183,7 +186,8 @@ TEST_F(RuleDocumentTest, AThousandRulesWithLongNamesLoadBackWhole) {
 
 TEST_F(RuleDocumentTest, EntriesPastTheThousandthAreDropped) {
   std::string doc = kHeader;
-  for (int i = 0; i < 1005; i++) doc += "r" + std::to_string(i) + "\ta3\n";
+  for (int i = 0; i < 1005; i++)
+    doc += "r" + std::to_string(i) + "\ta3\n";
   ASSERT_EQ(Load(doc), B_OK);
   ASSERT_EQ(list.CountItems(), 1000);
   EXPECT_STREQ(list.RuleName(999), "r999");

@@ -1,8 +1,8 @@
 // The program as a whole: what it sends the engine as it starts, where its
 // windows open and how far they may grow, the close boxes, and the end
 // through File, "Quit" with every thread joined.
-#include "ProgramTestSupport.h"
 #include "MenuDriving.h"
+#include "ProgramTestSupport.h"
 
 #include "interface/MenuBar.h"
 #include "ui/ColorStateView.h"
@@ -105,9 +105,9 @@ TEST_F(ApplicationTest, TheControlWindowGrowsOverItsColourPanel) {
   ASSERT_TRUE(DisplayDriver::WaitForIdle(control));
   ASSERT_TRUE(control->Lock());
   const BRect after = colors->ConvertToParent(colors->Bounds());
-  const bool shown = control->Bounds().Contains(colors->ConvertToScreen(colors->Bounds())
-                                                    .OffsetByCopy(-control->Frame().left,
-                                                                  -control->Frame().top));
+  const bool shown =
+      control->Bounds().Contains(colors->ConvertToScreen(colors->Bounds())
+                                     .OffsetByCopy(-control->Frame().left, -control->Frame().top));
   control->Unlock();
   EXPECT_EQ(after, before);  // the controls keep their places
   EXPECT_TRUE(shown);
@@ -148,8 +148,7 @@ TEST_F(ApplicationTest, FileQuitEndsTheProgramWithEveryThreadJoined) {
   BWindow* menuWindow = nullptr;
   ASSERT_TRUE(eventually([&] {
     for (BWindow* w : uitest::Windows()) {
-      if (before.count(w) == 0)
-        menuWindow = w;
+      if (before.count(w) == 0) menuWindow = w;
     }
     return menuWindow != nullptr;
   }));

@@ -1,9 +1,9 @@
 // Stories of "Controler": play, step and randomize from the menu bar and by
 // shortcut; the render panel's menus, flash check box and speed slider; the
 // colour panel. Each checks what the engine or the picture does.
-#include "ProgramTestSupport.h"
 #include "MenuDriving.h"
 #include "NaiveHexModel.h"
+#include "ProgramTestSupport.h"
 
 #include "core/HexRule.h"
 #include "interface/ColorControl.h"
@@ -98,7 +98,9 @@ class ControlWindowTest : public ProgramTest {
   }
 
   // Waits for the frame a Step starts, and for the loop to wait again.
-  void AwaitStepFrame() { ASSERT_TRUE(eventually([&] { return Paused(); })); }
+  void AwaitStepFrame() {
+    ASSERT_TRUE(eventually([&] { return Paused(); }));
+  }
 };
 
 TEST_F(ControlWindowTest, StepModeAdvancesExactlyOneFramePerStep) {
@@ -167,8 +169,7 @@ TEST_F(ControlWindowTest, DotSizeFourMakesTheDotsFourPixelsWide) {
   // all four pixels wide, the outer two the middle pixels only. Each row of
   // dots is shifted against the one above by half a dot.
   auto fourWide = [](const dtest::Picture& p, int* shift) {
-    if (p.width < 64 || p.height < 64)
-      return false;
+    if (p.width < 64 || p.height < 64) return false;
     int previous = -1;
     for (int32 row = 0; row + 4 <= p.height; row += 4) {
       int offset = -1;
@@ -181,15 +182,11 @@ TEST_F(ControlWindowTest, DotSizeFourMakesTheDotsFourPixelsWide) {
           grouped = grouped && p.At(x + 1, row) == dot && p.At(x + 2, row) == dot &&
                     p.At(x + 1, row + 3) == dot && p.At(x + 2, row + 3) == dot;
         }
-        if (grouped)
-          offset = o;
+        if (grouped) offset = o;
       }
-      if (offset < 0)
-        return false;
-      if (previous >= 0)
-        *shift = (offset - previous + 4) % 4;
-      if (previous >= 0 && *shift != 2)
-        return false;
+      if (offset < 0) return false;
+      if (previous >= 0) *shift = (offset - previous + 4) % 4;
+      if (previous >= 0 && *shift != 2) return false;
       previous = offset;
     }
     return true;
@@ -200,7 +197,9 @@ TEST_F(ControlWindowTest, DotSizeFourMakesTheDotsFourPixelsWide) {
     picture = dtest::ReadPicture(display);
     return fourWide(picture, &shift);
   })) << "the picture never showed dots four pixels wide"
-     << (DisplayDriver::WritePNG(display, "/tmp/combrix-dots4.png") == B_OK ? " (see /tmp/combrix-dots4.png)" : "");
+      << (DisplayDriver::WritePNG(display, "/tmp/combrix-dots4.png") == B_OK
+              ? " (see /tmp/combrix-dots4.png)"
+              : "");
   // Not one plain colour, which would pass for any dot size.
   int changes = 0;
   for (int32 x = 1; x < picture.width; x++)
@@ -270,8 +269,8 @@ TEST_F(ControlWindowTest, TheSliderStartsAtTheEnginesSpeedAndADragSendsOneSpeed)
   const BRect bar = slider->BarFrame();
   const BPoint thumb = uitest::CentreInWindow(slider, slider->ThumbFrame());
   const BPoint target = uitest::CentreInWindow(
-      slider, BRect(bar.left + bar.Width() * 0.8f, bar.top, bar.left + bar.Width() * 0.8f,
-                    bar.bottom));
+      slider,
+      BRect(bar.left + bar.Width() * 0.8f, bar.top, bar.left + bar.Width() * 0.8f, bar.bottom));
   control->Unlock();
   DisplayDriver::MouseDown(control, thumb);
   for (int k = 1; k <= 4; k++) {
@@ -302,8 +301,7 @@ TEST_F(ControlWindowTest, TheSliderShowsTheFrameRatesAfterTheFirstReply) {
   std::string minimum;
   std::string maximum;
   auto read = [&] {
-    if (!control->Lock())
-      return false;
+    if (!control->Lock()) return false;
     label = slider->Label() != nullptr ? slider->Label() : "";
     minimum = slider->MinLimitLabel() != nullptr ? slider->MinLimitLabel() : "";
     maximum = slider->MaxLimitLabel() != nullptr ? slider->MaxLimitLabel() : "";
@@ -331,8 +329,8 @@ TEST_F(ControlWindowTest, PureRedWithSwatchThreeTurnsTheStateThreeDotsRed) {
   BColorControl* picker = colors->Picker();
   const BPoint swatch3 = uitest::CentreInWindow(swatches, BRect(49, 1, 63, 15));
   const BRect red = picker->RampFrame(1);
-  const BPoint fullRed = uitest::CentreInWindow(picker, BRect(red.right, red.top, red.right,
-                                                              red.bottom));
+  const BPoint fullRed =
+      uitest::CentreInWindow(picker, BRect(red.right, red.top, red.right, red.bottom));
   control->Unlock();
 
   DisplayDriver::Click(control, swatch3);
@@ -369,8 +367,7 @@ TEST_F(ControlWindowTest, PureRedWithSwatchThreeTurnsTheStateThreeDotsRed) {
   EXPECT_TRUE(eventually([&] {
     const dtest::Picture p = dtest::ReadPicture(display);
     for (uint32 px : p.pixels) {
-      if ((px & 0xffffff) == screenRed)
-        return true;
+      if ((px & 0xffffff) == screenRed) return true;
     }
     return false;
   })) << "no red dots";

@@ -32,7 +32,8 @@ TEST_F(FilePanelStory, TheOpenPanelFromFirstUseToTheNext) {
   const char png[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0";
   rltest::WriteFile(folder + "/picture.png", std::string(png, sizeof png - 1));
   std::string raw;
-  for (int i = 0; i < 256; i++) raw.push_back(static_cast<char>(i));
+  for (int i = 0; i < 256; i++)
+    raw.push_back(static_cast<char>(i));
   rltest::WriteFile(folder + "/data.bin", raw);
   // A link is offered whatever it points to.
   ASSERT_EQ(symlink("picture.png", (folder + "/link").c_str()), 0);

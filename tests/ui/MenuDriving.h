@@ -6,13 +6,13 @@
 #include "Eventually.h"
 
 #include "app/Application.h"
-#include "app/private/AppRegistry.h"
 #include "app/Messenger.h"
-#include "testing/DisplayDriver.h"
+#include "app/private/AppRegistry.h"
 #include "interface/Menu.h"
 #include "interface/MenuItem.h"
 #include "interface/View.h"
 #include "interface/Window.h"
+#include "testing/DisplayDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +59,7 @@ inline void ChooseItem(BWindow* window, BPoint where, BMenu* menu, const char* l
   BWindow* menuWindow = nullptr;
   ASSERT_TRUE(eventually([&] {
     for (BWindow* w : Windows()) {
-      if (before.count(w) == 0)
-        menuWindow = w;
+      if (before.count(w) == 0) menuWindow = w;
     }
     return menuWindow != nullptr;
   })) << "the menu did not open";

@@ -77,7 +77,8 @@ inline void TypeInto(FilePanelWindow* panel, BTextControl* field, const std::str
     DisplayDriver::MouseDown(panel, at, B_PRIMARY_MOUSE_BUTTON, clicks);
     DisplayDriver::MouseUp(panel, at);
   }
-  for (char c : text) DisplayDriver::TypeKey(panel, std::string(1, c).c_str());
+  for (char c : text)
+    DisplayDriver::TypeKey(panel, std::string(1, c).c_str());
   EXPECT_TRUE(DisplayDriver::WaitForIdle(panel));
 }
 

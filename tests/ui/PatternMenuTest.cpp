@@ -1,8 +1,8 @@
 // Stories of the control window's File menu for patterns and pictures:
 // "Export Pattern...", "Import Pattern..." and "Save Picture...", each
 // through its file panel, with the files written and read back.
-#include "ProgramTestSupport.h"
 #include "MenuDriving.h"
+#include "ProgramTestSupport.h"
 #include "platform/storage/FilePanelTestSupport.h"
 
 #include "core/RlePattern.h"
@@ -51,7 +51,8 @@ bool CellAt(const std::vector<uint32>& cells, int32 x, int32 y) {
 int64 LiveCells(const std::vector<uint32>& cells) {
   int64 live = 0;
   for (int32 y = 0; y < kSide; y++) {
-    for (int32 x = 0; x < kSide; x++) live += CellAt(cells, x, y);
+    for (int32 x = 0; x < kSide; x++)
+      live += CellAt(cells, x, y);
   }
   return live;
 }
@@ -78,8 +79,10 @@ class PatternMenuTest : public ProgramTest {
   }
 
   void TearDown() override {
-    for (BAlert* alert : AlertsTitled("Error")) Dismiss(alert);
-    for (BAlert* alert : AlertsTitled("Import Pattern")) Dismiss(alert);
+    for (BAlert* alert : AlertsTitled("Error"))
+      Dismiss(alert);
+    for (BAlert* alert : AlertsTitled("Import Pattern"))
+      Dismiss(alert);
     ProgramTest::TearDown();
     std::string command = "rm -rf '" + dir + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -147,7 +150,8 @@ class PatternMenuTest : public ProgramTest {
       std::vector<BAlert*> alerts = AlertsTitled(title);
       alert = alerts.size() == 1 ? alerts[0] : nullptr;
       return alert != nullptr;
-    })) << "no alert " << title;
+    })) << "no alert "
+        << title;
     if (alert != nullptr) {
       EXPECT_TRUE(DisplayDriver::WaitForIdle(alert));
     }

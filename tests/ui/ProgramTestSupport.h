@@ -16,9 +16,9 @@
 #include "display/DisplayTestSupport.h"
 #include "engine/LifeDaemon.h"
 #include "engine/LifeLooper.h"
-#include "testing/DisplayDriver.h"
 #include "interface/Window.h"
 #include "platform/interface/InterfaceTestSupport.h"
+#include "testing/DisplayDriver.h"
 #include "ui/LifeApplication.h"
 #include "ui/LifeControlWindow.h"
 #include "ui/RuleControlWindow.h"
@@ -60,8 +60,7 @@ class EngineTap : public BHandler {
     std::lock_guard<std::mutex> lock(fMutex);
     std::vector<BMessage> found;
     for (const BMessage& m : fMessages) {
-      if (m.what == what)
-        found.push_back(m);
+      if (m.what == what) found.push_back(m);
     }
     return found;
   }
@@ -93,11 +92,9 @@ inline int32 Int32Of(const BMessage& message, const char* name, int32 fallback) 
 inline std::multiset<std::string> ThreadNames() {
   std::multiset<std::string> names;
   DIR* tasks = opendir("/proc/self/task");
-  if (tasks == nullptr)
-    return names;
+  if (tasks == nullptr) return names;
   while (dirent* entry = readdir(tasks)) {
-    if (entry->d_name[0] == '.')
-      continue;
+    if (entry->d_name[0] == '.') continue;
     std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
     std::string name;
     std::getline(comm, name);
@@ -205,8 +202,7 @@ class ProgramTest : public ::testing::Test {
   std::vector<uint32> FieldCells() {
     std::vector<uint32> cells;
     LifeDaemon* daemon = Daemon();
-    if (!daemon->Lock())
-      return cells;
+    if (!daemon->Lock()) return cells;
     if (Combrix* field = daemon->Field()) {
       int32 width = 0;
       int32 height = 0;

@@ -70,7 +70,8 @@ class RuleListStoryTest : public uitest::ProgramTest {
         w->Unlock();
       }
     }
-    for (const std::string& path : fCreated) std::remove(path.c_str());
+    for (const std::string& path : fCreated)
+      std::remove(path.c_str());
     // Whatever else a story left in its folder goes with it.
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(workDirectory, ignored)) {
@@ -109,7 +110,8 @@ class RuleListStoryTest : public uitest::ProgramTest {
     EXPECT_TRUE(eventually([&] {
       for (RuleListWindow* w : ListWindows()) {
         bool known = false;
-        for (RuleListWindow* b : before) known = known || b == w;
+        for (RuleListWindow* b : before)
+          known = known || b == w;
         if (!known) opened = w;
       }
       return opened != nullptr;
@@ -143,7 +145,8 @@ class RuleListStoryTest : public uitest::ProgramTest {
   }
   void Fill(RuleListWindow* window, const Rules& rules, bool dirty = false) {
     BAutolock lock(window);
-    for (const auto& [name, rule] : rules) window->ListView()->AddRule(name.c_str(), rule, -1);
+    for (const auto& [name, rule] : rules)
+      window->ListView()->AddRule(name.c_str(), rule, -1);
     window->ListView()->SetDirty(dirty);
   }
 

@@ -84,8 +84,7 @@ TEST_F(RuleListStory, AForeignFileAsksFirst) {
     ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
     EXPECT_EQ(Title(w), "notes.txt");
     EXPECT_FALSE(Dirty(w));
-    EXPECT_EQ(Contents(w), std::strcmp(answer, "Open") == 0 ? (Rules{{"milk", 0x40000}})
-                                                             : Rules{});
+    EXPECT_EQ(Contents(w), std::strcmp(answer, "Open") == 0 ? (Rules{{"milk", 0x40000}}) : Rules{});
   }
 }
 
@@ -96,7 +95,8 @@ TEST_F(RuleListStory, AddSaveAsRevert) {
   Choose(w, "Edit", "Add Current Rule...", true);
   BWindow* dialog = WaitForWindow("Name Input");
   ASSERT_NE(dialog, nullptr);
-  for (const char* key : {"m", "i", "n", "e"}) DisplayDriver::TypeKey(dialog, key);
+  for (const char* key : {"m", "i", "n", "e"})
+    DisplayDriver::TypeKey(dialog, key);
   const BMessenger dialogAlive(dialog);
   DisplayDriver::TypeKey(dialog, "\n");
   ASSERT_TRUE(eventually([&] { return !dialogAlive.IsValid(); }));
@@ -128,8 +128,8 @@ TEST_F(RuleListStory, AddSaveAsRevert) {
   EXPECT_EQ(Title(w), "saved.rules");
   EXPECT_FALSE(Dirty(w));
   char type[64] = {};
-  const ssize_t typeLength = getxattr(PathOf("saved.rules").c_str(), "user.mime_type", type,
-                                      sizeof type - 1);
+  const ssize_t typeLength =
+      getxattr(PathOf("saved.rules").c_str(), "user.mime_type", type, sizeof type - 1);
   if (typeLength >= 0 || errno != ENOTSUP) {
     EXPECT_STREQ(type, "text/plain");
   }
@@ -208,7 +208,8 @@ TEST_F(RuleListStory, ALongListScrollsByItsBar) {
   RuleListWindow* w = OpenNew();
   ASSERT_NE(w, nullptr);
   Rules many;
-  for (int i = 0; i < 60; i++) many.emplace_back("rule " + std::to_string(i), i);
+  for (int i = 0; i < 60; i++)
+    many.emplace_back("rule " + std::to_string(i), i);
   Fill(w, many);
   Front(w);
   BPoint track;
@@ -219,8 +220,8 @@ TEST_F(RuleListStory, ALongListScrollsByItsBar) {
     EXPECT_EQ(w->Bounds().Width(), 200);
     BScrollBar* bar = w->ListView()->ScrollBar(B_VERTICAL);
     ASSERT_NE(bar, nullptr);
-    const BRect inWindow = bar->ConvertToScreen(bar->Bounds()).OffsetByCopy(
-        -w->Frame().left, -w->Frame().top);
+    const BRect inWindow =
+        bar->ConvertToScreen(bar->Bounds()).OffsetByCopy(-w->Frame().left, -w->Frame().top);
     EXPECT_LE(inWindow.right, w->Bounds().right);
     EXPECT_GE(inWindow.left, w->Bounds().right - 20);
     EXPECT_EQ(w->ListView()->Bounds().top, 0);
@@ -367,10 +368,14 @@ TEST(RuleFileFilterTest, FoldersLinksAndText) {
     bool shown;
   };
   const Case cases[] = {
-      {S_IFDIR, "inode/directory", true}, {S_IFLNK, "inode/symlink", true},
-      {S_IFREG, "text/plain", true},      {S_IFREG, "text/x-rule-list", true},
-      {S_IFREG, "textual/odd", true},     {S_IFREG, "image/png", false},
-      {S_IFREG, "tex", false},            {S_IFREG, "", false},
+      {S_IFDIR, "inode/directory", true},
+      {S_IFLNK, "inode/symlink", true},
+      {S_IFREG, "text/plain", true},
+      {S_IFREG, "text/x-rule-list", true},
+      {S_IFREG, "textual/odd", true},
+      {S_IFREG, "image/png", false},
+      {S_IFREG, "tex", false},
+      {S_IFREG, "", false},
       {S_IFREG, nullptr, false},
   };
   RuleFileFilter filter;

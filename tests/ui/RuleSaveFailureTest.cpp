@@ -53,8 +53,8 @@ TEST_F(RuleSaveFailure, IntoAReadOnlyFolder) {
   const std::string old = kHeader + "old\ta3\n";
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   // Permissions do not stop root; a read-only file system does.
-  const bool mounted = geteuid() == 0 &&
-                       mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+  const bool mounted =
+      geteuid() == 0 && mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
   if (geteuid() == 0 && !mounted) {
     rmdir(folder.c_str());
     GTEST_SKIP() << "root without a way to make a folder read-only";
@@ -62,8 +62,9 @@ TEST_F(RuleSaveFailure, IntoAReadOnlyFolder) {
   rltest::WriteFile(folder + "/keep.rules", old);
   SaveFails(folder, old, [&](bool on) {
     if (mounted)
-      ASSERT_EQ(mount(nullptr, folder.c_str(), nullptr,
-                      MS_REMOUNT | (on ? MS_RDONLY : 0), "size=64k"), 0);
+      ASSERT_EQ(
+          mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | (on ? MS_RDONLY : 0), "size=64k"),
+          0);
     else
       ASSERT_EQ(chmod(folder.c_str(), on ? 0555 : 0755), 0);
   });

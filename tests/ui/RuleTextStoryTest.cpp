@@ -50,7 +50,9 @@ TEST_F(RuleTextStory, PasteTextAddsTheRulesAndCountsTheLinesThatAreNone) {
                                      "b2/s34h\n"
                                      "square\tB3/S23\n"
                                      "own\ta3456 A2B2C2\n"
-                                     "map\t" + RuleToMapText(life).String() + "\n"
+                                     "map\t" +
+                                     RuleToMapText(life).String() +
+                                     "\n"
                                      "\tA B C\n");
   ClickRow(w, 0);
   Choose(w, "Edit", "Paste Text");  // the alert does not hold up the window

@@ -82,12 +82,10 @@ TEST_F(RuleWindowTest, AClickTogglesTheBitUnderItInTheFieldsRuleAndItsPicture) {
     int bit;
   };
   const Case cases[] = {
-      {BPoint(3 * 32 + 16, 16), 3},    // survival on class 3
-      {BPoint(3 * 32 + 16, 48), 19},   // birth on class 3
-      {BPoint(415, 10), 12},           // the last pixel column is still column 12
-      {BPoint(415, 63), 28},
-      {BPoint(0, 0), 0},
-      {BPoint(3 * 32 + 16, 16), 3},    // and back
+      {BPoint(3 * 32 + 16, 16), 3},   // survival on class 3
+      {BPoint(3 * 32 + 16, 48), 19},  // birth on class 3
+      {BPoint(415, 10), 12},          // the last pixel column is still column 12
+      {BPoint(415, 63), 28},         {BPoint(0, 0), 0}, {BPoint(3 * 32 + 16, 16), 3},  // and back
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("bit " + std::to_string(c.bit));
@@ -109,7 +107,7 @@ TEST_F(RuleWindowTest, SpareBitsSurviveClicks) {
   EXPECT_EQ(EngineRule(), kStartRule | spare);
   Click(rule, BPoint(5 * 32 + 3, 40));  // bit 21
   EXPECT_EQ(EngineRule(), (kStartRule | spare) ^ (1u << 21));
-  Click(rule, BPoint(1 * 32 + 3, 3));   // bit 1
+  Click(rule, BPoint(1 * 32 + 3, 3));  // bit 1
   EXPECT_EQ(EngineRule(), (kStartRule | spare) ^ (1u << 21) ^ (1u << 1));
 }
 
@@ -225,8 +223,7 @@ class BrokenSheetTest : public uitest::ProgramTest,
  protected:
   void PlaceSheet(const std::string& directory) override {
     const std::string content = GetParam();
-    if (content == "absent")
-      return;
+    if (content == "absent") return;
     std::ofstream(directory + "/rule_control.tga", std::ios::binary) << content;
   }
 };

@@ -37,8 +37,7 @@ const int kSetOffset = 64;  // the sheet's set pictures lie this far below the c
 bool PollFor(double seconds, const std::function<bool()>& condition) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (!condition()) {
-    if (std::chrono::steady_clock::now() > limit)
-      return false;
+    if (std::chrono::steady_clock::now() > limit) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
@@ -47,8 +46,7 @@ bool PollFor(double seconds, const std::function<bool()>& condition) {
 // Runs a command to its end; its standard output, and whether it exited 0.
 bool RunCommand(const std::vector<std::string>& argv, std::string* output = nullptr) {
   int pipeFds[2];
-  if (pipe(pipeFds) != 0)
-    return false;
+  if (pipe(pipeFds) != 0) return false;
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(pipeFds[1], STDOUT_FILENO);
@@ -69,10 +67,8 @@ bool RunCommand(const std::vector<std::string>& argv, std::string* output = null
     text.append(buffer, static_cast<size_t>(n));
   close(pipeFds[0]);
   int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid)
-    return false;
-  if (output != nullptr)
-    *output = text;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return false;
+  if (output != nullptr) *output = text;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -113,8 +109,7 @@ class SdlStoryTest : public ::testing::Test {
       kill(program, SIGKILL);
       waitpid(program, nullptr, 0);
     }
-    if (display != nullptr)
-      XCloseDisplay(display);
+    if (display != nullptr) XCloseDisplay(display);
     if (!runtimeDirectory.empty()) {
       for (const char* leaf :
            {"application_x-vnd.combrix-tamsel", "application_x-vnd.combrix-tamsel.lock"})
@@ -136,10 +131,9 @@ class SdlStoryTest : public ::testing::Test {
     program = fork();
     ASSERT_GE(program, 0);
     if (program == 0) {
-      if (chdir(directory.c_str()) != 0)
-        _exit(126);
-      for (const char* name : {"COMBRIX_DISPLAY", "COMBRIX_SCALE", "GDK_SCALE", "WAYLAND_DISPLAY",
-                               "SDL_VIDEODRIVER"})
+      if (chdir(directory.c_str()) != 0) _exit(126);
+      for (const char* name :
+           {"COMBRIX_DISPLAY", "COMBRIX_SCALE", "GDK_SCALE", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
         unsetenv(name);
       setenv("XDG_RUNTIME_DIR", runtime, 1);
       execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
@@ -148,8 +142,7 @@ class SdlStoryTest : public ::testing::Test {
   }
 
   bool Exited() {
-    if (!exited && waitpid(program, &status, WNOHANG) == program)
-      exited = true;
+    if (!exited && waitpid(program, &status, WNOHANG) == program) exited = true;
     return exited;
   }
 
@@ -196,8 +189,7 @@ class SdlStoryTest : public ::testing::Test {
   }
 
   static unsigned long Channel(unsigned long pixel, unsigned long mask) {
-    if (mask == 0)
-      return 0;
+    if (mask == 0) return 0;
     int shift = 0;
     while (((mask >> shift) & 1) == 0)
       shift++;
@@ -249,8 +241,8 @@ TEST_F(SdlStoryTest, ClickingADiagramCellFlipsItsPictureAndCtrlQEndsTheProgram) 
   ASSERT_TRUE(XTranslateCoordinates(display, rule, DefaultRootWindow(display), cellX + kCell / 2,
                                     cellY + kCell / 2, &rootX, &rootY, &child));
   // (--sync waits for the pointer to arrive, so only while it moves.)
-  ASSERT_TRUE(RunCommand(
-      {"xdotool", "mousemove", "--sync", std::to_string(rootX), std::to_string(rootY)}));
+  ASSERT_TRUE(
+      RunCommand({"xdotool", "mousemove", "--sync", std::to_string(rootX), std::to_string(rootY)}));
   const std::vector<std::string> click = {"xdotool", "click", "1"};
   // Each click flips the bit: first clear, then set again.
   ASSERT_TRUE(RunCommand(click));

@@ -36,8 +36,7 @@ Ended StartProgram(const std::vector<std::string>& arguments) {
   argv.push_back(nullptr);
   Ended ended;
   int errors[2];
-  if (pipe2(errors, O_CLOEXEC) != 0)
-    return ended;
+  if (pipe2(errors, O_CLOEXEC) != 0) return ended;
   const pid_t child = fork();
   if (child == 0) {
     dup2(errors[1], 2);
@@ -61,21 +60,18 @@ Ended StartProgram(const std::vector<std::string>& arguments) {
       close(errors[0]);
       return ended;
     }
-    if (!exited)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!exited) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   char buffer[1024];
   for (ssize_t n; (n = read(errors[0], buffer, sizeof(buffer))) > 0;)
     ended.errors.append(buffer, static_cast<size_t>(n));
   close(errors[0]);
-  if (WIFEXITED(status))
-    ended.status = WEXITSTATUS(status);
+  if (WIFEXITED(status)) ended.status = WEXITSTATUS(status);
   return ended;
 }
 
 bool Active(BWindow* window) {
-  if (!window->Lock())
-    return false;
+  if (!window->Lock()) return false;
   const bool active = window->IsActive();
   window->Unlock();
   return active;
@@ -144,8 +140,7 @@ TEST_F(SecondStartTest, ALaterStartWithoutFilesBringsTheProgramForward) {
   for (int32 i = app->CountWindows() - 1; i >= 0 && front == nullptr; i--) {
     BWindow* window = app->WindowAt(i);
     if (window != nullptr && window->Lock()) {
-      if (!window->IsHidden())
-        front = window;
+      if (!window->IsHidden()) front = window;
       window->Unlock();
     }
   }

@@ -9,13 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BMessage message;
-  if (read_launch_message(reinterpret_cast<const char*>(data), size, &message) != B_OK)
-    return 0;
-  if (size > kMaxLaunchMessageSize)
-    abort();
+  if (read_launch_message(reinterpret_cast<const char*>(data), size, &message) != B_OK) return 0;
+  if (size > kMaxLaunchMessageSize) abort();
   if (message.what == B_SILENT_RELAUNCH) {
-    if (!message.IsEmpty())
-      abort();
+    if (!message.IsEmpty()) abort();
     return 0;
   }
   type_code type = 0;
@@ -23,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (message.what != B_REFS_RECEIVED || message.CountNames(B_ANY_TYPE) != 1 ||
       message.GetInfo("refs", &type, &count) != B_OK || type != B_REF_TYPE)
     abort();
-  if (static_cast<int32>(split_refs(message).size()) != count)
-    abort();
+  if (static_cast<int32>(split_refs(message).size()) != count) abort();
   return 0;
 }

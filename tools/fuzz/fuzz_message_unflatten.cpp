@@ -25,13 +25,11 @@ void Check(const char* data, size_t size, int depth) {
     return;
   }
   const ssize_t flatSize = message.FlattenedSize();
-  if (flatSize != static_cast<ssize_t>(size))
-    abort();
+  if (flatSize != static_cast<ssize_t>(size)) abort();
   std::vector<char> again(size);
   if (message.Flatten(again.data(), flatSize) != B_OK || std::memcmp(again.data(), data, size) != 0)
     abort();
-  if (depth >= kMaxDepth)
-    return;
+  if (depth >= kMaxDepth) return;
   const char* name = nullptr;
   type_code type = 0;
   int32 count = 0;
@@ -39,8 +37,7 @@ void Check(const char* data, size_t size, int depth) {
     for (int32 j = 0; j < count; j++) {
       const void* item = nullptr;
       ssize_t itemSize = 0;
-      if (message.FindData(name, B_MESSAGE_TYPE, j, &item, &itemSize) != B_OK)
-        abort();
+      if (message.FindData(name, B_MESSAGE_TYPE, j, &item, &itemSize) != B_OK) abort();
       Check(static_cast<const char*>(item), static_cast<size_t>(itemSize), depth + 1);
     }
   }
@@ -49,8 +46,7 @@ void Check(const char* data, size_t size, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 1 << 20)
-    return 0;
+  if (size > 1 << 20) return 0;
   Check(reinterpret_cast<const char*>(data), size, 0);
   return 0;
 }

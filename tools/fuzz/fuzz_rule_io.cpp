@@ -6,23 +6,19 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-  if (size > 1 << 20)
-    return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 1 << 20) return 0;
 
   BString raw;
   raw.Append(reinterpret_cast<const char*>(data), static_cast<int32>(size));
-  if ((String2Rule(raw) & 0xE000E000) != 0)
-    abort();
+  if ((String2Rule(raw) & 0xE000E000) != 0) abort();
 
   // The first byte picks a limit, so that short limits are reached too.
   const uint32 limit = size > 0 ? (static_cast<uint32>(data[0]) << 8) : 65536;
   BMemoryIO source(data, size);
   BString text;
   const int32 read = ReadString(&source, &text, limit);
-  if (read < 0 || read != text.Length() || static_cast<size_t>(read) > size)
-    abort();
+  if (read < 0 || read != text.Length() || static_cast<size_t>(read) > size) abort();
 
   int32 position = 0;
   int32 entries = 0;
@@ -30,24 +26,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   BString name;
   while (true) {
     const int32 before = position;
-    if (!ReadRule(raw, &position, &rule, &name))
-      break;
-    if (position <= before || position > raw.Length() || raw[position - 1] != '\n')
-      abort();
-    if (name.Length() > 63 || (rule & 0xE000E000) != 0)
-      abort();
-    if (++entries > raw.Length())
-      abort();  // every entry consumes at least its tab and line feed
+    if (!ReadRule(raw, &position, &rule, &name)) break;
+    if (position <= before || position > raw.Length() || raw[position - 1] != '\n') abort();
+    if (name.Length() > 63 || (rule & 0xE000E000) != 0) abort();
+    if (++entries > raw.Length()) abort();  // every entry consumes at least its tab and line feed
   }
-  if (position != raw.Length())
-    abort();
+  if (position != raw.Length()) abort();
 
   // What the writer makes of a rule reads back as that rule.
   BString line;
   WriteRule(&line, rule, "n");
   position = 0;
   uint32 back = 0;
-  if (!ReadRule(line, &position, &back, &name) || back != (rule & 0x1FFF1FFF))
-    abort();
+  if (!ReadRule(line, &position, &back, &name) || back != (rule & 0x1FFF1FFF)) abort();
   return 0;
 }

@@ -14,12 +14,10 @@ namespace {
 
 bool Write(const std::string& directory, int number, const BMessage& message) {
   std::vector<char> bytes(static_cast<size_t>(message.FlattenedSize()));
-  if (message.Flatten(bytes.data(), static_cast<ssize_t>(bytes.size())) != B_OK)
-    return false;
+  if (message.Flatten(bytes.data(), static_cast<ssize_t>(bytes.size())) != B_OK) return false;
   const std::string path = directory + "/seed-" + std::to_string(number);
   FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr)
-    return false;
+  if (file == nullptr) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   return std::fclose(file) == 0 && written;
 }

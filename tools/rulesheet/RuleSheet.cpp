@@ -16,10 +16,8 @@ struct Palette {
 
 // Clear cells are dim and grey; set cells are bright, so that the state of
 // a bit is seen at a glance.
-constexpr Palette kClear = {0xFF3C3F44, 0xFF595D63, 0xFF25272A,
-                                       0xFF52565D, 0xFF9EA4AC, 0xFFD4D8DE};
-constexpr Palette kSet = {0xFFF0B429, 0xFFFFDB7A, 0xFFA06C00,
-                                     0xFFF8D06A, 0xFF3F2A00, 0xFFC42418};
+constexpr Palette kClear = {0xFF3C3F44, 0xFF595D63, 0xFF25272A, 0xFF52565D, 0xFF9EA4AC, 0xFFD4D8DE};
+constexpr Palette kSet = {0xFFF0B429, 0xFFFFDB7A, 0xFFA06C00, 0xFFF8D06A, 0xFF3F2A00, 0xFFC42418};
 
 // One arrangement per class, each the first of its class when the live
 // neighbours are placed from E round the cycle.
@@ -41,10 +39,10 @@ constexpr uint8 kArrangements[RuleSheet::kClasses] = {
 
 // Hexagons with a point at the top: the neighbour rows lie half a hexagon
 // to either side, as the field's rows do.
-constexpr double kSpacing = 5.5;        // centre to corner of the hexagonal grid
-constexpr double kRadius = 4.8;         // of a drawn hexagon, leaving a gap
-constexpr double kRingInner = 3.1;      // the hole of a dead centre
-constexpr int kSamples = 4;             // per pixel and axis, for smooth edges
+constexpr double kSpacing = 5.5;    // centre to corner of the hexagonal grid
+constexpr double kRadius = 4.8;     // of a drawn hexagon, leaving a gap
+constexpr double kRingInner = 3.1;  // the hole of a dead centre
+constexpr int kSamples = 4;         // per pixel and axis, for smooth edges
 const double kRoot3 = std::sqrt(3.0);
 
 bool InHexagon(double x, double y, double radius) {
@@ -83,8 +81,8 @@ void DrawCell(std::vector<uint32>* pixels, int32 left, int32 top, uint8 neighbou
   const double dx = kSpacing * kRoot3;
   const double dy = kSpacing * 1.5;
   // Offsets of E, NE, NW, W, SW, SE from the centre, y growing downwards.
-  const double offsets[RuleSheet::kDirections][2] = {
-      {dx, 0}, {dx / 2, -dy}, {-dx / 2, -dy}, {-dx, 0}, {-dx / 2, dy}, {dx / 2, dy}};
+  const double offsets[RuleSheet::kDirections][2] = {{dx, 0},  {dx / 2, -dy}, {-dx / 2, -dy},
+                                                     {-dx, 0}, {-dx / 2, dy}, {dx / 2, dy}};
   const double cx = left + kCell / 2.0;
   const double cy = top + kCell / 2.0;
   for (int32 y = top; y < top + kCell; y++) {
@@ -123,8 +121,8 @@ std::vector<uint32> RuleSheet::Draw() {
     for (int32 row = 0; row < 2; row++) {
       for (int32 column = 0; column < kClasses; column++) {
         // Row 0 is survival (a live centre), row 1 birth (a dead one).
-        DrawCell(&pixels, column * kCell, half * 2 * kCell + row * kCell,
-                 kArrangements[column], row == 0, palette);
+        DrawCell(&pixels, column * kCell, half * 2 * kCell + row * kCell, kArrangements[column],
+                 row == 0, palette);
       }
     }
   }

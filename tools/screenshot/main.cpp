@@ -5,9 +5,9 @@
 //   combrix_screenshot <output.png> [seconds]
 #include "app/AppDefs.h"
 #include "app/Messenger.h"
-#include "testing/DisplayDriver.h"
 #include "interface/Window.h"
 #include "kernel/OS.h"
+#include "testing/DisplayDriver.h"
 #include "ui/LifeApplication.h"
 #include "ui/LifeControlWindow.h"
 #include "ui/RuleControlWindow.h"
@@ -49,8 +49,7 @@ void Place(const Picture& from, int32 left, int32 top, Picture* to) {
 
 BWindow* FindWindow(const char* title) {
   for (int32 i = 0; BWindow* window = be_app->WindowAt(i); i++) {
-    if (window->Title() != nullptr && std::strcmp(window->Title(), title) == 0)
-      return window;
+    if (window->Title() != nullptr && std::strcmp(window->Title(), title) == 0) return window;
   }
   return nullptr;
 }
@@ -62,8 +61,8 @@ bool WritePng(const Picture& picture, const char* path) {
   image.width = static_cast<png_uint_32>(picture.width);
   image.height = static_cast<png_uint_32>(picture.height);
   image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB as it lies in memory
-  const int ok = png_image_write_to_file(&image, path, 0, picture.pixels.data(),
-                                         picture.width * 4, nullptr);
+  const int ok =
+      png_image_write_to_file(&image, path, 0, picture.pixels.data(), picture.width * 4, nullptr);
   png_image_free(&image);
   return ok != 0;
 }

@@ -28,8 +28,7 @@ class AppRegistry {
  public:
   static AppRegistry& Default();
 
-  int32 AddPort(std::shared_ptr<MessagePort> port, BLooper* looper,
-                std::shared_ptr<BLocker> lock);
+  int32 AddPort(std::shared_ptr<MessagePort> port, BLooper* looper, std::shared_ptr<BLocker> lock);
   void RemovePort(int32 token);
 
   // What a sender needs about a target. False when the port is gone, or the

@@ -9,8 +9,8 @@
 
 #include "support/SupportDefs.h"
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 class BMessage;
 

@@ -17,15 +17,15 @@ struct BackendEvent {
     kFocusLost,
     kMinimized,
     kRestored,
-    kShown,      // shown again by the desktop (its workspace came back)
-    kHidden,     // hidden by the desktop (another workspace)
+    kShown,   // shown again by the desktop (its workspace came back)
+    kHidden,  // hidden by the desktop (another workspace)
     kCloseRequested,
-    kResized,    // width, height: the new content size
-    kMoved,      // x, y: the content's new top-left on the screen
-    kExposed,    // the desktop lost what was on screen; present all again
+    kResized,            // width, height: the new content size
+    kMoved,              // x, y: the content's new top-left on the screen
+    kExposed,            // the desktop lost what was on screen; present all again
     kWorkspaceSwitched,  // workspace: the new current one; oldWorkspace
-    kSync,       // a test's marker: the server hands it on in order
-    kQuit        // the desktop asks the program to end
+    kSync,               // a test's marker: the server hands it on in order
+    kQuit                // the desktop asks the program to end
   };
 
   Type type = kNone;

@@ -4,12 +4,12 @@
 #include "app/Message.h"
 #include "app/private/AppRegistry.h"
 #include "app/private/DisplayHook.h"
-#include "interface/private/EventRouter.h"
-#include "interface/private/ScreenFrame.h"
-#include "interface/private/HeadlessBackend.h"
-#include "interface/private/SDLBackend.h"
 #include "interface/Screen.h"
 #include "interface/Window.h"
+#include "interface/private/EventRouter.h"
+#include "interface/private/HeadlessBackend.h"
+#include "interface/private/SDLBackend.h"
+#include "interface/private/ScreenFrame.h"
 #include "kernel/OS.h"
 #include "support/Beep.h"
 #include "support/private/BeepHook.h"
@@ -40,9 +40,7 @@ void WriteDesktopClipboard(const std::string& text) {
   if (DisplayServer* server = DisplayServer::Running()) server->SetClipboardText(text);
 }
 
-void StopAtExit() {
-  DisplayServer::Stop();
-}
+void StopAtExit() { DisplayServer::Stop(); }
 
 BRect ServerScreenFrame() {
   DisplayServer* server = DisplayServer::Running();
@@ -64,15 +62,12 @@ void ActivateForApplication() {
   AppRegistry& registry = AppRegistry::Default();
   const std::vector<BLooper*> windows = registry.WindowLoopers();
   for (auto looper = windows.rbegin(); looper != windows.rend(); ++looper) {
-    if (!(*looper)->Lock())
-      continue;
+    if (!(*looper)->Lock()) continue;
     auto* window = registry.IsWindowLooper(*looper) ? dynamic_cast<BWindow*>(*looper) : nullptr;
     const bool shown = window != nullptr && !window->IsHidden();
-    if (shown)
-      window->Activate();
+    if (shown) window->Activate();
     (*looper)->Unlock();
-    if (shown)
-      return;
+    if (shown) return;
   }
 }
 
@@ -109,7 +104,8 @@ status_t DisplayServer::Start(const Options& options, std::string* why) {
   std::promise<status_t> opened;
   std::future<status_t> result = opened.get_future();
   std::string reason;
-  server->fThread = std::thread([server, &opened, &reason] { server->ThreadMain(&opened, &reason); });
+  server->fThread =
+      std::thread([server, &opened, &reason] { server->ThreadMain(&opened, &reason); });
   status_t status = result.get();
   if (status != B_OK) {
     server->fThread.join();
@@ -175,16 +171,15 @@ void DisplayServer::ThreadMain(std::promise<status_t>* opened, std::string* why)
   if (status != B_OK) return;
   Loop();
   for (auto& entry : fWindows) {
-    for (BMessage* m : entry.second->fState.outbox) delete m;
+    for (BMessage* m : entry.second->fState.outbox)
+      delete m;
     entry.second->fState.outbox.clear();
   }
   fWindows.clear();
   fBackend->Close();
 }
 
-BRect DisplayServer::ScreenFrame() const {
-  return fScreen.ToRect(fScale);
-}
+BRect DisplayServer::ScreenFrame() const { return fScreen.ToRect(fScale); }
 
 void DisplayServer::Loop() {
   while (!fQuit.load()) {
@@ -202,7 +197,8 @@ void DisplayServer::Loop() {
     BackendEvent event;
     if (fBackend->WaitEvent(&event, timeout)) {
       fRouter->Handle(event);
-      for (int32 n = 0; n < 256 && fBackend->WaitEvent(&event, 0); n++) fRouter->Handle(event);
+      for (int32 n = 0; n < 256 && fBackend->WaitEvent(&event, 0); n++)
+        fRouter->Handle(event);
     }
     RunCommandsAndPresents();
   }
@@ -248,7 +244,8 @@ void DisplayServer::RunCommandsAndPresents() {
     commands.swap(fCommands);
     presents.swap(fPresentQueue);
   }
-  for (auto& c : commands) c();
+  for (auto& c : commands)
+    c();
   for (int32 id : presents) {
     auto w = Find(id);
     if (!w) continue;  // removed meanwhile
@@ -351,7 +348,8 @@ void DisplayServer::FlushOutboxes(bool* pending) {
   for (auto& entry : fWindows) {
     std::deque<BMessage*>& outbox = entry.second->fState.outbox;
     while (!outbox.empty()) {
-      status_t status = entry.second->fTarget.SendMessage(outbox.front(), static_cast<BHandler*>(nullptr), 0);
+      status_t status =
+          entry.second->fTarget.SendMessage(outbox.front(), static_cast<BHandler*>(nullptr), 0);
       if (status == B_WOULD_BLOCK || status == B_TIMED_OUT) break;
       delete outbox.front();
       outbox.pop_front();
@@ -376,7 +374,8 @@ int32 DisplayServer::WindowAt(BPoint screen) const {
     auto w = Find(id);
     if (!w) continue;
     const ServerWindow::State& st = w->fState;
-    if (!st.shown || st.minimized || st.desktopHidden || st.subsetHidden || (st.workspaces & current) == 0) {
+    if (!st.shown || st.minimized || st.desktopHidden || st.subsetHidden ||
+        (st.workspaces & current) == 0) {
       continue;
     }
     if (st.frame.Contains(screen)) return id;
@@ -438,7 +437,8 @@ void DisplayServer::RemoveWindow(int32 id) {
     if (!w) return;
     fRouter->WindowRemoved(id);
     if (w->fState.created) fBackend->DestroyWindow(id);
-    for (BMessage* m : w->fState.outbox) delete m;
+    for (BMessage* m : w->fState.outbox)
+      delete m;
     w->fState.outbox.clear();
     fWindows.erase(id);
     fZOrder.erase(std::remove(fZOrder.begin(), fZOrder.end(), id), fZOrder.end());

@@ -26,7 +26,7 @@ class DisplayServer {
   enum BackendKind { kDefaultBackend, kSDLBackend, kHeadlessBackend };
   struct Options {
     BackendKind kind = kDefaultBackend;
-    int32 scale = 1;                         // headless only
+    int32 scale = 1;                             // headless only
     IntRect screen = IntRect(0, 0, 1280, 1024);  // headless only, device pixels
   };
 
@@ -47,7 +47,8 @@ class DisplayServer {
   uint32 Buttons() const { return fButtons.load(); }  // the mouse buttons held
 
   // ---- for windows (any thread) ---------------------------------------------
-  std::shared_ptr<ServerWindow> AddWindow(const BMessenger& target, const ServerWindow::State& initial);
+  std::shared_ptr<ServerWindow> AddWindow(const BMessenger& target,
+                                          const ServerWindow::State& initial);
   void RemoveWindow(int32 id);
   void Run(std::function<void()> command);
   // Runs the command on the server thread and waits for it. Not from the

@@ -298,7 +298,8 @@ void EventRouter::Key(const BackendEvent& e) {
   auto* m = new BMessage(e.type == BackendEvent::kKeyDown ? B_KEY_DOWN : B_KEY_UP);
   m->AddInt64("when", system_time());
   m->AddString("bytes", e.bytes);
-  for (const char* b = e.bytes; *b != 0; b++) m->AddInt8("byte", static_cast<int8>(*b));
+  for (const char* b = e.bytes; *b != 0; b++)
+    m->AddInt8("byte", static_cast<int8>(*b));
   m->AddInt32("key", e.key);
   m->AddInt32("modifiers", static_cast<int32>(e.modifiers));
   m->AddInt32("raw_char", static_cast<unsigned char>(e.bytes[0]));

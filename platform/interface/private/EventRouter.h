@@ -58,7 +58,7 @@ class EventRouter {
     BMessage message;
     BPoint offset;
     BMessenger replyTo;
-    BRect outline;                 // its size; invalid: none is drawn
-    std::vector<int32> outlined;   // windows showing the outline
+    BRect outline;                // its size; invalid: none is drawn
+    std::vector<int32> outlined;  // windows showing the outline
   } fDrag;
 };

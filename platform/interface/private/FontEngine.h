@@ -19,7 +19,7 @@ class FontEngine {
   static FontEngine& Get();
 
   struct Metrics {
-    float ascent = 0;   // device pixels
+    float ascent = 0;  // device pixels
     float descent = 0;
     float leading = 0;
   };

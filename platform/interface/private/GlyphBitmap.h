@@ -7,10 +7,10 @@
 #include <vector>
 
 struct GlyphBitmap {
-  int32 left = 0;    // from the pen to the mask's left edge
-  int32 top = 0;     // from the baseline up to the mask's top edge
+  int32 left = 0;  // from the pen to the mask's left edge
+  int32 top = 0;   // from the baseline up to the mask's top edge
   int32 width = 0;
   int32 height = 0;
-  int32 advance = 0;  // whole pixels
+  int32 advance = 0;            // whole pixels
   std::vector<uint8> coverage;  // width * height
 };

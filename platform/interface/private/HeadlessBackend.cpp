@@ -8,9 +8,7 @@
 HeadlessBackend::HeadlessBackend(int32 scale, IntRect screen)
     : fScale(std::clamp<int32>(scale, 1, 4)), fScreen(screen) {}
 
-status_t HeadlessBackend::Open(std::string* /*error*/) {
-  return B_OK;
-}
+status_t HeadlessBackend::Open(std::string* /*error*/) { return B_OK; }
 
 void HeadlessBackend::Close() {
   fWindows.clear();
@@ -173,7 +171,8 @@ void HeadlessBackend::Present(int32 id, const Framebuffer& fb, const IntRect& di
   IntRect area = dirty.Intersect(fb.Bounds());
   for (int32 y = area.y0; y < area.y1; y++) {
     const uint32* src = fb.Bits() + static_cast<size_t>(y) * fb.Stride();
-    std::copy(src + area.x0, src + area.x1, screen.pixels.data() + static_cast<size_t>(y) * screen.width);
+    std::copy(src + area.x0, src + area.x1,
+              screen.pixels.data() + static_cast<size_t>(y) * screen.width);
   }
 }
 

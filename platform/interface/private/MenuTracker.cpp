@@ -4,12 +4,12 @@
 #include "interface/Menu.h"
 #include "interface/MenuBar.h"
 #include "interface/MenuItem.h"
-#include "interface/private/MenuWindow.h"
 #include "interface/Window.h"
-#include "interface/private/WindowPrivate.h"
 #include "interface/private/DisplayServer.h"
+#include "interface/private/MenuWindow.h"
 #include "interface/private/ServerProtocol.h"
 #include "interface/private/ServerWindow.h"
+#include "interface/private/WindowPrivate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,9 +84,7 @@ void MenuTracker::Start(int32 title, bool pressed, bool select, BPoint where) {
   if (select) Step(0, 1);
 }
 
-void MenuTracker::Dismiss() {
-  Finish(nullptr);
-}
+void MenuTracker::Dismiss() { Finish(nullptr); }
 
 void MenuTracker::Cancel() {
   if (fDone) return;

@@ -53,7 +53,7 @@ class MenuTracker {
   struct Level {
     BMenu* menu;
     BWindow* window;
-    BRect frame;  // screen
+    BRect frame;           // screen
     BMessenger messenger;  // tells whether the window still exists
   };
 

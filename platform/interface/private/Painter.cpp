@@ -81,7 +81,8 @@ void Painter::Span(int32 y, int32 x0, int32 x1, const PaintState& s) {
 
 void Painter::FillRect(const IntRect& r, const PaintState& s) {
   IntRect area = r.Intersect(fFb.Bounds());
-  for (int32 y = area.y0; y < area.y1; y++) Span(y, area.x0, area.x1, s);
+  for (int32 y = area.y0; y < area.y1; y++)
+    Span(y, area.x0, area.x1, s);
 }
 
 void Painter::StrokeRect(const IntRect& r, const PaintState& s) {
@@ -100,15 +101,15 @@ void Painter::StrokeRect(const IntRect& r, const PaintState& s) {
 void Painter::StrokeLine(int32 ax, int32 ay, int32 bx, int32 by, const PaintState& s) {
   int32 p = std::max<int32>(1, s.penSize);
   if (ay == by || ax == bx) {
-    FillRect(IntRect(std::min(ax, bx), std::min(ay, by), std::max(ax, bx) + p,
-                     std::max(ay, by) + p),
-             s);
+    FillRect(
+        IntRect(std::min(ax, bx), std::min(ay, by), std::max(ax, bx) + p, std::max(ay, by) + p), s);
     return;
   }
   // A line reaching far outside is first cut to what can be seen, so that
   // its length costs nothing.
   IntRect reach;
-  for (int32 i = 0; i < fClipCount; i++) reach = reach.Union(fClips[i]);
+  for (int32 i = 0; i < fClipCount; i++)
+    reach = reach.Union(fClips[i]);
   reach = reach.Intersect(fFb.Bounds());
   if (reach.IsEmpty()) return;
   reach = IntRect(reach.x0 - p - 1, reach.y0 - p - 1, reach.x1 + 1, reach.y1 + 1);
@@ -247,9 +248,10 @@ void Painter::FillPolygon(const float* xy, int32 count, const PaintState& s) {
   if (s.mode == B_OP_INVERT) return;  // an inverted outline would undo the fill
   for (int32 i = 0; i < count; i++) {
     int32 j = (i + 1) % count;
-    StrokeLine(static_cast<int32>(std::floor(xy[2 * i])), static_cast<int32>(std::floor(xy[2 * i + 1])),
-               static_cast<int32>(std::floor(xy[2 * j])), static_cast<int32>(std::floor(xy[2 * j + 1])),
-               edge);
+    StrokeLine(static_cast<int32>(std::floor(xy[2 * i])),
+               static_cast<int32>(std::floor(xy[2 * i + 1])),
+               static_cast<int32>(std::floor(xy[2 * j])),
+               static_cast<int32>(std::floor(xy[2 * j + 1])), edge);
   }
 }
 
@@ -269,16 +271,19 @@ void Painter::BlitRows(Fetch fetch, const IntRect& srcRect, const IntRect& dstRe
     if (c.IsEmpty()) continue;
     fTouched = fTouched.Union(c);
     for (int32 y = c.y0; y < c.y1; y++) {
-      int32 sy = srcRect.y0 + static_cast<int32>(same ? (y - dstRect.y0) : ((y - dstRect.y0) * srcH) / dstH);
+      int32 sy = srcRect.y0 +
+                 static_cast<int32>(same ? (y - dstRect.y0) : ((y - dstRect.y0) * srcH) / dstH);
       fetch.Row(sy);
       uint32* row = fFb.Bits() + static_cast<size_t>(y) * fFb.Stride();
       if (s.mode == B_OP_COPY && same) {
         int32 off = srcRect.x0 - dstRect.x0;
-        for (int32 x = c.x0; x < c.x1; x++) row[x] = fetch.Value(x + off) | kOpaque;
+        for (int32 x = c.x0; x < c.x1; x++)
+          row[x] = fetch.Value(x + off) | kOpaque;
         continue;
       }
       for (int32 x = c.x0; x < c.x1; x++) {
-        int32 sx = srcRect.x0 + static_cast<int32>(same ? (x - dstRect.x0) : ((x - dstRect.x0) * srcW) / dstW);
+        int32 sx = srcRect.x0 +
+                   static_cast<int32>(same ? (x - dstRect.x0) : ((x - dstRect.x0) * srcW) / dstW);
         uint32 v = fetch.Value(sx);
         bool opaque = !fetch.IsTransparent(sx, v);
         uint32 alpha = s.srcAlpha == B_CONSTANT_ALPHA ? constAlpha : (v >> 24);

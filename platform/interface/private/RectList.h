@@ -25,7 +25,8 @@ inline void Subtract(std::vector<IntRect>* list, const IntRect& cut) {
   if (cut.IsEmpty()) return;
   std::vector<IntRect> out;
   out.reserve(list->size() + 4);
-  for (const IntRect& a : *list) SubtractOne(a, cut, &out);
+  for (const IntRect& a : *list)
+    SubtractOne(a, cut, &out);
   list->swap(out);
 }
 
@@ -61,7 +62,8 @@ inline void Include(std::vector<IntRect>* list, const IntRect& r) {
 
 inline IntRect Bounds(const std::vector<IntRect>& list) {
   IntRect b;
-  for (const IntRect& a : list) b = b.Union(a);
+  for (const IntRect& a : list)
+    b = b.Union(a);
   return b;
 }
 

@@ -6,11 +6,11 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 int32 SDLBackend::DetectScale() {
   for (const char* name : {"COMBRIX_SCALE", "GDK_SCALE"}) {
@@ -67,8 +67,8 @@ status_t SDLBackend::Open(std::string* error) {
         snooze(kFirstRetryDelay << (attempt - 1));
         continue;
       }
-      why = "X display \"" + X11Probe::DisplayName() + "\": " +
-            (outcome == X11Probe::kReachable ? why : problem);
+      why = "X display \"" + X11Probe::DisplayName() +
+            "\": " + (outcome == X11Probe::kReachable ? why : problem);
     }
     if (error != nullptr) *error = why;
     return B_ERROR;
@@ -104,7 +104,8 @@ void SDLBackend::Close() {
   }
   {
     std::lock_guard<std::mutex> lock(fMapLock);
-    for (auto& entry : fWindows) SDL_DestroyWindow(entry.second);
+    for (auto& entry : fWindows)
+      SDL_DestroyWindow(entry.second);
     fWindows.clear();
     fIds.clear();
   }
@@ -150,9 +151,9 @@ bool SDLBackend::CreateWindow(int32 id, const BackendWindowSpec& spec) {
   if (spec.feel == B_FLOATING_ALL_WINDOW_FEEL || spec.feel == B_MODAL_ALL_WINDOW_FEEL) {
     flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   }
-  SDL_Window* w = SDL_CreateWindow(spec.title.c_str(), spec.frame.x0, spec.frame.y0,
-                                   std::max(1, spec.frame.Width()), std::max(1, spec.frame.Height()),
-                                   flags);
+  SDL_Window* w =
+      SDL_CreateWindow(spec.title.c_str(), spec.frame.x0, spec.frame.y0,
+                       std::max(1, spec.frame.Width()), std::max(1, spec.frame.Height()), flags);
   if (w == nullptr) return false;
   std::lock_guard<std::mutex> lock(fMapLock);
   fWindows[id] = w;
@@ -252,7 +253,8 @@ void SDLBackend::Present(int32 id, const Framebuffer& fb, const IntRect& dirty) 
   Uint32 format = surface->format->format;
   if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
     for (int32 y = 0; y < area.Height(); y++) {
-      std::memcpy(dst + static_cast<ptrdiff_t>(y) * surface->pitch, src + static_cast<size_t>(y) * fb.Stride(),
+      std::memcpy(dst + static_cast<ptrdiff_t>(y) * surface->pitch,
+                  src + static_cast<size_t>(y) * fb.Stride(),
                   static_cast<size_t>(area.Width()) * 4);
     }
   } else {
@@ -310,9 +312,7 @@ void SDLBackend::Beep() {
   SDL_QueueAudio(fAudioDevice, tone, sizeof(tone));
 }
 
-void SDLBackend::SetClipboardText(const std::string& text) {
-  SDL_SetClipboardText(text.c_str());
-}
+void SDLBackend::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
 
 bool SDLBackend::GetClipboardText(std::string* text) {
   text->clear();

@@ -287,8 +287,9 @@ bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
 }
 
 bool SDLBackend::WaitEvent(BackendEvent* event, bigtime_t timeout) {
-  bigtime_t deadline = timeout == B_INFINITE_TIMEOUT ? B_INFINITE_TIMEOUT
-                                                     : static_cast<bigtime_t>(SDL_GetTicks64()) * 1000 + timeout;
+  bigtime_t deadline = timeout == B_INFINITE_TIMEOUT
+                           ? B_INFINITE_TIMEOUT
+                           : static_cast<bigtime_t>(SDL_GetTicks64()) * 1000 + timeout;
   for (;;) {
     SDL_Event sdl;
     int got = 0;
@@ -296,8 +297,10 @@ bool SDLBackend::WaitEvent(BackendEvent* event, bigtime_t timeout) {
       got = SDL_WaitEvent(&sdl);
     } else {
       bigtime_t left = deadline - static_cast<bigtime_t>(SDL_GetTicks64()) * 1000;
-      got = left <= 0 ? SDL_PollEvent(&sdl)
-                      : SDL_WaitEventTimeout(&sdl, static_cast<int>(std::min<bigtime_t>((left + 999) / 1000, 1 << 30)));
+      got = left <= 0
+                ? SDL_PollEvent(&sdl)
+                : SDL_WaitEventTimeout(
+                      &sdl, static_cast<int>(std::min<bigtime_t>((left + 999) / 1000, 1 << 30)));
     }
     if (got == 0) return false;
     if (sdl.type == fWakeEvent) {
@@ -321,7 +324,9 @@ void SDLBackend::InjectForTest(const BackendEvent& event) {
     case BackendEvent::kMouseUp:
       e.type = event.type == BackendEvent::kMouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
       e.button.windowID = windowID;
-      e.button.button = SDLButtonFor(event.type == BackendEvent::kMouseDown ? event.buttons : static_cast<uint32>(B_PRIMARY_MOUSE_BUTTON));
+      e.button.button = SDLButtonFor(event.type == BackendEvent::kMouseDown
+                                         ? event.buttons
+                                         : static_cast<uint32>(B_PRIMARY_MOUSE_BUTTON));
       e.button.state = event.type == BackendEvent::kMouseDown ? SDL_PRESSED : SDL_RELEASED;
       e.button.clicks = static_cast<Uint8>(std::max(1, event.clicks));
       e.button.x = static_cast<Sint32>(event.x);

@@ -67,8 +67,8 @@ class ServerWindow {
     float maxWidth = 1e9F;
     float minHeight = 0;
     float maxHeight = 1e9F;
-    std::vector<int32> subset;   // windows a subset feel applies to
-    bool subsetHidden = false;   // off the screen while every window of its subset is
+    std::vector<int32> subset;     // windows a subset feel applies to
+    bool subsetHidden = false;     // off the screen while every window of its subset is
     std::deque<BMessage*> outbox;  // messages that found the port full
     bigtime_t nextPulse = 0;
   };

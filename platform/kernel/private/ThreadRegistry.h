@@ -35,7 +35,7 @@ struct ThreadRecord {
   void* stackBase = nullptr;
   void* stackEnd = nullptr;
   int32 waiters = 0;
-  bool waiting = false;  // blocked in wait_for_thread
+  bool waiting = false;             // blocked in wait_for_thread
   std::condition_variable changed;  // gate, suspension and end
 };
 

@@ -29,8 +29,8 @@ class FilePanelWindow : public BWindow {
   struct Entry {
     std::string name;
     entry_ref ref;
-    struct stat stat;   // of the entry itself: a link is not followed
-    bool folder;        // a folder, or a link to one
+    struct stat stat;  // of the entry itself: a link is not followed
+    bool folder;       // a folder, or a link to one
     bool typeKnown = false;
     bool shown = true;  // by the filter, once the type is known
     std::string type;
@@ -38,8 +38,8 @@ class FilePanelWindow : public BWindow {
   };
 
   FilePanelWindow(BFilePanel* panel, file_panel_mode mode, BMessenger* target,
-                  const entry_ref* directory, uint32 nodeFlavors, bool multiple,
-                  BMessage* message, BRefFilter* filter, bool modal, bool hideWhenDone);
+                  const entry_ref* directory, uint32 nodeFlavors, bool multiple, BMessage* message,
+                  BRefFilter* filter, bool modal, bool hideWhenDone);
   ~FilePanelWindow() override;
 
   void DispatchMessage(BMessage* message, BHandler* handler) override;

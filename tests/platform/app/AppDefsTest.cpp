@@ -12,7 +12,8 @@ namespace {
 // The code spelled by four characters, first character in the high byte.
 uint32 FourCharCode(const std::string& text) {
   uint32 code = 0;
-  for (unsigned char c : text) code = (code << 8) | c;
+  for (unsigned char c : text)
+    code = (code << 8) | c;
   return code;
 }
 

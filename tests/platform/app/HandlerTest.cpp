@@ -142,9 +142,7 @@ TEST(Handler, LockLooperFailsCleanlyOnceTheLooperIsGone) {
   // Another thread holds the lock: a time-out applies.
   std::thread([&handler] {
     EXPECT_EQ(handler.LockLooperWithTimeout(0), B_OK);
-    std::thread([&handler] {
-      EXPECT_EQ(handler.LockLooperWithTimeout(1000), B_TIMED_OUT);
-    }).join();
+    std::thread([&handler] { EXPECT_EQ(handler.LockLooperWithTimeout(1000), B_TIMED_OUT); }).join();
     handler.UnlockLooper();
   }).join();
 

@@ -80,10 +80,8 @@ TEST(Looper, RoutesThroughPreferredHandlerChainAndNamedTargets) {
     const char* expected;
   };
   const Case cases[] = {
-      {'TsG3', nullptr, false, "generation"},
-      {'TsR0', nullptr, false, "render"},
-      {'TsP5', nullptr, false, "chain"},
-      {'TsS1', nullptr, false, "screen"},
+      {'TsG3', nullptr, false, "generation"},    {'TsR0', nullptr, false, "render"},
+      {'TsP5', nullptr, false, "chain"},         {'TsS1', nullptr, false, "screen"},
       {'TsS1', generation, false, "generation"},  // a named target skips the front
       {'TsS1', render, false, "chain"},           // render passes it to the looper
       {'TsS1', nullptr, true, "chain"},           // the looper itself, not preferred
@@ -196,8 +194,7 @@ TEST(Looper, AFullPortMakesSendersWaitUntilItDrains) {
   std::thread sender([looper, &sent] {
     for (int32 i = 3; i < 10; i++) {
       BMessage message = Numbered('full', i);
-      if (looper->PostMessage(&message) == B_OK)
-        sent++;
+      if (looper->PostMessage(&message) == B_OK) sent++;
     }
   });
   EXPECT_EQ(sent.load(), 0);  // nothing could be queued yet
@@ -329,8 +326,7 @@ class QuittingLooper : public RecordingLooper {
       : RecordingLooper("quitting", journal, destroyed), fAgree(agree) {}
   void MessageReceived(BMessage* message) override {
     RecordingLooper::MessageReceived(message);
-    if (message->what == 'quit')
-      Quit();
+    if (message->what == 'quit') Quit();
   }
   bool QuitRequested() override { return fAgree; }
 

@@ -92,8 +92,8 @@ TEST(MessageRunner, DestroyingItStopsTheMessagesAndAnswersGoToReplyTo) {
   auto* slider = new RecordingLooper("slider", &journal);
   echo->Run();
   slider->Run();
-  auto* runner = new BMessageRunner(BMessenger(echo), BMessage('TsP7'), 1000, -1,
-                                    BMessenger(slider));
+  auto* runner =
+      new BMessageRunner(BMessenger(echo), BMessage('TsP7'), 1000, -1, BMessenger(slider));
   ASSERT_TRUE(journal.WaitFor(2));
   for (const Record& record : journal.Records())
     EXPECT_EQ(record.what, 'TsP7');  // the echo's answers, sent to reply-to
@@ -121,16 +121,19 @@ TEST(MessageRunner, AnEndlessIntervalSendsNothing) {
   Journal journal;
   auto* looper = new RecordingLooper("patient", &journal);
   looper->Run();
-  const bigtime_t endless[] = {B_INFINITE_TIMEOUT, B_INFINITE_TIMEOUT - 1, B_INFINITE_TIMEOUT / 2 + 1};
+  const bigtime_t endless[] = {B_INFINITE_TIMEOUT, B_INFINITE_TIMEOUT - 1,
+                               B_INFINITE_TIMEOUT / 2 + 1};
   std::vector<std::unique_ptr<BMessageRunner>> runners;
   for (bigtime_t interval : endless) {
-    runners.push_back(std::make_unique<BMessageRunner>(BMessenger(looper), BMessage('tick'), interval));
+    runners.push_back(
+        std::make_unique<BMessageRunner>(BMessenger(looper), BMessage('tick'), interval));
     ASSERT_EQ(runners.back()->InitCheck(), B_OK);
     bigtime_t reported = 0;
     ASSERT_EQ(runners.back()->GetInfo(&reported, nullptr), B_OK);
     EXPECT_EQ(reported, interval);
     // Restarting the timing with such an interval, too.
-    runners.push_back(std::make_unique<BMessageRunner>(BMessenger(looper), BMessage('tick'), 1000000000));
+    runners.push_back(
+        std::make_unique<BMessageRunner>(BMessenger(looper), BMessage('tick'), 1000000000));
     ASSERT_EQ(runners.back()->SetInterval(interval), B_OK);
     ASSERT_EQ(runners.back()->SetCount(3), B_OK);
   }

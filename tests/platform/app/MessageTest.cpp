@@ -27,8 +27,7 @@ struct TypedCase {
 };
 
 template <typename T>
-TypedCase MakeCase(const char* label, type_code type,
-                   status_t (BMessage::*add)(const char*, T),
+TypedCase MakeCase(const char* label, type_code type, status_t (BMessage::*add)(const char*, T),
                    status_t (BMessage::*find)(const char*, int32, T*) const,
                    bool (BMessage::*has)(const char*, int32) const, std::function<T(int)> value,
                    T sentinel) {
@@ -48,26 +47,33 @@ TypedCase MakeCase(const char* label, type_code type,
 
 std::vector<TypedCase> AllTypes() {
   return {
-      MakeCase<bool>("bool", B_BOOL_TYPE, &BMessage::AddBool, &BMessage::FindBool,
-                     &BMessage::HasBool, [](int n) { return n % 2 == 0; }, true),
-      MakeCase<int8>("int8", B_INT8_TYPE, &BMessage::AddInt8, &BMessage::FindInt8,
-                     &BMessage::HasInt8, [](int n) { return int8(-100 + n); }, int8(99)),
-      MakeCase<int16>("int16", B_INT16_TYPE, &BMessage::AddInt16, &BMessage::FindInt16,
-                      &BMessage::HasInt16, [](int n) { return int16(-30000 + n); }, int16(7)),
-      MakeCase<int32>("int32", B_INT32_TYPE, &BMessage::AddInt32, &BMessage::FindInt32,
-                      &BMessage::HasInt32, [](int n) { return int32(0x80000000u + n); }, 12345),
-      MakeCase<int64>("int64", B_INT64_TYPE, &BMessage::AddInt64, &BMessage::FindInt64,
-                      &BMessage::HasInt64, [](int n) { return int64(1) << (40 + n); }, int64(3)),
-      MakeCase<float>("float", B_FLOAT_TYPE, &BMessage::AddFloat, &BMessage::FindFloat,
-                      &BMessage::HasFloat, [](int n) { return 12.5f + n; }, -1.0f),
-      MakeCase<double>("double", B_DOUBLE_TYPE, &BMessage::AddDouble, &BMessage::FindDouble,
-                       &BMessage::HasDouble, [](int n) { return 1e300 / (n + 1); }, -2.0),
-      MakeCase<BPoint>("point", B_POINT_TYPE, &BMessage::AddPoint, &BMessage::FindPoint,
-                       &BMessage::HasPoint, [](int n) { return BPoint(n, -n * 2.5f); },
-                       BPoint(-7, -7)),
-      MakeCase<BRect>("rect", B_RECT_TYPE, &BMessage::AddRect, &BMessage::FindRect,
-                      &BMessage::HasRect, [](int n) { return BRect(n, 2, 511 + n, 600); },
-                      BRect(1, 1, 1, 1)),
+      MakeCase<bool>(
+          "bool", B_BOOL_TYPE, &BMessage::AddBool, &BMessage::FindBool, &BMessage::HasBool,
+          [](int n) { return n % 2 == 0; }, true),
+      MakeCase<int8>(
+          "int8", B_INT8_TYPE, &BMessage::AddInt8, &BMessage::FindInt8, &BMessage::HasInt8,
+          [](int n) { return int8(-100 + n); }, int8(99)),
+      MakeCase<int16>(
+          "int16", B_INT16_TYPE, &BMessage::AddInt16, &BMessage::FindInt16, &BMessage::HasInt16,
+          [](int n) { return int16(-30000 + n); }, int16(7)),
+      MakeCase<int32>(
+          "int32", B_INT32_TYPE, &BMessage::AddInt32, &BMessage::FindInt32, &BMessage::HasInt32,
+          [](int n) { return int32(0x80000000u + n); }, 12345),
+      MakeCase<int64>(
+          "int64", B_INT64_TYPE, &BMessage::AddInt64, &BMessage::FindInt64, &BMessage::HasInt64,
+          [](int n) { return int64(1) << (40 + n); }, int64(3)),
+      MakeCase<float>(
+          "float", B_FLOAT_TYPE, &BMessage::AddFloat, &BMessage::FindFloat, &BMessage::HasFloat,
+          [](int n) { return 12.5f + n; }, -1.0f),
+      MakeCase<double>(
+          "double", B_DOUBLE_TYPE, &BMessage::AddDouble, &BMessage::FindDouble,
+          &BMessage::HasDouble, [](int n) { return 1e300 / (n + 1); }, -2.0),
+      MakeCase<BPoint>(
+          "point", B_POINT_TYPE, &BMessage::AddPoint, &BMessage::FindPoint, &BMessage::HasPoint,
+          [](int n) { return BPoint(n, -n * 2.5f); }, BPoint(-7, -7)),
+      MakeCase<BRect>(
+          "rect", B_RECT_TYPE, &BMessage::AddRect, &BMessage::FindRect, &BMessage::HasRect,
+          [](int n) { return BRect(n, 2, 511 + n, 600); }, BRect(1, 1, 1, 1)),
   };
 }
 
@@ -104,8 +110,7 @@ TEST(MessageFields, EveryTypeStoresItemsAndReportsLookupFailures) {
 
     // The same name under every other type is refused, both ways.
     for (const TypedCase& other : AllTypes()) {
-      if (other.type == c.type)
-        continue;
+      if (other.type == c.type) continue;
       SCOPED_TRACE(other.label);
       EXPECT_EQ(other.add(message, "field", 0), B_BAD_TYPE);
       EXPECT_EQ(other.find(message, "field", 0), B_BAD_TYPE);
@@ -428,7 +433,8 @@ class FlatBytes {
                    const std::vector<std::string>& items) {
     Word(type).Word(fixed ? 1 : 0).Word(static_cast<uint32>(name.size())).Text(name);
     Word(static_cast<uint32>(items.size()));
-    for (const std::string& item : items) Word(static_cast<uint32>(item.size())).Text(item);
+    for (const std::string& item : items)
+      Word(static_cast<uint32>(item.size())).Text(item);
     return *this;
   }
   const std::vector<char>& Bytes() const { return fBytes; }
@@ -444,20 +450,28 @@ TEST(MessageFlat, HandWrittenFieldsAreCheckedOneByOne) {
     int32 fieldCount;
     status_t expected;
   } cases[] = {
-      {"two fields", [](FlatBytes& f) {
+      {"two fields",
+       [](FlatBytes& f) {
          f.Field(B_RAW_TYPE, true, "a", {"xy", "zw"}).Field(B_RAW_TYPE, false, "b", {"1", "22"});
-       }, 2, B_OK},
-      {"a name twice", [](FlatBytes& f) {
+       },
+       2, B_OK},
+      {"a name twice",
+       [](FlatBytes& f) {
          f.Field(B_RAW_TYPE, false, "a", {"x"}).Field(B_RAW_TYPE, false, "a", {"y"});
-       }, 2, B_BAD_DATA},
-      {"a fixed field of two sizes", [](FlatBytes& f) {
+       },
+       2, B_BAD_DATA},
+      {"a fixed field of two sizes",
+       [](FlatBytes& f) {
          f.Field(B_RAW_TYPE, true, "a", {"xy", "z"});
-       }, 1, B_BAD_DATA},
+       },
+       1, B_BAD_DATA},
       {"the wildcard type", [](FlatBytes& f) { f.Field(B_ANY_TYPE, false, "a", {"x"}); }, 1,
        B_BAD_DATA},
-      {"a string without its NUL", [](FlatBytes& f) {
+      {"a string without its NUL",
+       [](FlatBytes& f) {
          f.Field(B_STRING_TYPE, false, "s", {std::string("ok\0", 3), "lost"});
-       }, 1, B_BAD_DATA},
+       },
+       1, B_BAD_DATA},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

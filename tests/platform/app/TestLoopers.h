@@ -95,8 +95,7 @@ class RecordingLooper : public BLooper {
                   int32 capacity = B_LOOPER_PORT_DEFAULT_CAPACITY)
       : BLooper(name, B_NORMAL_PRIORITY, capacity), fJournal(journal), fDestroyed(destroyed) {}
   ~RecordingLooper() override {
-    if (fDestroyed != nullptr)
-      fDestroyed->Signal();
+    if (fDestroyed != nullptr) fDestroyed->Signal();
   }
 
   void MessageReceived(BMessage* message) override { fJournal->Add(Name(), message); }
@@ -108,8 +107,7 @@ class RecordingLooper : public BLooper {
 
 // Quits a running looper from the test thread.
 inline void QuitLooper(BLooper* looper) {
-  if (looper->Lock())
-    looper->Quit();
+  if (looper->Lock()) looper->Quit();
 }
 
 #include "app/private/AppRegistry.h"
@@ -122,4 +120,3 @@ inline bool WaitForQueued(BLooper* looper, int32 count) {
   std::shared_ptr<MessagePort> port = AppRegistry::Default().PortFor(looper);
   return port != nullptr && eventually([&] { return port->CountMessages() >= count; });
 }
-

@@ -18,8 +18,8 @@ class CheckBoxTest : public ::testing::Test {
 };
 
 TEST_F(CheckBoxTest, AClickReleasedInsideTogglesAndInvokesOnceWithTheControlsFields) {
-  auto* box = new BCheckBox(Rect(10, 10, 159, 29), "flash", "Avoid screen flashing",
-                            new BMessage('CbP:'));
+  auto* box =
+      new BCheckBox(Rect(10, 10, 159, 29), "flash", "Avoid screen flashing", new BMessage('CbP:'));
   RecordingWindow* w = OpenWith(Rect(100, 100, 299, 159), {box});
   struct Case {
     BPoint down;
@@ -97,7 +97,7 @@ TEST_F(CheckBoxTest, SpaceAndEnterToggleOnlyWithTheFocusAndOnlyWhenEnabled) {
     const char* key;
     int32 after;  // -1: nothing sent
   } cases[] = {
-      {true, true, " ", 1},  {true, true, "\n", 0}, {true, true, "x", -1},
+      {true, true, " ", 1},   {true, true, "\n", 0},  {true, true, "x", -1},
       {false, true, " ", -1}, {true, false, " ", -1},
   };
   int32 value = 0;
@@ -110,7 +110,8 @@ TEST_F(CheckBoxTest, SpaceAndEnterToggleOnlyWithTheFocusAndOnlyWhenEnabled) {
     DisplayDriver::TypeKey(w, c.key);
     Idle(w);
     std::vector<BMessage> got = w->Take();
-    SCOPED_TRACE(testing::Message() << "'" << c.key << "' focus " << c.focus << " enabled " << c.enabled);
+    SCOPED_TRACE(testing::Message()
+                 << "'" << c.key << "' focus " << c.focus << " enabled " << c.enabled);
     if (c.after < 0) {
       EXPECT_TRUE(got.empty());
     } else {
@@ -153,7 +154,9 @@ TEST_F(CheckBoxTest, TheMarkShowsInTheBoxAndTheLabelRightOfIt) {
     int n = 0;
     for (float y = 10; y <= 29; y++)
       for (float x = frame.right + 1; x <= 159; x++)
-        n += Same(DisplayDriver::PixelAt(w, BPoint(x, y)), ui_color(B_KEYBOARD_NAVIGATION_COLOR)) ? 1 : 0;
+        n += Same(DisplayDriver::PixelAt(w, BPoint(x, y)), ui_color(B_KEYBOARD_NAVIGATION_COLOR))
+                 ? 1
+                 : 0;
     return n;
   };
   EXPECT_EQ(focusPixels(), 0);

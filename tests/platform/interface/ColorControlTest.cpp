@@ -24,9 +24,7 @@ class ColorControlTest : public ::testing::Test {
 };
 
 // Inside the 2 px bevel: 256 × 64, four ramps of 16 rows.
-BPoint OnRamp(int ramp, float x) {
-  return BPoint(kAt.x + 2 + x, kAt.y + 2 + ramp * 16 + 8);
-}
+BPoint OnRamp(int ramp, float x) { return BPoint(kAt.x + 2 + x, kAt.y + 2 + ramp * 16 + 8); }
 
 TEST_F(ColorControlTest, TheSizeIsTheCellsPlusTheBevel) {
   struct Case {
@@ -35,10 +33,13 @@ TEST_F(ColorControlTest, TheSizeIsTheCellsPlusTheBevel) {
     float width;
     float height;
   } cases[] = {
-      {B_CELLS_32x8, 8, 260, 68},   {B_CELLS_32x8, 6, 196, 52}, {B_CELLS_16x16, 8, 132, 132},
-      {B_CELLS_4x64, 2, 12, 132},   {B_CELLS_64x4, 1, 68, 8},
+      {B_CELLS_32x8, 8, 260, 68},
+      {B_CELLS_32x8, 6, 196, 52},
+      {B_CELLS_16x16, 8, 132, 132},
+      {B_CELLS_4x64, 2, 12, 132},
+      {B_CELLS_64x4, 1, 68, 8},
       {static_cast<color_control_layout>(5), 8, 260, 68},  // unknown layout: the usual one
-      {B_CELLS_32x8, -3, 36, 12},                            // the smallest cell instead
+      {B_CELLS_32x8, -3, 36, 12},                          // the smallest cell instead
   };
   for (const auto& c : cases) {
     BColorControl control(BPoint(3, 4), c.layout, c.cell, "c");
@@ -90,15 +91,18 @@ TEST_F(ColorControlTest, PressingARampSetsItsComponentAndInvokesOnPressAndEveryM
     rgb_color after;
     bool invokes;
   } steps[] = {
-      {Step::kDown, OnRamp(1, 255), {255, 0, 0, 255}, true},   // the red ramp's right end
-      {Step::kUp, OnRamp(1, 255), {255, 0, 0, 255}, false},    // nothing on release
-      {Step::kDown, OnRamp(2, 0), {255, 0, 0, 255}, true},     // green stays 0 at the left end
-      {Step::kMove, OnRamp(2, 0), {255, 0, 0, 255}, true},     // a move without change still sends
-      {Step::kMove, OnRamp(3, 51), {255, 51, 0, 255}, true},   // the pressed ramp follows, not the one under
-      {Step::kMove, OnRamp(2, 400), {255, 255, 0, 255}, true}, // beyond the end: full
+      {Step::kDown, OnRamp(1, 255), {255, 0, 0, 255}, true},  // the red ramp's right end
+      {Step::kUp, OnRamp(1, 255), {255, 0, 0, 255}, false},   // nothing on release
+      {Step::kDown, OnRamp(2, 0), {255, 0, 0, 255}, true},    // green stays 0 at the left end
+      {Step::kMove, OnRamp(2, 0), {255, 0, 0, 255}, true},    // a move without change still sends
+      {Step::kMove,
+       OnRamp(3, 51),
+       {255, 51, 0, 255},
+       true},  // the pressed ramp follows, not the one under
+      {Step::kMove, OnRamp(2, 400), {255, 255, 0, 255}, true},  // beyond the end: full
       {Step::kUp, OnRamp(2, 400), {255, 255, 0, 255}, false},
-      {Step::kMove, OnRamp(3, 100), {255, 255, 0, 255}, false},  // no button: nothing
-      {Step::kDown, OnRamp(0, 128), {128, 128, 128, 255}, true}, // grey sets all three
+      {Step::kMove, OnRamp(3, 100), {255, 255, 0, 255}, false},   // no button: nothing
+      {Step::kDown, OnRamp(0, 128), {128, 128, 128, 255}, true},  // grey sets all three
       {Step::kUp, OnRamp(0, 128), {128, 128, 128, 255}, false},
       {Step::kDown, OnRamp(3, 255), {128, 128, 255, 255}, true},
       {Step::kUp, OnRamp(3, 255), {128, 128, 255, 255}, false},
@@ -115,7 +119,8 @@ TEST_F(ColorControlTest, PressingARampSetsItsComponentAndInvokesOnPressAndEveryM
     held = s.kind == Step::kDown || (s.kind == Step::kMove && held);
     Idle(w);
     std::vector<BMessage> got = w->Take();
-    uint32 packed = (uint32{s.after.red} << 24) | (uint32{s.after.green} << 16) | (uint32{s.after.blue} << 8);
+    uint32 packed =
+        (uint32{s.after.red} << 24) | (uint32{s.after.green} << 16) | (uint32{s.after.blue} << 8);
     if (s.invokes) {
       ASSERT_EQ(got.size(), 1U);
       EXPECT_EQ(got[0].what, static_cast<uint32>('Colr'));
@@ -138,7 +143,9 @@ TEST_F(ColorControlTest, PressingARampSetsItsComponentAndInvokesOnPressAndEveryM
 TEST_F(ColorControlTest, TheRampsRunFromBlackToFullAndRingsMarkTheValue) {
   BColorControl* control = Make();
   RecordingWindow* w = OpenWith(Rect(100, 100, 379, 219), {control});
-  auto at = [&](int ramp, float x) { return DisplayDriver::PixelAt(w, OnRamp(ramp, x) + BPoint(0, 6)); };
+  auto at = [&](int ramp, float x) {
+    return DisplayDriver::PixelAt(w, OnRamp(ramp, x) + BPoint(0, 6));
+  };
   // The rings sit in the middle row of each ramp; the rows below show the ramp.
   {
     BAutolock lock(w);

@@ -19,8 +19,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 std::string Code(uint32 what) {
-  char s[5] = {static_cast<char>(what >> 24), static_cast<char>(what >> 16), static_cast<char>(what >> 8),
-               static_cast<char>(what), 0};
+  char s[5] = {static_cast<char>(what >> 24), static_cast<char>(what >> 16),
+               static_cast<char>(what >> 8), static_cast<char>(what), 0};
   return s;
 }
 
@@ -37,7 +37,8 @@ class TargetWindow : public BWindow {
     if (message->FindInt64("when", &when) == B_OK && when > 0) line += " when";
     if (message->FindPointer("source", &source) == B_OK) {
       auto* view = static_cast<BView*>(source);
-      line += std::string(" from ") + (view != nullptr && view->Name() != nullptr ? view->Name() : "?");
+      line +=
+          std::string(" from ") + (view != nullptr && view->Name() != nullptr ? view->Name() : "?");
     }
     if (message->FindInt32("which", &which) == B_OK) line += " which " + std::to_string(which);
     fLog->Add(line);
@@ -63,7 +64,8 @@ class ControlTest : public ::testing::Test {
   void SetUp() override { EnsureHeadless(); }
   TargetWindow* Open(BRect frame, const char* title, std::initializer_list<BView*> views) {
     auto* w = new TargetWindow(frame, title, &fLog);
-    for (BView* v : views) w->AddChild(v);
+    for (BView* v : views)
+      w->AddChild(v);
     w->Show();
     EXPECT_TRUE(DisplayDriver::WaitForIdle(w));
     return w;
@@ -77,15 +79,14 @@ class ControlTest : public ::testing::Test {
   Log fLog;
 };
 
-int Brightness(rgb_color c) {
-  return c.red + c.green + c.blue;
-}
+int Brightness(rgb_color c) { return c.red + c.green + c.blue; }
 
 // The darkest pixel inside a rectangle of the window.
 int Darkest(BWindow* w, BRect r) {
   int darkest = 3 * 255;
   for (float y = r.top; y <= r.bottom; y++)
-    for (float x = r.left; x <= r.right; x++) darkest = std::min(darkest, Brightness(DisplayDriver::PixelAt(w, BPoint(x, y))));
+    for (float x = r.left; x <= r.right; x++)
+      darkest = std::min(darkest, Brightness(DisplayDriver::PixelAt(w, BPoint(x, y))));
   return darkest;
 }
 
@@ -184,7 +185,8 @@ TEST_F(ControlTest, SpaceAndEnterInvokeTheFocusedButtonAndEnterTheDefaultOne) {
     fLog.Clear();
     DisplayDriver::TypeKey(w, c.key);
     Idle(w);
-    EXPECT_EQ(Take(), c.expected) << (c.focus != nullptr ? c.focus->Name() : "none") << " '" << c.key << "'";
+    EXPECT_EQ(Take(), c.expected) << (c.focus != nullptr ? c.focus->Name() : "none") << " '"
+                                  << c.key << "'";
   }
   {
     BAutolock lock(w);
@@ -204,7 +206,10 @@ TEST_F(ControlTest, ATargetElsewhereGetsTheMessageAndTheFocusShows) {
   auto navigationPixels = [&] {
     int n = 0;
     for (float y = 10; y <= 41; y++)
-      for (float x = 10; x <= 89; x++) n += Same(DisplayDriver::PixelAt(w, BPoint(x, y)), ui_color(B_KEYBOARD_NAVIGATION_COLOR)) ? 1 : 0;
+      for (float x = 10; x <= 89; x++)
+        n += Same(DisplayDriver::PixelAt(w, BPoint(x, y)), ui_color(B_KEYBOARD_NAVIGATION_COLOR))
+                 ? 1
+                 : 0;
     return n;
   };
   EXPECT_EQ(navigationPixels(), 0);
@@ -241,8 +246,8 @@ struct AlertRun {
     thread = spawn_thread(
         [](void* data) -> status_t {
           auto* run = static_cast<AlertRun*>(data);
-          auto* a = new BAlert("ERROR", run->text, run->buttons[0], run->buttons[1], run->buttons[2],
-                               run->width, run->spacing, run->type);
+          auto* a = new BAlert("ERROR", run->text, run->buttons[0], run->buttons[1],
+                               run->buttons[2], run->width, run->spacing, run->type);
           if (run->escapeFor >= 0) a->SetShortcut(run->escapeFor, B_ESCAPE);
           run->alert.store(a);
           release_sem(run->made);
@@ -310,8 +315,10 @@ TEST_F(ControlTest, ButtonWidthsAndSpacingFollowTheAlertsSettings) {
   struct Case {
     button_width width;
     button_spacing spacing;
-  } cases[] = {{B_WIDTH_AS_USUAL, B_EVEN_SPACING}, {B_WIDTH_FROM_LABEL, B_EVEN_SPACING},
-               {B_WIDTH_FROM_WIDEST, B_EVEN_SPACING}, {B_WIDTH_AS_USUAL, B_OFFSET_SPACING}};
+  } cases[] = {{B_WIDTH_AS_USUAL, B_EVEN_SPACING},
+               {B_WIDTH_FROM_LABEL, B_EVEN_SPACING},
+               {B_WIDTH_FROM_WIDEST, B_EVEN_SPACING},
+               {B_WIDTH_AS_USUAL, B_OFFSET_SPACING}};
   for (const Case& c : cases) {
     AlertRun run{{"OK", "Cancel", "Don't save"}};
     run.width = c.width;
@@ -359,7 +366,8 @@ TEST_F(ControlTest, EachAlertTypeDrawsItsIconAndLongTextWraps) {
   auto count = [](BAlert* a, auto match) {
     int n = 0;
     for (float y = 8; y < 40; y++)
-      for (float x = 18; x < 50; x++) n += match(DisplayDriver::PixelAt(a, BPoint(x, y))) ? 1 : 0;
+      for (float x = 18; x < 50; x++)
+        n += match(DisplayDriver::PixelAt(a, BPoint(x, y))) ? 1 : 0;
     return n;
   };
   auto red = [](rgb_color c) { return c.red > 180 && c.green < 80 && c.blue < 80; };
@@ -368,8 +376,11 @@ TEST_F(ControlTest, EachAlertTypeDrawsItsIconAndLongTextWraps) {
   struct Case {
     alert_type type;
     int red, yellow, blue;  // which colours must show (1) or not (0)
-  } cases[] = {{B_EMPTY_ALERT, 0, 0, 0}, {B_INFO_ALERT, 0, 0, 1}, {B_WARNING_ALERT, 0, 1, 0},
-               {B_STOP_ALERT, 1, 0, 0},  {B_IDEA_ALERT, 0, 1, 0}};
+  } cases[] = {{B_EMPTY_ALERT, 0, 0, 0},
+               {B_INFO_ALERT, 0, 0, 1},
+               {B_WARNING_ALERT, 0, 1, 0},
+               {B_STOP_ALERT, 1, 0, 0},
+               {B_IDEA_ALERT, 0, 1, 0}};
   for (const Case& c : cases) {
     AlertRun run{{"OK", nullptr, nullptr}};
     run.type = c.type;
@@ -378,7 +389,8 @@ TEST_F(ControlTest, EachAlertTypeDrawsItsIconAndLongTextWraps) {
     EXPECT_EQ(count(a, red) > 40, c.red == 1) << "type " << c.type;
     EXPECT_EQ(count(a, yellow) > 40, c.yellow == 1) << "type " << c.type;
     EXPECT_EQ(count(a, blue) > 40, c.blue == 1) << "type " << c.type;
-    bool stripe = !Same(DisplayDriver::PixelAt(a, BPoint(3, 60)), ui_color(B_PANEL_BACKGROUND_COLOR));
+    bool stripe =
+        !Same(DisplayDriver::PixelAt(a, BPoint(3, 60)), ui_color(B_PANEL_BACKGROUND_COLOR));
     EXPECT_EQ(stripe, c.type != B_EMPTY_ALERT);
     DisplayDriver::KeyDown(a, "\n");
     EXPECT_EQ(run.Finish(), 0);
@@ -391,7 +403,8 @@ TEST_F(ControlTest, EachAlertTypeDrawsItsIconAndLongTextWraps) {
   shortText.Finish();
   AlertRun longText{{"OK", nullptr, nullptr}};
   longText.text =
-      "This rule list has unsaved changes. Closing the window now throws them away; saving keeps them "
+      "This rule list has unsaved changes. Closing the window now throws them away; saving keeps "
+      "them "
       "in the file it came from.\nDo you want to save?";
   longText.Start();
   float longHeight = longText.alert.load()->Bounds().Height();

@@ -32,7 +32,9 @@ namespace {
 class ClickView : public ColorView {
  public:
   ClickView() : ColorView(BRect(0, 0, 59, 39), "click", kRed) {}
-  void MouseDown(BPoint where) override { fLog.Add("down " + std::to_string(int(where.x)) + "," + std::to_string(int(where.y))); }
+  void MouseDown(BPoint where) override {
+    fLog.Add("down " + std::to_string(int(where.x)) + "," + std::to_string(int(where.y)));
+  }
   void KeyDown(const char* bytes, int32) override { fLog.Add(std::string("key ") + bytes); }
   Log fLog;
 };
@@ -52,8 +54,8 @@ class SdlWindow : public BWindow {
   BString why;
   status_t status = start_display(B_DISPLAY_SDL, &why);
   if (status != B_OK && status != B_ALREADY_RUNNING) {
-    return ::testing::AssertionFailure() << "a display is named but cannot be opened: "
-                                         << why.String();
+    return ::testing::AssertionFailure()
+           << "a display is named but cannot be opened: " << why.String();
   }
   return ::testing::AssertionSuccess();
 }
@@ -112,7 +114,8 @@ bool XWindowSize(const char* title, int* width, int* height) {
     Window* children = nullptr;
     unsigned int count = 0;
     if (!found && XQueryTree(display, window, &root, &parent, &children, &count) != 0) {
-      for (unsigned int i = 0; i < count && !found; i++) visit(children[i]);
+      for (unsigned int i = 0; i < count && !found; i++)
+        visit(children[i]);
       if (children != nullptr) XFree(children);
     }
   };

@@ -78,20 +78,24 @@ class DragTest : public ::testing::Test {
  protected:
   void SetUp() override { EnsureHeadless(); }
   void TearDown() override {
-    for (BWindow* w : fWindows) Close(w);
+    for (BWindow* w : fWindows)
+      Close(w);
     DeleteRows(&fRows);
   }
   void Idle() {
-    for (BWindow* w : fWindows) ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
+    for (BWindow* w : fWindows)
+      ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
   }
   // A list of four 20-pixel rows at (10, 10) in a window at (100, 100).
   DropWindow* OpenSource(std::initializer_list<BView*> more = {}) {
     fList = new DragList(Rect(10, 10, 109, 89), "rows");
     fRows = MakeRows(4, 20);
-    for (ColorItem* r : fRows) fList->AddItem(r);
+    for (ColorItem* r : fRows)
+      fList->AddItem(r);
     auto* w = new DropWindow(Rect(100, 100, 399, 299));
     w->AddChild(fList);
-    for (BView* v : more) w->AddChild(v);
+    for (BView* v : more)
+      w->AddChild(v);
     w->Show();
     EXPECT_TRUE(DisplayDriver::WaitForIdle(w));
     fWindows.push_back(w);

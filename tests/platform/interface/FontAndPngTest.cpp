@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -23,15 +23,18 @@ TEST(Utf8, DecodesCharactersAndReplacesBrokenBytesOneByOne) {
       {"\xc3\xa9", {0xe9}},
       {"\xe2\x80\xa6x", {0x2026, 'x'}},
       {"\xf0\x9f\x98\x80", {0x1f600}},
-      {"\xc3", {0xfffd}},                   // cut short
+      {"\xc3", {0xfffd}},                       // cut short
       {"\xe2\x28\xa1", {0xfffd, '(', 0xfffd}},  // a bad continuation
-      {"\xff" "a", {0xfffd, 'a'}},
+      {"\xff"
+       "a",
+       {0xfffd, 'a'}},
   };
   for (const Case& c : cases) {
     std::vector<uint32> got;
     int32 i = 0;
     int32 n = static_cast<int32>(c.text.size());
-    while (i < n) got.push_back(FontEngine::NextCodePoint(c.text.data(), n, &i));
+    while (i < n)
+      got.push_back(FontEngine::NextCodePoint(c.text.data(), n, &i));
     EXPECT_EQ(got, c.codes) << c.text;
   }
 }
@@ -109,7 +112,8 @@ TEST(PngWriter, WritesPixelsThatLibpngReadsBack) {
   const int32 w = 5;
   const int32 h = 3;
   std::vector<uint32> pixels(static_cast<size_t>(w * h));
-  for (int32 i = 0; i < w * h; i++) pixels[static_cast<size_t>(i)] = 0xff000000 | static_cast<uint32>(i * 0x0a1b2c);
+  for (int32 i = 0; i < w * h; i++)
+    pixels[static_cast<size_t>(i)] = 0xff000000 | static_cast<uint32>(i * 0x0a1b2c);
   std::string path = ::testing::TempDir() + "/pngwriter_" + std::to_string(getpid()) + ".png";
   ASSERT_EQ(PngWriter::Write(path.c_str(), pixels.data(), w, h, w), B_OK);
 

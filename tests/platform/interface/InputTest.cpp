@@ -19,8 +19,8 @@ std::string Point(BPoint p) {
 }
 
 std::string Code(uint32 what) {
-  char s[5] = {static_cast<char>(what >> 24), static_cast<char>(what >> 16), static_cast<char>(what >> 8),
-               static_cast<char>(what), 0};
+  char s[5] = {static_cast<char>(what >> 24), static_cast<char>(what >> 16),
+               static_cast<char>(what >> 8), static_cast<char>(what), 0};
   return s;
 }
 
@@ -41,13 +41,15 @@ class LogView : public BView {
   void MouseUp(BPoint where) override { Add("up " + Point(where)); }
   void MouseMoved(BPoint where, uint32 transit, const BMessage* drag) override {
     static const char* names[] = {"entered", "inside", "exited", "outside"};
-    Add("moved " + Point(where) + " " + names[transit] + (drag != nullptr ? " drag " + Code(drag->what) : ""));
+    Add("moved " + Point(where) + " " + names[transit] +
+        (drag != nullptr ? " drag " + Code(drag->what) : ""));
   }
   void KeyDown(const char* bytes, int32) override { Add(std::string("key ") + bytes); }
   void KeyUp(const char* bytes, int32) override { Add(std::string("keyup ") + bytes); }
   void MessageReceived(BMessage* message) override {
     if (message->WasDropped()) {
-      Add("dropped " + Code(message->what) + " at " + Point(ConvertFromScreen(message->DropPoint())));
+      Add("dropped " + Code(message->what) + " at " +
+          Point(ConvertFromScreen(message->DropPoint())));
       return;
     }
     if (message->what == B_MOUSE_WHEEL_CHANGED) {
@@ -73,10 +75,13 @@ class LogWindow : public BWindow {
   ~LogWindow() override {
     if (fGone >= 0) release_sem(fGone);
   }
-  void WindowActivated(bool active) override { Add(std::string("activated ") + (active ? "1" : "0")); }
+  void WindowActivated(bool active) override {
+    Add(std::string("activated ") + (active ? "1" : "0"));
+  }
   void Minimize(bool minimize) override {
     BWindow::Minimize(minimize);
-    Add(std::string("minimize ") + (minimize ? "1" : "0") + " " + (IsMinimized() ? "min" : "shown"));
+    Add(std::string("minimize ") + (minimize ? "1" : "0") + " " +
+        (IsMinimized() ? "min" : "shown"));
   }
   void WorkspaceActivated(int32 ws, bool active) override {
     Add("workspace " + std::to_string(ws) + (active ? " on" : " off"));
@@ -89,9 +94,7 @@ class LogWindow : public BWindow {
     return fAllowQuit;
   }
   void MenusBeginning() override { Add("menus beginning"); }
-  void MessageReceived(BMessage* message) override {
-    Add("msg " + Code(message->what));
-  }
+  void MessageReceived(BMessage* message) override { Add("msg " + Code(message->what)); }
   void Add(const std::string& line) { fLog->Add(std::string(Title()) + ": " + line); }
 
   Log* fLog;
@@ -104,9 +107,11 @@ class InputTest : public ::testing::Test {
   void SetUp() override { EnsureHeadless(); }
 
   LogWindow* Open(BRect frame, const char* title, std::initializer_list<BView*> views,
-                  window_feel feel = B_NORMAL_WINDOW_FEEL, uint32 workspaces = B_CURRENT_WORKSPACE) {
+                  window_feel feel = B_NORMAL_WINDOW_FEEL,
+                  uint32 workspaces = B_CURRENT_WORKSPACE) {
     auto* w = new LogWindow(frame, title, &fLog, feel, workspaces);
-    for (BView* v : views) w->AddChild(v);
+    for (BView* v : views)
+      w->AddChild(v);
     w->Show();
     EXPECT_TRUE(DisplayDriver::WaitForIdle(w));
     return w;
@@ -184,8 +189,10 @@ TEST_F(InputTest, ShortcutsNeedTheCommandKeyAndTheirOwnModifiers) {
     Lines expected;
   } cases[] = {
       {"r", B_COMMAND_KEY, {"short: menus beginning", "short: msg RAND"}},
-      {"R", B_COMMAND_KEY, {"short: menus beginning", "short: msg RAND"}},  // the letter's case does not matter
-      {"r", B_COMMAND_KEY | B_SHIFT_KEY, {"f: key r"}},                   // Shift is part of a shortcut
+      {"R",
+       B_COMMAND_KEY,
+       {"short: menus beginning", "short: msg RAND"}},   // the letter's case does not matter
+      {"r", B_COMMAND_KEY | B_SHIFT_KEY, {"f: key r"}},  // Shift is part of a shortcut
       {"s", B_COMMAND_KEY | B_SHIFT_KEY, {"short: menus beginning", "a: msg SAVE"}},
       {"s", B_COMMAND_KEY, {"f: key s"}},
       {"r", 0, {"f: key r"}},
@@ -220,7 +227,8 @@ TEST_F(InputTest, TheMouseGoesToTheViewUnderItInThatViewsCoordinates) {
   DisplayDriver::MouseDown(w, BPoint(5, 7), B_PRIMARY_MOUSE_BUTTON, 2);
   DisplayDriver::MouseUp(w, BPoint(5, 7));
   Idle(w);
-  EXPECT_EQ(Take(), (Lines{"b: down 10,10 clicks=1", "b: up 11,12", "a: down 5,7 clicks=2", "a: up 5,7"}));
+  EXPECT_EQ(Take(),
+            (Lines{"b: down 10,10 clicks=1", "b: up 11,12", "a: down 5,7 clicks=2", "a: up 5,7"}));
   DisplayDriver::MouseMoved(w, BPoint(10, 10));
   Idle(w);
   EXPECT_EQ(Take(), (Lines{"a: moved 10,10 entered"}));
@@ -265,8 +273,8 @@ TEST_F(InputTest, AViewThatCapturesTheMouseKeepsItUntilTheButtonIsUp) {
   Idle(w);
   DisplayDriver::MouseMoved(w, BPoint(60, 10));
   Idle(w);
-  EXPECT_EQ(Take(), (Lines{"a: down 10,10 clicks=1", "a: moved 60,10 exited", "a: moved 70,20 outside",
-                           "a: up 70,20", "b: moved 10,10 entered"}));
+  EXPECT_EQ(Take(), (Lines{"a: down 10,10 clicks=1", "a: moved 60,10 exited",
+                           "a: moved 70,20 outside", "a: up 70,20", "b: moved 10,10 entered"}));
   Close(w);
 }
 
@@ -297,7 +305,8 @@ TEST_F(InputTest, AModalWindowBlocksTheOthersItAppliesTo) {
     Idle(m);
     fLog.Clear();
     int64 bells = DisplayDriver::BeepCount();
-    for (BWindow* w : {static_cast<BWindow*>(w1), static_cast<BWindow*>(w2), static_cast<BWindow*>(m)}) {
+    for (BWindow* w :
+         {static_cast<BWindow*>(w1), static_cast<BWindow*>(w2), static_cast<BWindow*>(m)}) {
       DisplayDriver::MouseDown(w, BPoint(5, 5));
       DisplayDriver::MouseUp(w, BPoint(5, 5));
       DisplayDriver::KeyDown(w, "k");
@@ -363,7 +372,9 @@ TEST_F(InputTest, WorkspaceSwitchesReachTheWindowsOnThoseWorkspaces) {
   EXPECT_EQ(here->Workspaces(), 1U);
   fLog.Clear();
   DisplayDriver::SwitchWorkspace(1);
-  for (BWindow* w : {static_cast<BWindow*>(here), static_cast<BWindow*>(all), static_cast<BWindow*>(third)}) Idle(w);
+  for (BWindow* w :
+       {static_cast<BWindow*>(here), static_cast<BWindow*>(all), static_cast<BWindow*>(third)})
+    Idle(w);
   EXPECT_EQ(current_workspace(), 1);
   EXPECT_EQ(Only("here: workspace"), (Lines{"here: workspace 0 off"}));
   EXPECT_EQ(Only("all: workspace"), (Lines{"all: workspace 0 off", "all: workspace 1 on"}));
@@ -385,7 +396,8 @@ TEST_F(InputTest, WorkspaceSwitchesReachTheWindowsOnThoseWorkspaces) {
 
 TEST_F(InputTest, TheCloseBoxAsksTheWindowAndOnlyAYesClosesIt) {
   sem_id gone = create_sem(0, "window gone");
-  auto* w = new LogWindow(Rect(10, 10, 59, 59), "close", &fLog, B_NORMAL_WINDOW_FEEL, B_CURRENT_WORKSPACE, gone);
+  auto* w = new LogWindow(Rect(10, 10, 59, 59), "close", &fLog, B_NORMAL_WINDOW_FEEL,
+                          B_CURRENT_WORKSPACE, gone);
   w->Show();
   Idle(w);
   fLog.Clear();
@@ -439,8 +451,8 @@ TEST_F(InputTest, APopUpOpenedUnderTheMouseTakesItUntilTheRelease) {
     void MouseDown(BPoint where) override {
       LogView::MouseDown(where);
       BPoint screen = ConvertToScreen(where);
-      fPopUp = new LogWindow(BRect(screen.x + 5, screen.y + 5, screen.x + 54, screen.y + 44), "popup", fLog,
-                             B_FLOATING_ALL_WINDOW_FEEL);
+      fPopUp = new LogWindow(BRect(screen.x + 5, screen.y + 5, screen.x + 54, screen.y + 44),
+                             "popup", fLog, B_FLOATING_ALL_WINDOW_FEEL);
       fPopUp->SetLook(B_NO_BORDER_WINDOW_LOOK);
       fPopUp->SetFlags(B_AVOID_FOCUS | B_NOT_MOVABLE);
       fItems = new LogView(BRect(0, 0, 49, 39), "items", fLog);
@@ -496,7 +508,8 @@ TEST_F(InputTest, DraggedMessagesAreDroppedOnTheViewUnderTheRelease) {
   DisplayDriver::MouseUp(from, BPoint(230, 30));
   Idle(from);
   Idle(to);
-  EXPECT_EQ(Only("target"), (Lines{"target: moved 15,15 entered drag RULE", "target: dropped RULE at 20,20"}));
+  EXPECT_EQ(Only("target"),
+            (Lines{"target: moved 15,15 entered drag RULE", "target: dropped RULE at 20,20"}));
   EXPECT_EQ(Only("source: up"), (Lines{"source: up 230,30"}));
   Close(from);
   Close(to);

@@ -12,7 +12,7 @@ TEST(InterfaceDefs, ModifierBitsHaveTheirPublishedValues) {
     uint32 bit;
     uint32 value;
   } cases[] = {
-      {"B_SHIFT_KEY", B_SHIFT_KEY, 0x1},    {"B_COMMAND_KEY", B_COMMAND_KEY, 0x2},
+      {"B_SHIFT_KEY", B_SHIFT_KEY, 0x1},     {"B_COMMAND_KEY", B_COMMAND_KEY, 0x2},
       {"B_CONTROL_KEY", B_CONTROL_KEY, 0x4}, {"B_CAPS_LOCK", B_CAPS_LOCK, 0x8},
       {"B_OPTION_KEY", B_OPTION_KEY, 0x40},  {"B_MENU_KEY", B_MENU_KEY, 0x80},
   };

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "app/Message.h"
-#include "testing/DisplayDriver.h"
 #include "interface/View.h"
 #include "interface/Window.h"
+#include "testing/DisplayDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,8 @@ class Log {
   int Count(const std::string& line) const {
     std::lock_guard<std::mutex> lock(fMutex);
     int n = 0;
-    for (const auto& l : fLines) n += l == line ? 1 : 0;
+    for (const auto& l : fLines)
+      n += l == line ? 1 : 0;
     return n;
   }
 
@@ -70,9 +71,7 @@ class ColorView : public BView {
   rgb_color fColor;
 };
 
-inline BRect Rect(float l, float t, float r, float b) {
-  return BRect(l, t, r, b);
-}
+inline BRect Rect(float l, float t, float r, float b) { return BRect(l, t, r, b); }
 
 // Locks and quits the window; returns once it is gone.
 inline void Close(BWindow* window) {
@@ -84,7 +83,8 @@ inline bool Same(rgb_color a, rgb_color b) {
 }
 
 inline std::string Describe(rgb_color c) {
-  return "(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) + ")";
+  return "(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
+         std::to_string(c.blue) + ")";
 }
 
 inline constexpr rgb_color kRed = {255, 0, 0, 255};

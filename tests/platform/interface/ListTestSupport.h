@@ -38,12 +38,14 @@ inline rgb_color RowColor(int32 i) {
 // `count` rows of `height` pixels, owned by the caller.
 inline std::vector<ColorItem*> MakeRows(int32 count, float height) {
   std::vector<ColorItem*> rows;
-  for (int32 i = 0; i < count; i++) rows.push_back(new ColorItem(height, RowColor(i)));
+  for (int32 i = 0; i < count; i++)
+    rows.push_back(new ColorItem(height, RowColor(i)));
   return rows;
 }
 
 inline void DeleteRows(std::vector<ColorItem*>* rows) {
-  for (ColorItem* r : *rows) delete r;
+  for (ColorItem* r : *rows)
+    delete r;
   rows->clear();
 }
 
@@ -51,14 +53,16 @@ inline void DeleteRows(std::vector<ColorItem*>* rows) {
 inline std::vector<int32> Indexes(const BMessage& m) {
   std::vector<int32> all;
   int32 v = 0;
-  for (int32 i = 0; m.FindInt32("index", i, &v) == B_OK; i++) all.push_back(v);
+  for (int32 i = 0; m.FindInt32("index", i, &v) == B_OK; i++)
+    all.push_back(v);
   return all;
 }
 
 inline std::vector<int32> Selection(BWindow* w, BListView* list) {
   BAutolock lock(w);
   std::vector<int32> selected;
-  for (int32 i = 0, at = 0; (at = list->CurrentSelection(i)) >= 0; i++) selected.push_back(at);
+  for (int32 i = 0, at = 0; (at = list->CurrentSelection(i)) >= 0; i++)
+    selected.push_back(at);
   return selected;
 }
 

@@ -32,7 +32,8 @@ class ListViewTest : public ::testing::Test {
   BListView* Open(list_view_type type, int32 count, float height = 20, float listHeight = 99) {
     fList = new BListView(Rect(10, 10, 109, 10 + listHeight), "list", type);
     fRows = MakeRows(count, height);
-    for (ColorItem* r : fRows) fList->AddItem(r);
+    for (ColorItem* r : fRows)
+      fList->AddItem(r);
     fList->SetSelectionMessage(new BMessage(kSelect));
     fList->SetInvocationMessage(new BMessage(kInvoke));
     fWindow = OpenWith(Rect(100, 100, 299, 299), {fList});
@@ -43,7 +44,8 @@ class ListViewTest : public ::testing::Test {
   // The messages since the last call, as (code, indexes).
   std::vector<std::pair<uint32, std::vector<int32>>> Sent() {
     std::vector<std::pair<uint32, std::vector<int32>>> out;
-    for (const BMessage& m : fWindow->Take()) out.push_back({m.what, Indexes(m)});
+    for (const BMessage& m : fWindow->Take())
+      out.push_back({m.what, Indexes(m)});
     return out;
   }
   using Sends = std::vector<std::pair<uint32, std::vector<int32>>>;
@@ -57,12 +59,15 @@ TEST_F(ListViewTest, RowsStackWithoutGapsAndIndexOfLooksOnlyAtY) {
   BListView list(Rect(0, 0, 79, 49), "list");
   std::vector<ColorItem*> rows = {new ColorItem(10, kRed), new ColorItem(15.5F, kRed),
                                   new ColorItem(1, kRed), new ColorItem(20, kRed)};
-  for (ColorItem* r : rows) list.AddItem(r);
+  for (ColorItem* r : rows)
+    list.AddItem(r);
   // Tops 0, 10, 26, 27; each bottom is top + ceil(height) - 1.
   struct Frame {
     int32 index;
     BRect frame;
-  } frames[] = {{0, BRect(0, 0, 79, 9)}, {1, BRect(0, 10, 79, 25)}, {2, BRect(0, 26, 79, 26)},
+  } frames[] = {{0, BRect(0, 0, 79, 9)},
+                {1, BRect(0, 10, 79, 25)},
+                {2, BRect(0, 26, 79, 26)},
                 {3, BRect(0, 27, 79, 46)}};
   for (const Frame& f : frames) {
     SCOPED_TRACE(f.index);
@@ -96,7 +101,8 @@ TEST_F(ListViewTest, RowsStackWithoutGapsAndIndexOfLooksOnlyAtY) {
   list.MakeEmpty();
   EXPECT_EQ(list.IndexOf(BPoint(0, 0)), -1);
   // The list never owned them.
-  for (ColorItem* r : rows) delete r;
+  for (ColorItem* r : rows)
+    delete r;
 }
 
 TEST_F(ListViewTest, AClickSelectsAndSendsOnlyWhenTheSelectionChanges) {
@@ -175,7 +181,7 @@ TEST_F(ListViewTest, KeysMoveTheSelectionAndKeepItInView) {
     int32 selected;  // -1: the key changes nothing
     float top;       // the list's scroll position afterwards
   } steps[] = {
-      {"\x1f", 0, 0},   // Down with nothing selected: the first row
+      {"\x1f", 0, 0},  // Down with nothing selected: the first row
       {"\x1f", 1, 0},   {"\x1e", 0, 0},  {"\x1e", -1, 0},  // Up at the top stays
       {"\x04", 9, 100},                                    // End
       {"\x01", 0, 0},                                      // Home
@@ -186,8 +192,8 @@ TEST_F(ListViewTest, KeysMoveTheSelectionAndKeepItInView) {
       {"\x0b", 3, 60},
   };
   for (const Step& s : steps) {
-    SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(s.key[0]) << " to "
-                                    << s.selected);
+    SCOPED_TRACE(testing::Message()
+                 << "key " << static_cast<int>(s.key[0]) << " to " << s.selected);
     DisplayDriver::TypeKey(fWindow, s.key);
     Idle();
     Sends sent = Sent();
@@ -213,7 +219,8 @@ TEST_F(ListViewTest, ProgrammaticChangesCallTheHookAndSendOnlyRealChanges) {
   };
   auto* list = new HookList(Rect(0, 0, 99, 99), "hooks", B_SINGLE_SELECTION_LIST);
   fRows = MakeRows(4, 10);
-  for (ColorItem* r : fRows) list->AddItem(r);
+  for (ColorItem* r : fRows)
+    list->AddItem(r);
   list->SetSelectionMessage(new BMessage(kSelect));
   fWindow = OpenWith(Rect(100, 100, 199, 199), {list});
   struct Step {
@@ -224,7 +231,12 @@ TEST_F(ListViewTest, ProgrammaticChangesCallTheHookAndSendOnlyRealChanges) {
       {"select 2", [&] { list->Select(2); }, 1},
       {"select 2 again", [&] { list->Select(2); }, 0},
       {"deselect 1", [&] { list->Deselect(1); }, 0},
-      {"select disabled 3", [&] { fRows[3]->SetEnabled(false); list->Select(3); }, 0},
+      {"select disabled 3",
+       [&] {
+         fRows[3]->SetEnabled(false);
+         list->Select(3);
+       },
+       0},
       {"remove the selected 2", [&] { list->RemoveItem(2); }, 1},
       {"select 0", [&] { list->Select(0); }, 1},
       {"remove 1", [&] { list->RemoveItem(1); }, 0},
@@ -276,7 +288,8 @@ TEST_F(ListViewTest, SortingComparesThroughPointersToItemPointersAndClearsTheSel
   EXPECT_EQ(list.ItemAt(1), &extra);
   EXPECT_TRUE(list.RemoveItems(0, 5));
   EXPECT_TRUE(list.IsEmpty());
-  for (BStringItem* i : items) delete i;
+  for (BStringItem* i : items)
+    delete i;
 }
 
 // Many rows in one step: in order at the index, each row once, the rows
@@ -289,14 +302,15 @@ TEST_F(ListViewTest, AddListInsertsInOrderSkippingRowsAlreadyThere) {
   batch.AddItem(fRows[2]);  // already in the list
   batch.AddItem(nullptr);
   batch.AddItem(more[1]);
-  batch.AddItem(more[1]);   // twice in the batch
+  batch.AddItem(more[1]);  // twice in the batch
   fWindow->Lock();
   list->Select(1);
   EXPECT_FALSE(list->AddList(&batch, 4));
   EXPECT_FALSE(list->AddList(nullptr, 0));
   EXPECT_TRUE(list->AddList(&batch, 1));
   std::vector<BListItem*> order;
-  for (int32 i = 0; i < list->CountItems(); i++) order.push_back(list->ItemAt(i));
+  for (int32 i = 0; i < list->CountItems(); i++)
+    order.push_back(list->ItemAt(i));
   EXPECT_EQ(order, (std::vector<BListItem*>{fRows[0], more[0], more[1], fRows[1], fRows[2]}));
   EXPECT_EQ(list->CurrentSelection(), 3);
   EXPECT_EQ(list->ItemFrame(4).top, 80);
@@ -364,7 +378,8 @@ class DragProbe : public BListView {
 TEST_F(ListViewTest, InitiateDragComesAfterFivePixelsWithThePressAndTheEarlierSelection) {
   auto* list = new DragProbe(Rect(10, 10, 109, 109), "drag");
   fRows = MakeRows(4, 20);
-  for (ColorItem* r : fRows) list->AddItem(r);
+  for (ColorItem* r : fRows)
+    list->AddItem(r);
   fWindow = OpenWith(Rect(100, 100, 299, 299), {list});
   auto calls = [&] {
     BAutolock lock(fWindow);

@@ -71,7 +71,8 @@ TEST(MenuItemTest, AMenuCannotBeAddedInsideItself) {
 
 TEST(MenuItemTest, RadioModeKeepsOneMarkAndTheModesGoTogether) {
   BMenu menu("m");
-  for (const char* l : {"x", "y", "z"}) menu.AddItem(new BMenuItem(l, Msg('PICK')));
+  for (const char* l : {"x", "y", "z"})
+    menu.AddItem(new BMenuItem(l, Msg('PICK')));
   EXPECT_FALSE(menu.IsRadioMode());
   EXPECT_EQ(menu.FindMarked(), nullptr);
   menu.ItemAt(0)->SetMarked(true);

@@ -52,7 +52,8 @@ TEST(MenuSdl, AMenuOpensInAWindowOfItsOwnAndAClickInItInvokesTheItem) {
   ASSERT_TRUE(DisplayDriver::WaitForIdle(menu));
   BRect lit = play->ItemAt(1)->Frame();
   BPoint spot(lit.right - 3, (lit.top + lit.bottom) / 2);
-  EXPECT_TRUE(Same(DisplayDriver::PixelAt(menu, spot), ui_color(B_MENU_SELECTION_BACKGROUND_COLOR)));
+  EXPECT_TRUE(
+      Same(DisplayDriver::PixelAt(menu, spot), ui_color(B_MENU_SELECTION_BACKGROUND_COLOR)));
   DisplayDriver::Click(menu, step);
   ASSERT_TRUE(DisplayDriver::WaitForIdle(host));
   ASSERT_TRUE(DisplayDriver::WaitForIdle(host));

@@ -263,7 +263,8 @@ TEST_F(MenuTest, ADisabledItemIsNeverInvoked) {
     EXPECT_NE(fOpen->Invoke(), B_OK);
   }
   Idle(fHost);
-  for (const std::string& line : Take()) EXPECT_EQ(line.find("OPEN"), std::string::npos) << line;
+  for (const std::string& line : Take())
+    EXPECT_EQ(line.find("OPEN"), std::string::npos) << line;
 }
 
 TEST_F(MenuTest, ShortcutsWorkWhileTheMenusAreClosedAndCallTheMenuHooks) {

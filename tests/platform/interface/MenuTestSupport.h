@@ -73,8 +73,6 @@ inline constexpr char kLeftKey[] = {B_LEFT_ARROW, 0};
 inline constexpr char kRightKey[] = {B_RIGHT_ARROW, 0};
 inline constexpr char kEscapeKey[] = {B_ESCAPE, 0};
 
-inline BMessage* Msg(uint32 what) {
-  return new BMessage(what);
-}
+inline BMessage* Msg(uint32 what) { return new BMessage(what); }
 
 }  // namespace mtest

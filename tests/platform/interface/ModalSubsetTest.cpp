@@ -29,8 +29,8 @@ class CountingView : public BView {
   Log* fLog;
 };
 
-constexpr uint32 kDialogFlags = B_NOT_V_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE |
-                                B_ASYNCHRONOUS_CONTROLS;
+constexpr uint32 kDialogFlags =
+    B_NOT_V_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE | B_ASYNCHRONOUS_CONTROLS;
 
 class ModalSubsetTest : public ::testing::Test {
  protected:
@@ -99,7 +99,8 @@ TEST_F(ModalSubsetTest, InputToTheSubsetIsRefusedWhileTheModalWindowShows) {
   Idle(member);
   EXPECT_TRUE(Reaches(member)) << "the dialog gone";
   EXPECT_TRUE(Reaches(late));
-  for (BWindow* w : {member, outsider, late}) Close(w);
+  for (BWindow* w : {member, outsider, late})
+    Close(w);
 }
 
 TEST_F(ModalSubsetTest, OnlyNormalWindowsJoinAndOnlySubsetFeelsTakeThem) {
@@ -113,8 +114,8 @@ TEST_F(ModalSubsetTest, OnlyNormalWindowsJoinAndOnlySubsetFeelsTakeThem) {
     BWindow* added;
     status_t expected;
   } cases[] = {
-      {modalSubset, normal, B_OK},        {floatingSubset, normal, B_OK},
-      {modalSubset, modal, B_BAD_VALUE},  {modalSubset, modalSubset, B_BAD_VALUE},
+      {modalSubset, normal, B_OK},         {floatingSubset, normal, B_OK},
+      {modalSubset, modal, B_BAD_VALUE},   {modalSubset, modalSubset, B_BAD_VALUE},
       {modalSubset, nullptr, B_BAD_VALUE}, {modal, normal, B_BAD_VALUE},
       {normal, normal, B_BAD_VALUE},
   };
@@ -122,7 +123,8 @@ TEST_F(ModalSubsetTest, OnlyNormalWindowsJoinAndOnlySubsetFeelsTakeThem) {
     EXPECT_EQ(c.owner->AddToSubset(c.added), c.expected)
         << c.owner->Title() << " + " << (c.added != nullptr ? c.added->Title() : "null");
   }
-  for (BWindow* w : {normal, modal, modalSubset, floatingSubset}) Close(w);
+  for (BWindow* w : {normal, modal, modalSubset, floatingSubset})
+    Close(w);
 }
 
 TEST_F(ModalSubsetTest, TheDialogShowsOnlyWhileAWindowOfItsSubsetDoes) {

@@ -26,7 +26,8 @@ struct Canvas {
   int count(uint32 color) const {
     int n = 0;
     for (int32 y = 0; y < fb.Height(); y++) {
-      for (int32 x = 0; x < fb.Width(); x++) n += fb.Pixel(x, y) == color ? 1 : 0;
+      for (int32 x = 0; x < fb.Width(); x++)
+        n += fb.Pixel(x, y) == color ? 1 : 0;
     }
     return n;
   }
@@ -41,13 +42,9 @@ PaintState State(drawing_mode mode, pattern p = B_SOLID_HIGH) {
   return s;
 }
 
-bool Bit(const pattern& p, int32 x, int32 y) {
-  return (p.data[y % 8] & (0x80 >> (x % 8))) != 0;
-}
+bool Bit(const pattern& p, int32 x, int32 y) { return (p.data[y % 8] & (0x80 >> (x % 8))) != 0; }
 
-uint32 Invert(uint32 c) {
-  return 0xff000000 | (~c & 0x00ffffff);
-}
+uint32 Invert(uint32 c) { return 0xff000000 | (~c & 0x00ffffff); }
 
 // What each mode makes of one pixel, written out plainly.
 uint32 Expected(drawing_mode mode, bool bit, uint32 dst) {
@@ -71,8 +68,8 @@ TEST(Painter, DrawingModesFollowThePatternBitByBit) {
     drawing_mode mode;
     pattern pat;
   } cases[] = {
-      {B_OP_COPY, B_SOLID_HIGH}, {B_OP_COPY, B_SOLID_LOW},  {B_OP_COPY, stripes},
-      {B_OP_OVER, B_SOLID_HIGH}, {B_OP_OVER, stripes},      {B_OP_ERASE, B_SOLID_HIGH},
+      {B_OP_COPY, B_SOLID_HIGH}, {B_OP_COPY, B_SOLID_LOW},    {B_OP_COPY, stripes},
+      {B_OP_OVER, B_SOLID_HIGH}, {B_OP_OVER, stripes},        {B_OP_ERASE, B_SOLID_HIGH},
       {B_OP_ERASE, stripes},     {B_OP_INVERT, B_SOLID_HIGH}, {B_OP_INVERT, stripes},
       {B_OP_OVER, B_SOLID_LOW},
   };
@@ -108,7 +105,8 @@ struct Grid {
   Grid(int32 W, int32 H) : w(W), h(H), cells(static_cast<size_t>(W * H), 0) {}
   void Set(const IntRect& r, char v) {
     for (int32 y = std::max(0, r.y0); y < std::min(h, r.y1); y++)
-      for (int32 x = std::max(0, r.x0); x < std::min(w, r.x1); x++) cells[static_cast<size_t>(y * w + x)] = v;
+      for (int32 x = std::max(0, r.x0); x < std::min(w, r.x1); x++)
+        cells[static_cast<size_t>(y * w + x)] = v;
   }
   bool At(int32 x, int32 y) const { return cells[static_cast<size_t>(y * w + x)] != 0; }
 };
@@ -137,7 +135,8 @@ TEST(RectList, MatchesAPixelGridUnderRandomOperations) {
         rect_list::Intersect(&list, r);
         Grid kept(24, 24);
         for (int32 y = 0; y < 24; y++)
-          for (int32 x = 0; x < 24; x++) kept.cells[static_cast<size_t>(y * 24 + x)] = grid.At(x, y) && r.Contains(x, y);
+          for (int32 x = 0; x < 24; x++)
+            kept.cells[static_cast<size_t>(y * 24 + x)] = grid.At(x, y) && r.Contains(x, y);
         grid = kept;
       }
     }
@@ -145,7 +144,8 @@ TEST(RectList, MatchesAPixelGridUnderRandomOperations) {
     for (int32 y = 0; y < 24; y++) {
       for (int32 x = 0; x < 24; x++) {
         int covering = 0;
-        for (const IntRect& a : list) covering += a.Contains(x, y) ? 1 : 0;
+        for (const IntRect& a : list)
+          covering += a.Contains(x, y) ? 1 : 0;
         ASSERT_EQ(covering, grid.At(x, y) ? 1 : 0) << "round " << round << " at " << x << "," << y;
       }
     }
@@ -157,7 +157,8 @@ TEST(Painter, ClippingKeepsToTheClipAndTouchesEachPixelOnce) {
   for (int round = 0; round < 100; round++) {
     Canvas canvas(30, 30);
     canvas.clip.clear();
-    for (int i = 0; i < 4; i++) rect_list::Include(&canvas.clip, RandomRect(rng, 30));
+    for (int i = 0; i < 4; i++)
+      rect_list::Include(&canvas.clip, RandomRect(rng, 30));
     IntRect fill = RandomRect(rng, 30);
     // Inverting twice gives back the picture only if no pixel was hit twice.
     canvas.painter().FillRect(fill, State(B_OP_INVERT));
@@ -183,14 +184,16 @@ TEST(Painter, TouchedCoversExactlyWhatChanged) {
 TEST(Painter, LinesReachBothEndsAndStayConnected) {
   struct Case {
     int32 ax, ay, bx, by;
-  } cases[] = {{2, 2, 30, 2}, {5, 30, 5, 1}, {1, 1, 30, 30}, {30, 3, 2, 20}, {4, 28, 25, 6}, {7, 7, 7, 7}};
+  } cases[] = {{2, 2, 30, 2},  {5, 30, 5, 1},  {1, 1, 30, 30},
+               {30, 3, 2, 20}, {4, 28, 25, 6}, {7, 7, 7, 7}};
   for (const Case& c : cases) {
     Canvas canvas(32, 32);
     canvas.painter().StrokeLine(c.ax, c.ay, c.bx, c.by, State(B_OP_COPY));
     EXPECT_EQ(canvas.at(c.ax, c.ay), kHigh);
     EXPECT_EQ(canvas.at(c.bx, c.by), kHigh);
     int expected = std::max(std::abs(c.bx - c.ax), std::abs(c.by - c.ay)) + 1;
-    EXPECT_EQ(canvas.count(kHigh), expected) << c.ax << "," << c.ay << " to " << c.bx << "," << c.by;
+    EXPECT_EQ(canvas.count(kHigh), expected)
+        << c.ax << "," << c.ay << " to " << c.bx << "," << c.by;
     // Every drawn pixel but the ends has a drawn neighbour on each side.
     for (int32 y = 0; y < 32; y++) {
       for (int32 x = 0; x < 32; x++) {
@@ -296,7 +299,8 @@ TEST(Painter, TrianglesCoverTheirInsideAndNothingFarOutside) {
 
 TEST(Painter, EightBitBlitsMapThroughThePaletteAndScaleByNearestPixel) {
   uint32 palette[256];
-  for (int i = 0; i < 256; i++) palette[i] = 0xff000000 | (static_cast<uint32>(i) * 0x010101);
+  for (int i = 0; i < 256; i++)
+    palette[i] = 0xff000000 | (static_cast<uint32>(i) * 0x010101);
   const uint8 src[2 * 4] = {10, 20, 0, 0, 30, B_TRANSPARENT_MAGIC_CMAP8, 0, 0};  // 2x2, rows of 4
   Canvas copy(8, 8);
   copy.painter().Blit8(src, 4, palette, IntRect(0, 0, 2, 2), IntRect(2, 2, 6, 6), State(B_OP_COPY));

@@ -42,7 +42,8 @@ class RecordingWindow : public BWindow {
 // Opens a window at a fixed place holding `views` and waits until it shows.
 inline RecordingWindow* OpenWith(BRect frame, std::initializer_list<BView*> views) {
   auto* w = new RecordingWindow(frame);
-  for (BView* v : views) w->AddChild(v);
+  for (BView* v : views)
+    w->AddChild(v);
   w->Show();
   EXPECT_TRUE(DisplayDriver::WaitForIdle(w));
   return w;
@@ -54,9 +55,7 @@ inline int32 Int32Field(const BMessage& m, const char* name, int32 missing = -99
   return v;
 }
 
-inline int Brightness(rgb_color c) {
-  return c.red + c.green + c.blue;
-}
+inline int Brightness(rgb_color c) { return c.red + c.green + c.blue; }
 
 // Columns of a window rectangle that hold at least one pixel darker than
 // `threshold` (a brightness, 0 to 765).

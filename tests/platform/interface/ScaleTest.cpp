@@ -33,7 +33,9 @@ struct Picture {
 
 class Marks : public BView {
  public:
-  Marks() : BView(BRect(0, 0, 99, 49), "marks", B_FOLLOW_NONE, B_WILL_DRAW) { SetViewColor(kWhite); }
+  Marks() : BView(BRect(0, 0, 99, 49), "marks", B_FOLLOW_NONE, B_WILL_DRAW) {
+    SetViewColor(kWhite);
+  }
   void Draw(BRect) override {
     SetHighColor(kRed);
     FillRect(BRect(5, 5, 9, 9));
@@ -42,7 +44,9 @@ class Marks : public BView {
     SetHighColor(kBlack);
     DrawString("H", BPoint(50, 40));
   }
-  void MouseDown(BPoint where) override { fLog.Add(std::to_string(int(where.x)) + "," + std::to_string(int(where.y))); }
+  void MouseDown(BPoint where) override {
+    fLog.Add(std::to_string(int(where.x)) + "," + std::to_string(int(where.y)));
+  }
   Log fLog;
 };
 
@@ -60,7 +64,8 @@ TEST_F(ScaleTest, LogicalPixelsBecomeTwoByTwo) {
     EXPECT_EQ(p.at(d, 15) == 0xff0000, inside) << d;
     EXPECT_EQ(p.at(15, d) == 0xff0000, inside) << d;
   }
-  for (int32 y = 38; y < 44; y++) EXPECT_EQ(p.at(30, y) == 0x0000ff, y == 40 || y == 41) << y;
+  for (int32 y = 38; y < 44; y++)
+    EXPECT_EQ(p.at(30, y) == 0x0000ff, y == 40 || y == 41) << y;
   EXPECT_EQ(p.at(61, 40), 0x0000ffU);  // the line's last logical pixel, 30
   EXPECT_EQ(p.at(62, 40), 0xffffffU);
   DisplayDriver::Click(w, BPoint(7, 8));
@@ -93,7 +98,8 @@ TEST_F(ScaleTest, TextIsRenderedAtTwiceThePixelSizeAndStaysCrisp) {
   BFont font(be_plain_font);
   auto glyphHeight = [&](int32 size) {
     int32 height = 0;
-    FontEngine::Get().Layout(font.FaceID(), size, "H", 1, [&](const GlyphBitmap& g, int32) { height = g.height; });
+    FontEngine::Get().Layout(font.FaceID(), size, "H", 1,
+                             [&](const GlyphBitmap& g, int32) { height = g.height; });
     return height;
   };
   int32 small = glyphHeight(font.PixelSize(1));

@@ -75,7 +75,8 @@ TEST_F(ScrollViewTest, BarWheelAndKeysScrollTheDrawnRows) {
   // Thirty rows of 10 in a list 100 tall: the bar runs from 0 to 200.
   auto* list = new BListView(Rect(10, 10, 109, 109), "list");
   fRows = MakeRows(30, 10);
-  for (ColorItem* r : fRows) list->AddItem(r);
+  for (ColorItem* r : fRows)
+    list->AddItem(r);
   auto* scroll = new BScrollView("scroll", list, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false, true);
   fWindow = OpenWith(Rect(100, 100, 299, 299), {scroll});
   BScrollBar* bar = scroll->ScrollBar(B_VERTICAL);
@@ -127,7 +128,8 @@ TEST_F(ScrollViewTest, BarWheelAndKeysScrollTheDrawnRows) {
          DisplayDriver::Wheel(fWindow, 0, -2);
        },
        140},
-      {"End key", [&] {
+      {"End key",
+       [&] {
          {
            BAutolock lock(fWindow);
            list->MakeFocus(true);
@@ -170,7 +172,8 @@ TEST_F(ScrollViewTest, TheRangeFollowsTheRowsAndAShorterListScrollsBack) {
   };
   BAutolock lock(fWindow);
   EXPECT_EQ(range(), 0) << "no rows, nothing to scroll";
-  for (ColorItem* r : fRows) list->AddItem(r);
+  for (ColorItem* r : fRows)
+    list->AddItem(r);
   EXPECT_EQ(range(), 200);
   EXPECT_FLOAT_EQ(bar->Proportion(), 100.0F / 300.0F);
   list->Select(29);

@@ -52,7 +52,8 @@ TEST_F(SliderTest, ADragSendsChangesWhileMovingAndOneInvocationOnRelease) {
     std::vector<float> moves;
     BPoint release;
   } cases[] = {
-      {bar.left + 1 + 0.5F * (bar.Width() - 2), {bar.left + 60, bar.left + 60, bar.left + 90},
+      {bar.left + 1 + 0.5F * (bar.Width() - 2),
+       {bar.left + 60, bar.left + 60, bar.left + 90},
        BPoint(bar.left + 90, y)},
       // Let go far outside the view: still exactly one invocation.
       {bar.left + 30, {bar.left + 120, bar.right + 40}, BPoint(bar.right + 40, y + 80)},
@@ -109,8 +110,8 @@ TEST_F(SliderTest, KeysStepJumpAndInvokeOnceEachButSpaceAndEnterDoNothing) {
     int32 after;
     bool invokes;
   } cases[] = {
-      {right, 57, true}, {up, 64, true},    {left, 57, true},  {down, 50, true},
-      {" ", 50, false},  {"\n", 50, false}, {end, 100, true},  {right, 100, true},
+      {right, 57, true}, {up, 64, true},    {left, 57, true}, {down, 50, true},
+      {" ", 50, false},  {"\n", 50, false}, {end, 100, true}, {right, 100, true},
       {home, 0, true},   {down, 0, true},   {right, 7, true},
   };
   for (const auto& c : cases) {
@@ -206,7 +207,8 @@ TEST_F(SliderTest, HashMarksSpreadEndToEndAboveOrBelowTheBar) {
   float first = bar.left + 1;
   float last = bar.right - 1;
   std::vector<float> ticks;
-  for (int i = 0; i <= 10; i++) ticks.push_back(std::round(first + (last - first) * i / 10));
+  for (int i = 0; i <= 10; i++)
+    ticks.push_back(std::round(first + (last - first) * i / 10));
   int panel = Brightness(ui_color(B_PANEL_BACKGROUND_COLOR));
   auto darkAt = [&](float x, float y) {
     return Brightness(DisplayDriver::PixelAt(w, BPoint(x, y))) < panel - 60;

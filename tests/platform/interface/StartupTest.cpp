@@ -82,8 +82,7 @@ TEST(Startup, TheApplicationLeavesADisplayOpenedBeforeIt) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        if (start_display(B_DISPLAY_HEADLESS) != B_OK)
-          std::exit(5);
+        if (start_display(B_DISPLAY_HEADLESS) != B_OK) std::exit(5);
         auto* application = new BApplication(kSignature);
         const bool ok = application->InitCheck() == B_OK;
         delete application;

@@ -108,8 +108,8 @@ TEST_F(TextClipboardTest, APasteThatDoesNotFitIsRefusedWhole) {
   } cases[] = {
       {"1234", "ab", 2, 2, "ab1234"},
       {"12345", "ab", 2, 2, "ab"},
-      {"12345", "ab", 0, 2, "12345"},                   // the selection makes room
-      {"\xE2\x82\xAC\xE2\x82\xAC", "a", 1, 1, "a"},     // six bytes into five
+      {"12345", "ab", 0, 2, "12345"},                // the selection makes room
+      {"\xE2\x82\xAC\xE2\x82\xAC", "a", 1, 1, "a"},  // six bytes into five
       {"\xE2\x82\xAC\xE2\x82\xAC", "a", 0, 1, "\xE2\x82\xAC\xE2\x82\xAC"},
   };
   for (const Case& c : cases) {

@@ -17,7 +17,9 @@ using namespace itest;
 namespace {
 
 // "a" 1 byte, "é" 2, "€" 3, the G clef 4, "b" 1: boundaries 0 1 3 6 10 11.
-const char kMixed[] = "a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E" "b";
+const char kMixed[] =
+    "a\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E"
+    "b";
 
 struct Key {
   const char* bytes;
@@ -51,10 +53,10 @@ class TextControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EnsureHeadless();
-    fField = new BTextControl(BRect(10, 10, 209, 30), "field", "Name", nullptr,
-                              new BMessage('OkOk'));
-    fOther = new BTextControl(BRect(10, 50, 209, 70), "other", nullptr, "other",
-                              new BMessage('Othr'));
+    fField =
+        new BTextControl(BRect(10, 10, 209, 30), "field", "Name", nullptr, new BMessage('OkOk'));
+    fOther =
+        new BTextControl(BRect(10, 50, 209, 70), "other", nullptr, "other", new BMessage('Othr'));
     fWindow = OpenWith(Rect(100, 100, 319, 199), {fField, fOther});
     {
       BAutolock lock(fWindow);
@@ -78,7 +80,8 @@ class TextControlTest : public ::testing::Test {
     return s;
   }
   void Type(const std::vector<Key>& keys) {
-    for (const Key& k : keys) DisplayDriver::TypeKey(fWindow, k.bytes, k.modifiers);
+    for (const Key& k : keys)
+      DisplayDriver::TypeKey(fWindow, k.bytes, k.modifiers);
     Idle();
   }
   // A window point over the editor's caret position for `offset`.
@@ -92,7 +95,8 @@ class TextControlTest : public ::testing::Test {
   }
   std::vector<uint32> Codes() {
     std::vector<uint32> codes;
-    for (const BMessage& m : fWindow->Take()) codes.push_back(m.what);
+    for (const BMessage& m : fWindow->Take())
+      codes.push_back(m.what);
     return codes;
   }
 
@@ -116,29 +120,67 @@ TEST_F(TextControlTest, KeysEditAndMoveByWholeCharacters) {
       {"right from home", kMixed, 6, 6, {{kHome, 0}, {kRight, 0}, {kRight, 0}}, {kMixed, 3, 3}},
       {"right at the end", kMixed, 11, 11, {{kRight, 0}}, {kMixed, 11, 11}},
       {"end", kMixed, 1, 1, {{kEnd, 0}}, {kMixed, 11, 11}},
-      {"backspace takes the whole clef", kMixed, 10, 10, {{kBack, 0}},
-       {"a\xC3\xA9\xE2\x82\xAC" "b", 6, 6}},
-      {"delete takes the whole e", kMixed, 1, 1, {{kDel, 0}},
-       {"a\xE2\x82\xAC\xF0\x9D\x84\x9E" "b", 1, 1}},
+      {"backspace takes the whole clef",
+       kMixed,
+       10,
+       10,
+       {{kBack, 0}},
+       {"a\xC3\xA9\xE2\x82\xAC"
+        "b",
+        6, 6}},
+      {"delete takes the whole e",
+       kMixed,
+       1,
+       1,
+       {{kDel, 0}},
+       {"a\xE2\x82\xAC\xF0\x9D\x84\x9E"
+        "b",
+        1, 1}},
       {"backspace at the start", "ab", 0, 0, {{kBack, 0}}, {"ab", 0, 0}},
       {"delete at the end", "ab", 2, 2, {{kDel, 0}}, {"ab", 2, 2}},
       {"backspace takes the selection", kMixed, 1, 10, {{kBack, 0}}, {"ab", 1, 1}},
-      {"shift left twice", kMixed, 11, 11, {{kLeft, B_SHIFT_KEY}, {kLeft, B_SHIFT_KEY}},
+      {"shift left twice",
+       kMixed,
+       11,
+       11,
+       {{kLeft, B_SHIFT_KEY}, {kLeft, B_SHIFT_KEY}},
        {kMixed, 6, 11}},
-      {"shift left then back right", kMixed, 6, 6, {{kLeft, B_SHIFT_KEY}, {kRight, B_SHIFT_KEY}},
+      {"shift left then back right",
+       kMixed,
+       6,
+       6,
+       {{kLeft, B_SHIFT_KEY}, {kRight, B_SHIFT_KEY}},
        {kMixed, 6, 6}},
       {"shift home", kMixed, 3, 3, {{kHome, B_SHIFT_KEY}}, {kMixed, 0, 3}},
       {"shift end", kMixed, 3, 3, {{kEnd, B_SHIFT_KEY}}, {kMixed, 3, 11}},
       {"left collapses to the start", kMixed, 1, 6, {{kLeft, 0}}, {kMixed, 1, 1}},
       {"right collapses to the end", kMixed, 1, 6, {{kRight, 0}}, {kMixed, 6, 6}},
       {"typing replaces the selection", kMixed, 1, 10, {{"x", 0}}, {"axb", 2, 2}},
-      {"typing a multi-byte character", "ab", 1, 1, {{"\xE2\x82\xAC", 0}},
-       {"a\xE2\x82\xAC" "b", 4, 4}},
-      {"ctrl left to the word's start", "hello big world", 15, 15, {{kLeft, B_COMMAND_KEY}},
+      {"typing a multi-byte character",
+       "ab",
+       1,
+       1,
+       {{"\xE2\x82\xAC", 0}},
+       {"a\xE2\x82\xAC"
+        "b",
+        4, 4}},
+      {"ctrl left to the word's start",
+       "hello big world",
+       15,
+       15,
+       {{kLeft, B_COMMAND_KEY}},
        {"hello big world", 10, 10}},
-      {"ctrl right to the word's end", "hello big world", 0, 0, {{kRight, B_COMMAND_KEY}},
+      {"ctrl right to the word's end",
+       "hello big world",
+       0,
+       0,
+       {{kRight, B_COMMAND_KEY}},
        {"hello big world", 5, 5}},
-      {"ctrl backspace takes a word", "hello big world", 15, 15, {{kBack, B_COMMAND_KEY}},
+      {"ctrl backspace takes a word",
+       "hello big world",
+       15,
+       15,
+       {{kBack, B_COMMAND_KEY}},
        {"hello big ", 10, 10}},
       {"escape types nothing", "ab", 1, 1, {{kEscape, 0}}, {"ab", 1, 1}},
       {"a chord types nothing", "ab", 1, 1, {{"z", B_COMMAND_KEY}}, {"ab", 1, 1}},
@@ -162,9 +204,13 @@ TEST_F(TextControlTest, OffsetsInsideACharacterFallToItsStart) {
   BAutolock lock(fWindow);
   BTextView* view = fField->TextView();
   view->Insert(2, "x", 1);  // inside the e: goes before it
-  EXPECT_STREQ(view->Text(), "ax\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E" "b");
+  EXPECT_STREQ(view->Text(),
+               "ax\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E"
+               "b");
   view->Delete(3, 5);  // from inside the e to inside the euro sign
-  EXPECT_STREQ(view->Text(), "ax\xE2\x82\xAC\xF0\x9D\x84\x9E" "b");
+  EXPECT_STREQ(view->Text(),
+               "ax\xE2\x82\xAC\xF0\x9D\x84\x9E"
+               "b");
 }
 
 TEST_F(TextControlTest, TheByteLimitCutsAndRefusesWholeCharacters) {
@@ -201,7 +247,8 @@ TEST_F(TextControlTest, TheByteLimitCutsAndRefusesWholeCharacters) {
   euros.push_back(Key{"a", 0});
   Type(euros);
   std::string full;
-  for (int i = 0; i < 21; i++) full += "\xE2\x82\xAC";
+  for (int i = 0; i < 21; i++)
+    full += "\xE2\x82\xAC";
   EXPECT_EQ(Read(), (State{full, 63, 63}));
   EXPECT_EQ(DisplayDriver::BeepCount() - bells, 2);
   // Typing over a selection only needs room for the difference.

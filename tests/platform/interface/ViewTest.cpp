@@ -25,20 +25,20 @@ class ViewTest : public ::testing::Test {
   // A shown window of the given content size with `views` added, idle.
   BWindow* Open(float width, float height, std::initializer_list<BView*> views) {
     auto* w = new BWindow(BRect(40, 40, 40 + width, 40 + height), "view test", B_TITLED_WINDOW, 0);
-    for (BView* v : views) w->AddChild(v);
+    for (BView* v : views)
+      w->AddChild(v);
     w->Show();
     EXPECT_TRUE(DisplayDriver::WaitForIdle(w));
     return w;
   }
 };
 
-rgb_color Panel() {
-  return ui_color(B_PANEL_BACKGROUND_COLOR);
-}
+rgb_color Panel() { return ui_color(B_PANEL_BACKGROUND_COLOR); }
 
 void ExpectPixel(BWindow* w, float x, float y, rgb_color want) {
   rgb_color got = DisplayDriver::PixelAt(w, BPoint(x, y));
-  EXPECT_TRUE(Same(got, want)) << "at " << x << "," << y << ": " << Describe(got) << " != " << Describe(want);
+  EXPECT_TRUE(Same(got, want)) << "at " << x << "," << y << ": " << Describe(got)
+                               << " != " << Describe(want);
 }
 
 TEST_F(ViewTest, ViewsFillExactlyTheirFrames) {
@@ -47,9 +47,10 @@ TEST_F(ViewTest, ViewsFillExactlyTheirFrames) {
   struct Probe {
     float x, y;
     bool inside;
-  } probes[] = {{10, 10, true}, {39, 29, true}, {25, 20, true}, {9, 10, false},
+  } probes[] = {{10, 10, true},  {39, 29, true},  {25, 20, true}, {9, 10, false},
                 {40, 29, false}, {39, 30, false}, {10, 9, false}, {0, 0, false}};
-  for (const Probe& p : probes) ExpectPixel(w, p.x, p.y, p.inside ? kRed : Panel());
+  for (const Probe& p : probes)
+    ExpectPixel(w, p.x, p.y, p.inside ? kRed : Panel());
   Close(w);
 }
 
@@ -77,7 +78,9 @@ TEST_F(ViewTest, ChildrenAreClippedToTheirParentsAndParentsLeaveChildrenAlone) {
 TEST_F(ViewTest, AbsurdCoordinatesAreDrawnSafely) {
   class Wild : public BView {
    public:
-    Wild() : BView(BRect(0, 0, 29, 29), "wild", B_FOLLOW_NONE, B_WILL_DRAW) { SetViewColor(kWhite); }
+    Wild() : BView(BRect(0, 0, 29, 29), "wild", B_FOLLOW_NONE, B_WILL_DRAW) {
+      SetViewColor(kWhite);
+    }
     void Draw(BRect) override {
       SetHighColor(kBlue);
       FillRect(BRect(-1e30F, -1e30F, 1e30F, 1e30F));
@@ -102,10 +105,13 @@ TEST_F(ViewTest, AbsurdCoordinatesAreDrawnSafely) {
 
 class RecordingView : public BView {
  public:
-  RecordingView(BRect frame, rgb_color color) : BView(frame, "recording", B_FOLLOW_NONE, B_WILL_DRAW), fColor(color) {}
+  RecordingView(BRect frame, rgb_color color)
+      : BView(frame, "recording", B_FOLLOW_NONE, B_WILL_DRAW), fColor(color) {}
   void Draw(BRect update) override {
-    fLog.Add(std::to_string(static_cast<int>(update.left)) + "," + std::to_string(static_cast<int>(update.top)) + "," +
-             std::to_string(static_cast<int>(update.right)) + "," + std::to_string(static_cast<int>(update.bottom)));
+    fLog.Add(std::to_string(static_cast<int>(update.left)) + "," +
+             std::to_string(static_cast<int>(update.top)) + "," +
+             std::to_string(static_cast<int>(update.right)) + "," +
+             std::to_string(static_cast<int>(update.bottom)));
     SetHighColor(fColor);
     FillRect(Bounds());
   }
@@ -168,12 +174,15 @@ TEST_F(ViewTest, ATransparentViewColourIsNeverErased) {
 
 class FrameView : public ColorView {
  public:
-  FrameView(BRect frame, uint32 mode) : ColorView(frame, "frame", kRed, mode, B_WILL_DRAW | B_FRAME_EVENTS) {}
+  FrameView(BRect frame, uint32 mode)
+      : ColorView(frame, "frame", kRed, mode, B_WILL_DRAW | B_FRAME_EVENTS) {}
   void FrameResized(float w, float h) override {
-    fLog.Add("resized " + std::to_string(static_cast<int>(w)) + "x" + std::to_string(static_cast<int>(h)));
+    fLog.Add("resized " + std::to_string(static_cast<int>(w)) + "x" +
+             std::to_string(static_cast<int>(h)));
   }
   void FrameMoved(BPoint p) override {
-    fLog.Add("moved " + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)));
+    fLog.Add("moved " + std::to_string(static_cast<int>(p.x)) + "," +
+             std::to_string(static_cast<int>(p.y)));
   }
   Log fLog;
 };
@@ -216,8 +225,8 @@ TEST_F(ViewTest, ResizingModesKeepEachEdgeToTheParentEdgeItFollows) {
       // The view shows at its new place.
       ExpectPixel(w, c.frame.right, c.frame.bottom, kRed);
       bool sized = c.frame.Width() != 39 || c.frame.Height() != 29;
-      EXPECT_EQ(view->fLog.Count("resized " + std::to_string(static_cast<int>(c.frame.Width())) + "x" +
-                                 std::to_string(static_cast<int>(c.frame.Height()))),
+      EXPECT_EQ(view->fLog.Count("resized " + std::to_string(static_cast<int>(c.frame.Width())) +
+                                 "x" + std::to_string(static_cast<int>(c.frame.Height()))),
                 sized ? 1 : 0);
       Close(w);
     }
@@ -265,7 +274,8 @@ TEST_F(ViewTest, CoordinatesConvertBetweenViewParentWindowAndScreen) {
   EXPECT_EQ(child->ConvertFromParent(BPoint(6, 9)), BPoint(1, 2));
   EXPECT_EQ(child->ConvertToScreen(BPoint(1, 2)), screen + BPoint(16, 29));
   EXPECT_EQ(child->ConvertFromScreen(screen + BPoint(16, 29)), BPoint(1, 2));
-  EXPECT_EQ(child->ConvertToScreen(BRect(0, 0, 3, 3)), BRect(15, 27, 18, 30).OffsetByCopy(screen.x, screen.y));
+  EXPECT_EQ(child->ConvertToScreen(BRect(0, 0, 3, 3)),
+            BRect(15, 27, 18, 30).OffsetByCopy(screen.x, screen.y));
   EXPECT_EQ(child->Parent(), parent);
   EXPECT_EQ(parent->Parent(), nullptr);
   EXPECT_EQ(w->FindView("child"), child);
@@ -281,7 +291,9 @@ TEST_F(ViewTest, CoordinatesConvertBetweenViewParentWindowAndScreen) {
 TEST_F(ViewTest, TextIsDrawnInTheHighColourAlongTheBaseline) {
   class TextView : public BView {
    public:
-    TextView() : BView(Rect(0, 0, 199, 39), "text", B_FOLLOW_NONE, B_WILL_DRAW) { SetViewColor(kWhite); }
+    TextView() : BView(Rect(0, 0, 199, 39), "text", B_FOLLOW_NONE, B_WILL_DRAW) {
+      SetViewColor(kWhite);
+    }
     void Draw(BRect) override {
       SetHighColor(kBlack);
       SetLowColor(kWhite);
@@ -322,7 +334,8 @@ TEST_F(ViewTest, TextIsDrawnInTheHighColourAlongTheBaseline) {
   EXPECT_GE(minY, 25 - static_cast<int32>(std::ceil(fh.ascent)) - 1);
   EXPECT_LE(maxY, 25 + static_cast<int32>(std::ceil(fh.descent)) + 1);
   int32 inked = 0;
-  for (uint32 p : px) inked += (p & 0xffffff) != 0xffffff ? 1 : 0;
+  for (uint32 p : px)
+    inked += (p & 0xffffff) != 0xffffff ? 1 : 0;
   // Crisp text: a good part of its ink is nearly solid, not a grey blur.
   EXPECT_GT(solid * 10, inked * 3) << solid << " dark of " << inked;
   if (HasFailure()) DisplayDriver::WritePNG(w, (::testing::TempDir() + "/text.png").c_str());
@@ -332,7 +345,8 @@ TEST_F(ViewTest, TextIsDrawnInTheHighColourAlongTheBaseline) {
 
 class BitmapView : public BView {
  public:
-  BitmapView(BRect frame, BBitmap* bitmap) : BView(frame, "bitmap", B_FOLLOW_NONE, B_WILL_DRAW), fBitmap(bitmap) {
+  BitmapView(BRect frame, BBitmap* bitmap)
+      : BView(frame, "bitmap", B_FOLLOW_NONE, B_WILL_DRAW), fBitmap(bitmap) {
     SetViewColor(B_TRANSPARENT_COLOR);
   }
   void Draw(BRect update) override { DrawBitmap(fBitmap, update, update); }
@@ -344,7 +358,8 @@ TEST_F(ViewTest, EightBitBitmapsAreShownThroughTheScreenColourMap) {
   ASSERT_TRUE(bitmap.IsValid());
   auto* bits = static_cast<uint8*>(bitmap.Bits());
   for (int32 y = 0; y < 16; y++)
-    for (int32 x = 0; x < 16; x++) bits[y * bitmap.BytesPerRow() + x] = static_cast<uint8>(y * 16 + x);
+    for (int32 x = 0; x < 16; x++)
+      bits[y * bitmap.BytesPerRow() + x] = static_cast<uint8>(y * 16 + x);
   // Like the display: the view starts four pixels left of the window.
   auto* view = new BitmapView(Rect(-4, 0, 11, 15), &bitmap);
   BWindow* w = Open(11, 15, {view});
@@ -366,15 +381,17 @@ TEST_F(ViewTest, BitmapsScaleAndClipTheirSourceToTheirBounds) {
   auto* words = static_cast<uint32*>(bitmap.Bits());
   const uint32 colours[4] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff};
   for (int32 y = 0; y < 4; y++)
-    for (int32 x = 0; x < 4; x++) words[y * (bitmap.BytesPerRow() / 4) + x] = colours[(y / 2) * 2 + x / 2];
+    for (int32 x = 0; x < 4; x++)
+      words[y * (bitmap.BytesPerRow() / 4) + x] = colours[(y / 2) * 2 + x / 2];
   class ScaledView : public BView {
    public:
-    explicit ScaledView(BBitmap* b) : BView(Rect(0, 0, 39, 39), "scaled", B_FOLLOW_NONE, B_WILL_DRAW), fBitmap(b) {
+    explicit ScaledView(BBitmap* b)
+        : BView(Rect(0, 0, 39, 39), "scaled", B_FOLLOW_NONE, B_WILL_DRAW), fBitmap(b) {
       SetViewColor(kBlack);
     }
     void Draw(BRect) override {
-      DrawBitmap(fBitmap, BRect(0, 0, 3, 3), BRect(0, 0, 7, 7));        // twice the size
-      DrawBitmap(fBitmap, BRect(2, 2, 9, 9), BRect(20, 20, 27, 27));    // half outside the bitmap
+      DrawBitmap(fBitmap, BRect(0, 0, 3, 3), BRect(0, 0, 7, 7));      // twice the size
+      DrawBitmap(fBitmap, BRect(2, 2, 9, 9), BRect(20, 20, 27, 27));  // half outside the bitmap
     }
     BBitmap* fBitmap;
   };

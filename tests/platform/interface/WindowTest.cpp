@@ -21,8 +21,12 @@ class WindowTest : public ::testing::Test {
 class MovingWindow : public BWindow {
  public:
   explicit MovingWindow(BRect frame) : BWindow(frame, "moving", B_TITLED_WINDOW, 0) {}
-  void FrameMoved(BPoint where) override { fLog.Add("moved " + std::to_string(int(where.x)) + "," + std::to_string(int(where.y))); }
-  void FrameResized(float w, float h) override { fLog.Add("resized " + std::to_string(int(w)) + "x" + std::to_string(int(h))); }
+  void FrameMoved(BPoint where) override {
+    fLog.Add("moved " + std::to_string(int(where.x)) + "," + std::to_string(int(where.y)));
+  }
+  void FrameResized(float w, float h) override {
+    fLog.Add("resized " + std::to_string(int(w)) + "x" + std::to_string(int(h)));
+  }
   Log fLog;
 };
 
@@ -45,7 +49,7 @@ TEST_F(WindowTest, SizeLimitsHoldForCodeAndForTheUser) {
     float width, height;
     float expectW, expectH;
   } cases[] = {{false, 900, 900, 507, 511}, {false, 10, 10, 100, 100}, {false, 300, 200, 300, 200},
-               {true, 900, 900, 507, 511},  {true, 50, 50, 100, 100},   {true, 250, 260, 250, 260}};
+               {true, 900, 900, 507, 511},  {true, 50, 50, 100, 100},  {true, 250, 260, 250, 260}};
   for (const Case& c : cases) {
     if (c.byUser) {
       DisplayDriver::Resize(w, c.width, c.height);
@@ -108,7 +112,8 @@ TEST_F(WindowTest, AlignmentIsKeptWhenItMakesSense) {
     int32 h, hOffset, width, widthOffset;
   } bad[] = {{4, 4, 0, 0}, {-1, 0, 0, 0}, {0, 1, 0, 0}, {4, 0, 4, 7}};
   for (const Bad& b : bad) {
-    EXPECT_EQ(w->SetWindowAlignment(B_BYTE_ALIGNMENT, b.h, b.hOffset, b.width, b.widthOffset), B_BAD_VALUE);
+    EXPECT_EQ(w->SetWindowAlignment(B_BYTE_ALIGNMENT, b.h, b.hOffset, b.width, b.widthOffset),
+              B_BAD_VALUE);
   }
   w->GetWindowAlignment(nullptr, &h);
   EXPECT_EQ(h, 4) << "a refused alignment changes nothing";
@@ -183,7 +188,8 @@ TEST_F(WindowTest, KindsMapToLooksAndFeels) {
 TEST_F(WindowTest, ViewsThatNeedPulsesGetThem) {
   class PulseView : public BView {
    public:
-    explicit PulseView(sem_id sem) : BView(BRect(0, 0, 9, 9), "pulse", B_FOLLOW_NONE, B_PULSE_NEEDED), fSem(sem) {}
+    explicit PulseView(sem_id sem)
+        : BView(BRect(0, 0, 9, 9), "pulse", B_FOLLOW_NONE, B_PULSE_NEEDED), fSem(sem) {}
     void Pulse() override { release_sem(fSem); }
     sem_id fSem;
   };
@@ -222,7 +228,8 @@ TEST(BitmapBits, SetBitsConvertsBetweenColourSpaces) {
   const rgb_color colours[3] = {{250, 10, 10, 255}, {16, 255, 0, 255}, {128, 128, 128, 255}};
   uint32 rgb[4] = {};  // one padded row of three pixels: 12 bytes
   for (int i = 0; i < 3; i++) {
-    rgb[i] = 0xff000000 | (uint32(colours[i].red) << 16) | (uint32(colours[i].green) << 8) | colours[i].blue;
+    rgb[i] = 0xff000000 | (uint32(colours[i].red) << 16) | (uint32(colours[i].green) << 8) |
+             colours[i].blue;
   }
   BBitmap indexed(BRect(0, 0, 2, 1), B_CMAP8);
   indexed.SetBits(rgb, sizeof(rgb), 0, B_RGB32);
@@ -242,10 +249,12 @@ TEST(BitmapBits, SetBitsConvertsBetweenColourSpaces) {
   }
   // The bitmap's own space is copied as it is, within bounds.
   uint8 raw[100];
-  for (int i = 0; i < 100; i++) raw[i] = static_cast<uint8>(i);
+  for (int i = 0; i < 100; i++)
+    raw[i] = static_cast<uint8>(i);
   indexed.SetBits(raw, 100, 2, B_CMAP8);
   EXPECT_EQ(static_cast<uint8*>(indexed.Bits())[2], 0);
-  EXPECT_EQ(static_cast<uint8*>(indexed.Bits())[indexed.BitsLength() - 1], indexed.BitsLength() - 3);
+  EXPECT_EQ(static_cast<uint8*>(indexed.Bits())[indexed.BitsLength() - 1],
+            indexed.BitsLength() - 3);
 }
 
 }  // namespace

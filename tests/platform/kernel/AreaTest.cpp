@@ -55,12 +55,15 @@ TEST(Area, ZeroFilledAndPageRounded) {
     size_t asked;
     size_t pages;
   } cases[] = {
-      {1, 1}, {4095, 1}, {4096, 1}, {4097, 2}, {3 * 4096 + 1, 4}, {2 * 512 * 512 + 4095, 129}, {1 << 20, 256},
+      {1, 1},         {4095, 1},         {4096, 1},
+      {4097, 2},      {3 * 4096 + 1, 4}, {2 * 512 * 512 + 4095, 129},
+      {1 << 20, 256},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.asked);
     void* address = nullptr;
-    area_id area = create_area("test area", &address, B_ANY_ADDRESS, c.asked, B_NO_LOCK, kReadWrite);
+    area_id area =
+        create_area("test area", &address, B_ANY_ADDRESS, c.asked, B_NO_LOCK, kReadWrite);
     ASSERT_GT(area, 0);
     ASSERT_NE(address, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(address) % B_PAGE_SIZE, 0u);
@@ -75,7 +78,8 @@ TEST(Area, ZeroFilledAndPageRounded) {
     EXPECT_TRUE(mapped(address, size));
     auto* bytes = static_cast<unsigned char*>(address);
     size_t nonZero = 0;
-    for (size_t i = 0; i < size; i++) nonZero += bytes[i] != 0;
+    for (size_t i = 0; i < size; i++)
+      nonZero += bytes[i] != 0;
     EXPECT_EQ(nonZero, 0u);
     std::memset(bytes, 0xA5, size);  // every byte of the rounded size is usable
 
@@ -136,7 +140,8 @@ TEST(Area, ImpossibleRequestsFailWithoutTakingMemory) {
     EXPECT_EQ(address, sentinel);
     EXPECT_LT(status_kb("VmSize") - before, 1024);
   }
-  EXPECT_EQ(create_area("no pointer", nullptr, B_ANY_ADDRESS, B_PAGE_SIZE, B_NO_LOCK, kReadWrite), B_BAD_VALUE);
+  EXPECT_EQ(create_area("no pointer", nullptr, B_ANY_ADDRESS, B_PAGE_SIZE, B_NO_LOCK, kReadWrite),
+            B_BAD_VALUE);
 }
 
 TEST(Area, UnknownAndDeletedIdsFail) {
@@ -154,18 +159,21 @@ TEST(Area, UnknownAndDeletedIdsFail) {
 
 TEST(Area, ExactAddress) {
   void* address = nullptr;
-  area_id first = create_area("probe", &address, B_ANY_ADDRESS, 4 * B_PAGE_SIZE, B_NO_LOCK, kReadWrite);
+  area_id first =
+      create_area("probe", &address, B_ANY_ADDRESS, 4 * B_PAGE_SIZE, B_NO_LOCK, kReadWrite);
   ASSERT_GT(first, 0);
   // The place is taken: an exact request for it must not replace the pages.
   void* wanted = address;
   EXPECT_LT(create_area("clash", &wanted, B_EXACT_ADDRESS, B_PAGE_SIZE, B_NO_LOCK, kReadWrite), 0);
   ASSERT_EQ(delete_area(first), B_OK);
-  area_id again = create_area("exact", &wanted, B_EXACT_ADDRESS, B_PAGE_SIZE, B_NO_LOCK, kReadWrite);
+  area_id again =
+      create_area("exact", &wanted, B_EXACT_ADDRESS, B_PAGE_SIZE, B_NO_LOCK, kReadWrite);
   ASSERT_GT(again, 0);
   EXPECT_EQ(wanted, address);
   EXPECT_EQ(delete_area(again), B_OK);
   void* misaligned = static_cast<char*>(address) + 1;
-  EXPECT_EQ(create_area("odd", &misaligned, B_EXACT_ADDRESS, B_PAGE_SIZE, B_NO_LOCK, kReadWrite), B_BAD_VALUE);
+  EXPECT_EQ(create_area("odd", &misaligned, B_EXACT_ADDRESS, B_PAGE_SIZE, B_NO_LOCK, kReadWrite),
+            B_BAD_VALUE);
 }
 
 TEST(Area, InjectedFailures) {
@@ -211,7 +219,8 @@ TEST(Area, InjectedFailuresAreCountedExactlyAcrossThreads) {
       }
     });
   }
-  for (auto& t : threads) t.join();
+  for (auto& t : threads)
+    t.join();
   EXPECT_EQ(failed, kFailures);
   EXPECT_EQ(made, kThreads * kEach - kFailures);
 }

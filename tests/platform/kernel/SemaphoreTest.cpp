@@ -157,13 +157,16 @@ TEST(Semaphore, DeleteWakesEveryWaiter) {
   for (int i = 0; i < kWaiters; i++) {
     waiters.emplace_back([&, i] {
       // Some wait forever, some with a (long) timeout: all must wake.
-      results[i] = i % 2 == 0 ? acquire_sem(sem) : acquire_sem_etc(sem, 1, B_RELATIVE_TIMEOUT, 60000000);
+      results[i] =
+          i % 2 == 0 ? acquire_sem(sem) : acquire_sem_etc(sem, 1, B_RELATIVE_TIMEOUT, 60000000);
     });
   }
   ASSERT_TRUE(waiters_queued(sem, kWaiters));
   EXPECT_EQ(delete_sem(sem), B_OK);
-  for (auto& w : waiters) w.join();
-  for (status_t r : results) EXPECT_EQ(r, B_BAD_SEM_ID);
+  for (auto& w : waiters)
+    w.join();
+  for (status_t r : results)
+    EXPECT_EQ(r, B_BAD_SEM_ID);
 }
 
 TEST(Semaphore, CallsOnDeletedOrUnknownIdsFail) {
@@ -189,7 +192,8 @@ TEST(Semaphore, ProducersAndConsumersBalance) {
   std::vector<std::thread> threads;
   for (int p = 0; p < kPairs; p++) {
     threads.emplace_back([&] {
-      for (int i = 0; i < kItems; i++) release_sem(sem);
+      for (int i = 0; i < kItems; i++)
+        release_sem(sem);
     });
     threads.emplace_back([&] {
       for (int i = 0; i < kItems; i++) {
@@ -197,7 +201,8 @@ TEST(Semaphore, ProducersAndConsumersBalance) {
       }
     });
   }
-  for (auto& t : threads) t.join();
+  for (auto& t : threads)
+    t.join();
   EXPECT_EQ(taken, kPairs * kItems);
   EXPECT_EQ(count_of(sem), 0);
   EXPECT_EQ(delete_sem(sem), B_OK);

@@ -34,4 +34,3 @@ class TestSignal {
   std::condition_variable fChanged;
   bool fRaised = false;
 };
-

@@ -26,9 +26,7 @@ struct Body {
   std::function<status_t()> run;
 };
 
-status_t run_body(void* data) {
-  return static_cast<Body*>(data)->run();
-}
+status_t run_body(void* data) { return static_cast<Body*>(data)->run(); }
 
 thread_id spawn(Body& body, const char* name = "test thread", int32 priority = B_NORMAL_PRIORITY) {
   return spawn_thread(run_body, name, priority, &body);
@@ -60,8 +58,8 @@ TEST(Thread, DoesNotRunBeforeResume) {
 }
 
 TEST(Thread, WaitReturnsExitStatus) {
-  for (status_t expected : {status_t(0), status_t(42), status_t(-1), status_t(B_ERROR), status_t(INT32_MIN),
-                            status_t(INT32_MAX)}) {
+  for (status_t expected : {status_t(0), status_t(42), status_t(-1), status_t(B_ERROR),
+                            status_t(INT32_MIN), status_t(INT32_MAX)}) {
     thread_id thread = spawn_thread(return_value, "status", B_NORMAL_PRIORITY,
                                     reinterpret_cast<void*>(static_cast<intptr_t>(expected)));
     ASSERT_GT(thread, 0);
@@ -73,7 +71,8 @@ TEST(Thread, WaitReturnsExitStatus) {
 }
 
 TEST(Thread, WaitStartsANeverStartedThread) {
-  thread_id thread = spawn_thread(return_value, "lazy", B_NORMAL_PRIORITY, reinterpret_cast<void*>(7));
+  thread_id thread =
+      spawn_thread(return_value, "lazy", B_NORMAL_PRIORITY, reinterpret_cast<void*>(7));
   status_t status = 0;
   EXPECT_EQ(wait_for_thread(thread, &status), B_OK);
   EXPECT_EQ(status, 7);
@@ -101,7 +100,8 @@ TEST(Thread, SeveralWaitersAllGetTheStatus) {
     ASSERT_TRUE(eventually([&] { return id > 0 && state_of(id) == B_THREAD_WAITING; }));
   }
   release.Raise();
-  for (auto& w : waiters) w.join();
+  for (auto& w : waiters)
+    w.join();
   for (int i = 0; i < kWaiters; i++) {
     EXPECT_EQ(results[i], B_OK);
     EXPECT_EQ(statuses[i], 99);
@@ -128,14 +128,16 @@ TEST(Thread, CallsOnWaitedForThreadFail) {
 }
 
 TEST(Thread, CallsOnUnknownIdsFail) {
-  for (thread_id id : {thread_id(-1), thread_id(0), thread_id(INT32_MAX), thread_id(INT32_MIN), thread_id(987654321)}) {
+  for (thread_id id : {thread_id(-1), thread_id(0), thread_id(INT32_MAX), thread_id(INT32_MIN),
+                       thread_id(987654321)}) {
     SCOPED_TRACE(id);
     expect_all_calls_fail(id);
   }
 }
 
 TEST(Thread, FinishedThreadKeepsItsStatusUntilWaitedFor) {
-  thread_id thread = spawn_thread(return_value, "zombie", B_NORMAL_PRIORITY, reinterpret_cast<void*>(5));
+  thread_id thread =
+      spawn_thread(return_value, "zombie", B_NORMAL_PRIORITY, reinterpret_cast<void*>(5));
   ASSERT_EQ(resume_thread(thread), B_OK);
   thread_info info;
   ASSERT_TRUE(eventually([&] { return get_thread_info(thread, &info) == B_BAD_THREAD_ID; }));
@@ -169,8 +171,10 @@ TEST(Thread, UnwaitedFinishedThreadsAreForgottenOldestFirst) {
   // More finished threads than are kept for a later wait.
   constexpr int kCrowd = 1100;
   std::vector<thread_id> crowd(kCrowd);
-  for (thread_id& thread : crowd) ASSERT_NO_FATAL_FAILURE(spawnAndEnd(&thread));
-  for (thread_id thread : crowd) ASSERT_TRUE(ended(thread));
+  for (thread_id& thread : crowd)
+    ASSERT_NO_FATAL_FAILURE(spawnAndEnd(&thread));
+  for (thread_id thread : crowd)
+    ASSERT_TRUE(ended(thread));
   thread_id newest = -1;
   ASSERT_NO_FATAL_FAILURE(spawnAndEnd(&newest));
   ASSERT_TRUE(ended(newest));
@@ -179,7 +183,8 @@ TEST(Thread, UnwaitedFinishedThreadsAreForgottenOldestFirst) {
   EXPECT_EQ(wait_for_thread(oldest, &status), B_BAD_THREAD_ID);
   EXPECT_EQ(wait_for_thread(newest, &status), B_OK);
   EXPECT_EQ(status, 1);
-  for (thread_id thread : crowd) wait_for_thread(thread, nullptr);
+  for (thread_id thread : crowd)
+    wait_for_thread(thread, nullptr);
 }
 
 TEST(Thread, ThreadsNotSpawnedHereCannotBeKilled) {
@@ -300,7 +305,8 @@ TEST(Thread, SuspendOfCallingThreadBlocksUntilResumed) {
 }
 
 TEST(Thread, SuspendOfNeverStartedThreadIsHarmless) {
-  thread_id thread = spawn_thread(return_value, "held", B_NORMAL_PRIORITY, reinterpret_cast<void*>(8));
+  thread_id thread =
+      spawn_thread(return_value, "held", B_NORMAL_PRIORITY, reinterpret_cast<void*>(8));
   EXPECT_EQ(suspend_thread(thread), B_OK);
   EXPECT_EQ(state_of(thread), B_THREAD_SUSPENDED);
   ASSERT_EQ(resume_thread(thread), B_OK);
@@ -496,7 +502,8 @@ TEST(Thread, ConcurrentSpawnAndWait) {
       }
     });
   }
-  for (auto& t : spawners) t.join();
+  for (auto& t : spawners)
+    t.join();
   EXPECT_EQ(sum, kSpawners * kEach);
 }
 

@@ -53,8 +53,8 @@ TEST(Time, SnoozeUntil) {
 void ignore_signal(int) {}
 
 TEST(Time, SnoozeSleepsOnThroughSignals) {
-  struct sigaction action{};
-  struct sigaction saved{};
+  struct sigaction action {};
+  struct sigaction saved {};
   action.sa_handler = ignore_signal;  // no SA_RESTART: the sleep sees EINTR
   sigemptyset(&action.sa_mask);
   ASSERT_EQ(sigaction(SIGUSR1, &action, &saved), 0);

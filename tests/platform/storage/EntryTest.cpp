@@ -64,8 +64,7 @@ TEST_F(EntryTest, ResolvesPathsAndLinks) {
     BEntry entry(c.path.c_str(), c.traverse);
     EXPECT_EQ(entry.InitCheck(), c.status);
     EXPECT_EQ(entry.Exists(), c.exists);
-    if (c.status != B_OK)
-      continue;
+    if (c.status != B_OK) continue;
     BPath path;
     ASSERT_EQ(entry.GetPath(&path), B_OK);
     EXPECT_STREQ(path.Path(), c.resolved.c_str());
@@ -95,10 +94,10 @@ TEST_F(EntryTest, KindsOfNodeWithAndWithoutTraversal) {
     bool traverse;
     bool file, directory, link;
   } cases[] = {
-      {"f", false, true, false, false},     {"d", false, false, true, false},
-      {"lf", false, false, false, true},    {"lf", true, true, false, false},
-      {"dl", false, false, false, true},    {"dl", true, false, true, false},
-      {"ln", false, false, false, true},    {"ln", true, false, false, false},
+      {"f", false, true, false, false},        {"d", false, false, true, false},
+      {"lf", false, false, false, true},       {"lf", true, true, false, false},
+      {"dl", false, false, false, true},       {"dl", true, false, true, false},
+      {"ln", false, false, false, true},       {"ln", true, false, false, false},
       {"missing", false, false, false, false},
   };
   for (const auto& c : cases) {
@@ -235,8 +234,8 @@ TEST_F(EntryTest, RefValuesCopyAndCompare) {
     entry_ref other;
     bool equal;
   } cases[] = {
-      {entry_ref(1, 2, "name"), true}, {entry_ref(9, 2, "name"), false},
-      {entry_ref(1, 9, "name"), false}, {entry_ref(1, 2, "Name"), false},
+      {entry_ref(1, 2, "name"), true},   {entry_ref(9, 2, "name"), false},
+      {entry_ref(1, 9, "name"), false},  {entry_ref(1, 2, "Name"), false},
       {entry_ref(1, 2, nullptr), false},
   };
   for (const auto& c : cases)

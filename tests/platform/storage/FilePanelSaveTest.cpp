@@ -36,7 +36,8 @@ class FilePanelSave : public ::testing::Test {
     fptest::PanelWindow(fPanel)->NameField()->MakeFocus();  // selects what is there
     fptest::PanelWindow(fPanel)->Unlock();
     if (name.empty()) DisplayDriver::TypeKey(Win(), "\x08");
-    for (char c : name) DisplayDriver::TypeKey(Win(), std::string(1, c).c_str());
+    for (char c : name)
+      DisplayDriver::TypeKey(Win(), std::string(1, c).c_str());
   }
   // Waits for the replace question and returns it; or only looks.
   BAlert* Question(bool wait = true) {
@@ -105,8 +106,8 @@ TEST_F(FilePanelSave, SetSaveTextAndTheButtonsLabelsShow) {
 TEST_F(FilePanelSave, NamesThatAreNoFileNameRingTheBell) {
   fPanel->Show();
   ASSERT_TRUE(DisplayDriver::WaitForIdle(Win()));
-  for (const std::string& bad : {std::string(), std::string("a/b"), std::string(".."),
-                                 std::string(300, 'n')}) {
+  for (const std::string& bad :
+       {std::string(), std::string("a/b"), std::string(".."), std::string(300, 'n')}) {
     SCOPED_TRACE(bad);
     const int64 bells = DisplayDriver::BeepCount();
     fPanel->SetSaveText(bad.c_str());
@@ -167,7 +168,8 @@ TEST_F(FilePanelSave, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
       EXPECT_STREQ(name, "taken.txt");
       EXPECT_EQ(got[1].what, static_cast<uint32>(B_CANCEL));
     } else {
-      for (int i = 0; i < 2000 && Question(false) != nullptr; i++) usleep(2000);
+      for (int i = 0; i < 2000 && Question(false) != nullptr; i++)
+        usleep(2000);
       EXPECT_TRUE(fInbox->Settled(Win()).empty());
       EXPECT_TRUE(fPanel->IsShowing());
     }

@@ -86,8 +86,8 @@ class CountingFilter : public BRefFilter {
   bool Filter(const entry_ref* ref, BNode* node, struct stat* st, const char* type) override {
     BPath path(ref);
     struct stat disk;
-    const bool same = path.InitCheck() == B_OK && lstat(path.Path(), &disk) == 0 &&
-                      disk.st_ino == st->st_ino;
+    const bool same =
+        path.InitCheck() == B_OK && lstat(path.Path(), &disk) == 0 && disk.st_ino == st->st_ino;
     std::lock_guard<std::mutex> lock(fMutex);
     fCalls.push_back(Call{ref->name, node->IsDirectory(), type, same});
     return fRejected.count(type) == 0;
@@ -146,8 +146,8 @@ inline BPoint RowPoint(BFilePanel* panel, int32 index) {
     list->ScrollTo(0, row.top);
   }
   BRect frame = list->ConvertToScreen(list->ItemFrame(index));
-  BPoint middle = window->ConvertFromScreen(
-      BPoint(frame.left + 30, (frame.top + frame.bottom) / 2));
+  BPoint middle =
+      window->ConvertFromScreen(BPoint(frame.left + 30, (frame.top + frame.bottom) / 2));
   window->Unlock();
   DisplayDriver::WaitForIdle(window);
   return middle;

@@ -25,8 +25,8 @@ TEST(File, OpenModesMapBitByBitToLinuxFlags) {
       {B_WRITE_ONLY | B_OPEN_AT_END, O_WRONLY | O_APPEND},
       {0x601, O_WRONLY | O_CREAT | O_TRUNC},
       {B_READ_WRITE | B_CREATE_FILE | B_FAIL_IF_EXISTS, O_RDWR | O_CREAT | O_EXCL},
-      {3, -1},                  // no such access mode
-      {O_CREAT, -1},            // a host flag is not a mode bit
+      {3, -1},        // no such access mode
+      {O_CREAT, -1},  // a host flag is not a mode bit
       {B_READ_ONLY | 0x1000, -1},
   };
   for (const auto& c : cases)
@@ -57,8 +57,7 @@ TEST(File, OpensExistingAndMissingFiles) {
   for (const auto& c : cases) {
     const std::string path = tmp / ("f" + std::to_string(n++));
     SCOPED_TRACE(path);
-    if (c.exists)
-      stest::WriteFile(path, "old");
+    if (c.exists) stest::WriteFile(path, "old");
     BFile file(path.c_str(), c.mode);
     EXPECT_EQ(file.InitCheck(), c.status);
     EXPECT_EQ(stest::PathExists(path) ? stest::ReadFile(path) : "<none>", c.contentAfter);
@@ -123,9 +122,9 @@ TEST(File, ReadsAndWritesRealBytes) {
     uint32 mode;
     off_t expected;
   } seeks[] = {
-      {5, SEEK_FROM_START, 5},   {3, SEEK_FROM_CURRENT, 8},  {-1, SEEK_FROM_END, size - 1},
-      {-size - 5, SEEK_FROM_CURRENT, B_BAD_VALUE},            {0, 9, B_BAD_VALUE},
-      {size + 10, SEEK_FROM_START, size + 10},
+      {5, SEEK_FROM_START, 5},       {3, SEEK_FROM_CURRENT, 8},
+      {-1, SEEK_FROM_END, size - 1}, {-size - 5, SEEK_FROM_CURRENT, B_BAD_VALUE},
+      {0, 9, B_BAD_VALUE},           {size + 10, SEEK_FROM_START, size + 10},
   };
   for (const auto& s : seeks)
     EXPECT_EQ(file.Seek(s.position, s.mode), s.expected) << s.position << " " << s.mode;
@@ -133,7 +132,8 @@ TEST(File, ReadsAndWritesRealBytes) {
   EXPECT_EQ(file.SetSize(3), B_OK);
   EXPECT_EQ(stest::ReadFile(path), std::string(bytes.begin(), bytes.begin() + 3));
   EXPECT_EQ(file.SetSize(6), B_OK);
-  EXPECT_EQ(stest::ReadFile(path), std::string(bytes.begin(), bytes.begin() + 3) + '\0' + '\0' + '\0');
+  EXPECT_EQ(stest::ReadFile(path),
+            std::string(bytes.begin(), bytes.begin() + 3) + '\0' + '\0' + '\0');
   EXPECT_EQ(file.SetSize(-1), B_BAD_VALUE);
 
   BFile readOnly(path.c_str(), B_READ_ONLY);
@@ -171,10 +171,8 @@ ssize_t CopyAll(BDataIO* from, BDataIO* to) {
   ssize_t total = 0;
   for (;;) {
     ssize_t n = from->Read(buffer, sizeof buffer);
-    if (n <= 0)
-      return n < 0 ? n : total;
-    if (to->Write(buffer, static_cast<size_t>(n)) != n)
-      return B_IO_ERROR;
+    if (n <= 0) return n < 0 ? n : total;
+    if (to->Write(buffer, static_cast<size_t>(n)) != n) return B_IO_ERROR;
     total += n;
   }
 }
@@ -209,8 +207,7 @@ TEST(File, AShortWriteIsAFailure) {
 
   // A file system that runs out of room.
   stest::ScopedMount small(tmp / "small", "tmpfs", "size=64k");
-  if (!small.Mounted())
-    GTEST_SKIP() << "cannot mount a tmpfs here";
+  if (!small.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
   BFile file((tmp / "small/big").c_str(), B_WRITE_ONLY | B_CREATE_FILE);
   std::string large(256 * 1024, 'q');
   EXPECT_EQ(file.Write(large.data(), large.size()), B_DEVICE_FULL);

@@ -42,14 +42,12 @@ class LaunchTest : public ::testing::Test {
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
       for (size_t sent = 0; sent < bytes.size();) {
         const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-          break;  // refused before the end
+        if (n <= 0) break;  // refused before the end
         sent += static_cast<size_t>(n);
       }
       shutdown(fd, SHUT_WR);
       pollfd wait = {fd, POLLIN, 0};
-      if (poll(&wait, 1, 10000) == 1 && recv(fd, &answer, 1, 0) != 1)
-        answer = '\0';
+      if (poll(&wait, 1, 10000) == 1 && recv(fd, &answer, 1, 0) != 1) answer = '\0';
     }
     close(fd);
     return answer;
@@ -80,9 +78,11 @@ TEST_F(LaunchTest, ALaterStartHandsItsFilesToTheRunningOneOnePerMessage) {
       {{"one.rules"}, "refs(1) " + w + "/one.rules;", ""},
       // A file that does not exist yet still comes, for its window to say so.
       {{"sub/../one.rules", "sub/new.rules", w + "/sub"},
-       "refs(1) " + w + "/one.rules;refs(1) " + w + "/sub/new.rules;refs(1) " + w + "/sub;", ""},
+       "refs(1) " + w + "/one.rules;refs(1) " + w + "/sub/new.rules;refs(1) " + w + "/sub;",
+       ""},
       {{"a b.rules", "/no/such/folder/x.rules", "c.rules"},
-       "refs(1) " + w + "/a b.rules;refs(1) " + w + "/c.rules;", "/no/such/folder/x.rules"},
+       "refs(1) " + w + "/a b.rules;refs(1) " + w + "/c.rules;",
+       "/no/such/folder/x.rules"},
       // Nothing that can be opened: the running one only comes forward.
       {{"/no/such/folder/x.rules"}, "relaunch;", "/no/such/folder/x.rules"},
   };
@@ -199,8 +199,7 @@ TEST_F(LaunchTest, AnythingButASmallMessageOfRefsIsRefusedAndHarmsNothing) {
 }
 
 TEST_F(LaunchTest, AnotherUsersStartIsRefusedEvenWhereTheModesWouldLetItIn) {
-  if (geteuid() != 0)
-    GTEST_SKIP() << "needs the right to become another user";
+  if (geteuid() != 0) GTEST_SKIP() << "needs the right to become another user";
   RunningApp running;
   BMessage refs(B_REFS_RECEIVED);
   entry_ref ref;
@@ -212,8 +211,7 @@ TEST_F(LaunchTest, AnotherUsersStartIsRefusedEvenWhereTheModesWouldLetItIn) {
   ASSERT_EQ(chmod(socketPath.c_str(), 0666), 0);
   const pid_t child = fork();
   if (child == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0)
-      _exit(2);
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
     _exit(SendRaw(bytes) == 'y' ? 1 : 0);
   }
   int status = -1;

@@ -76,8 +76,7 @@ class RunningApp {
     fRunner = std::thread([&built] {
       auto* app = new LaunchApp;
       built.set_value(app);
-      if (app->InitCheck() == B_OK)
-        app->Run();
+      if (app->InitCheck() == B_OK) app->Run();
       delete app;
     });
     fApp = made.get();
@@ -94,8 +93,7 @@ class RunningApp {
 
   // Quits, waits for the thread, and deletes the application.
   void Quit() {
-    if (!fRunner.joinable())
-      return;
+    if (!fRunner.joinable()) return;
     be_app_messenger.SendMessage(B_QUIT_REQUESTED);
     fRunner.join();
   }
@@ -120,13 +118,11 @@ inline Started StartHelper(const std::string& directory,
   argv.push_back(nullptr);
   int errors[2];
   Started started;
-  if (pipe2(errors, O_CLOEXEC) != 0)
-    return started;
+  if (pipe2(errors, O_CLOEXEC) != 0) return started;
   const pid_t child = fork();
   if (child == 0) {
     dup2(errors[1], 2);
-    if (chdir(directory.c_str()) == 0)
-      execv(argv[0], argv.data());
+    if (chdir(directory.c_str()) == 0) execv(argv[0], argv.data());
     _exit(127);
   }
   close(errors[1]);

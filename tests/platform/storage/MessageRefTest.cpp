@@ -120,8 +120,8 @@ TEST(MessageRefs, MalformedItemsAreRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     BMessage message;
-    ASSERT_EQ(message.AddData("r", B_REF_TYPE, c.bytes.data(),
-                              static_cast<ssize_t>(c.bytes.size()), false),
+    ASSERT_EQ(message.AddData("r", B_REF_TYPE, c.bytes.data(), static_cast<ssize_t>(c.bytes.size()),
+                              false),
               B_OK);
     entry_ref ref(1, 2, "kept");
     EXPECT_EQ(message.FindRef("r", &ref), B_BAD_DATA);

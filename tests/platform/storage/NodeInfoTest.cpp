@@ -13,8 +13,7 @@ namespace {
 std::string TypeOf(BNode* node) {
   char type[B_MIME_TYPE_LENGTH];
   BNodeInfo info(node);
-  if (info.GetType(type) != B_OK)
-    return "<error>";
+  if (info.GetType(type) != B_OK) return "<error>";
   return type;
 }
 
@@ -91,11 +90,8 @@ TEST(NodeInfo, WithoutATypeTheContentDecides) {
     const char* leaf;
     const char* type;
   } cases[] = {
-      {"text", "text/plain"},
-      {"rules", "text/plain"},
-      {"image", "image/png"},
-      {"dir", "inode/directory"},
-      {"link", "inode/symlink"},  // a node is the link itself
+      {"text", "text/plain"},     {"rules", "text/plain"},   {"image", "image/png"},
+      {"dir", "inode/directory"}, {"link", "inode/symlink"},  // a node is the link itself
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.leaf);
@@ -112,8 +108,7 @@ TEST(NodeInfo, WithoutATypeTheContentDecides) {
 TEST(NodeInfo, AFileSystemWithoutAttributesFallsBackToTheContent) {
   stest::TempDir tmp;
   stest::ScopedMount ram(tmp / "ram", "ramfs", nullptr);
-  if (!ram.Mounted())
-    GTEST_SKIP() << "cannot mount a ramfs here";
+  if (!ram.Mounted()) GTEST_SKIP() << "cannot mount a ramfs here";
   stest::WriteFile(tmp / "ram/doc", "plain words\n");
   BNode node((tmp / "ram/doc").c_str());
   BNodeInfo info(&node);

@@ -87,8 +87,7 @@ TEST(Node, WithoutAttributesNothingFails) {
   EXPECT_EQ(stest::RawAttr(tmp / "f", "user.a"), "<none>");
 
   stest::ScopedMount ram(tmp / "ram", "ramfs", nullptr);
-  if (!ram.Mounted())
-    GTEST_SKIP() << "cannot mount a ramfs here";
+  if (!ram.Mounted()) GTEST_SKIP() << "cannot mount a ramfs here";
   stest::WriteFile(tmp / "ram/f", "x");
   BNode node((tmp / "ram/f").c_str());
   ASSERT_EQ(node.InitCheck(), B_OK);

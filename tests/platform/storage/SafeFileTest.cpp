@@ -109,8 +109,7 @@ TEST(SafeFile, AFailedWriteLeavesTheTargetAsItWas) {
 TEST(SafeFile, AFullFileSystemLeavesTheTargetAsItWas) {
   stest::TempDir tmp;
   stest::ScopedMount small(tmp / "small", "tmpfs", "size=128k");
-  if (!small.Mounted())
-    GTEST_SKIP() << "cannot mount a tmpfs here";
+  if (!small.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
   const std::string doc = tmp / "small/doc";
   stest::WriteFile(doc, kOld);
   const std::string big = Big();
@@ -132,8 +131,7 @@ TEST(SafeFile, AFullFileSystemLeavesTheTargetAsItWas) {
 TEST(SafeFile, AReadOnlyFolderLeavesTheTargetAsItWas) {
   stest::TempDir tmp;
   stest::ScopedMount ro(tmp / "ro", "tmpfs", "size=128k");
-  if (!ro.Mounted())
-    GTEST_SKIP() << "cannot mount a tmpfs here";
+  if (!ro.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
   const std::string doc = tmp / "ro/doc";
   stest::WriteFile(doc, kOld);
   ASSERT_TRUE(ro.RemountReadOnly());

@@ -14,6 +14,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <dirent.h>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -21,7 +22,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <dirent.h>
 
 namespace stest {
 
@@ -37,8 +37,7 @@ class TempDir {
     }
   }
   ~TempDir() {
-    if (!fPath.empty())
-      nftw(fPath.c_str(), Remove, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+    if (!fPath.empty()) nftw(fPath.c_str(), Remove, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -56,13 +55,11 @@ class TempDir {
 
 inline void WriteFile(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0)
-    return;
+  if (fd < 0) return;
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0)
-      break;
+    if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
   fchmod(fd, mode);
@@ -84,8 +81,7 @@ inline std::set<std::string> Listing(const std::string& dir) {
   if (DIR* d = opendir(dir.c_str())) {
     while (const dirent* e = readdir(d)) {
       std::string name = e->d_name;
-      if (name != "." && name != "..")
-        names.insert(name);
+      if (name != "." && name != "..") names.insert(name);
     }
     closedir(d);
   }
@@ -106,8 +102,7 @@ class ScopedMount {
     fMounted = mount(type, where.c_str(), type, 0, options) == 0;
   }
   ~ScopedMount() {
-    if (fMounted)
-      umount2(fWhere.c_str(), MNT_DETACH);
+    if (fMounted) umount2(fWhere.c_str(), MNT_DETACH);
   }
   bool Mounted() const { return fMounted; }
   bool RemountReadOnly() {

@@ -10,9 +10,7 @@ namespace {
 
 std::atomic<int> gRung{0};
 
-void ring() {
-  gRung++;
-}
+void ring() { gRung++; }
 
 TEST(Beep, RingsTheInstalledHook) {
   set_beep_hook(ring);

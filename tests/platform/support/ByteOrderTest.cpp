@@ -18,7 +18,8 @@ std::vector<unsigned char> raw(const void* data, size_t size) {
 TEST(ByteOrder, BigEndianBytesAreWrittenMostSignificantFirst) {
   uint32 words[2] = {0x01020304u, 0xA0B0C0D0u};
   ASSERT_EQ(swap_data(B_UINT32_TYPE, words, sizeof words, B_SWAP_HOST_TO_BENDIAN), B_OK);
-  EXPECT_EQ(raw(words, sizeof words), (std::vector<unsigned char>{1, 2, 3, 4, 0xA0, 0xB0, 0xC0, 0xD0}));
+  EXPECT_EQ(raw(words, sizeof words),
+            (std::vector<unsigned char>{1, 2, 3, 4, 0xA0, 0xB0, 0xC0, 0xD0}));
 
   int16 shorts[1] = {0x0102};
   ASSERT_EQ(swap_data(B_INT16_TYPE, shorts, sizeof shorts, B_SWAP_HOST_TO_BENDIAN), B_OK);
@@ -35,9 +36,9 @@ TEST(ByteOrder, RoundTripsRestoreEveryType) {
     size_t unit;   // bytes reversed together
     size_t items;  // bytes of one item
   } types[] = {
-      {B_INT16_TYPE, 2, 2},  {B_UINT16_TYPE, 2, 2}, {B_INT32_TYPE, 4, 4},  {B_UINT32_TYPE, 4, 4},
-      {B_FLOAT_TYPE, 4, 4},  {B_INT64_TYPE, 8, 8},  {B_UINT64_TYPE, 8, 8}, {B_DOUBLE_TYPE, 8, 8},
-      {B_POINT_TYPE, 4, 8},  {B_RECT_TYPE, 4, 16},
+      {B_INT16_TYPE, 2, 2}, {B_UINT16_TYPE, 2, 2}, {B_INT32_TYPE, 4, 4},  {B_UINT32_TYPE, 4, 4},
+      {B_FLOAT_TYPE, 4, 4}, {B_INT64_TYPE, 8, 8},  {B_UINT64_TYPE, 8, 8}, {B_DOUBLE_TYPE, 8, 8},
+      {B_POINT_TYPE, 4, 8}, {B_RECT_TYPE, 4, 16},
   };
   const std::pair<swap_action, swap_action> trips[] = {
       {B_SWAP_HOST_TO_BENDIAN, B_SWAP_BENDIAN_TO_HOST},
@@ -51,7 +52,8 @@ TEST(ByteOrder, RoundTripsRestoreEveryType) {
     std::vector<unsigned char> storage(3 * t.items + 1);
     unsigned char* data = storage.data() + 1;
     const size_t length = 3 * t.items;
-    for (size_t i = 0; i < length; i++) data[i] = static_cast<unsigned char>(i * 7 + 1);
+    for (size_t i = 0; i < length; i++)
+      data[i] = static_cast<unsigned char>(i * 7 + 1);
     const std::vector<unsigned char> original(data, data + length);
     for (const auto& [there, back] : trips) {
       ASSERT_EQ(swap_data(t.type, data, length, there), B_OK);
@@ -69,7 +71,8 @@ TEST(ByteOrder, RoundTripsRestoreEveryType) {
 
 TEST(ByteOrder, RefusesWhatItCannotSwapAndLeavesDataAlone) {
   unsigned char data[16];
-  for (int i = 0; i < 16; i++) data[i] = static_cast<unsigned char>(i);
+  for (int i = 0; i < 16; i++)
+    data[i] = static_cast<unsigned char>(i);
   const std::vector<unsigned char> original = raw(data, 16);
   const struct {
     const char* name;

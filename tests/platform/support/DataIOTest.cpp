@@ -54,9 +54,14 @@ TEST(MemoryIO, SeekModes) {
     off_t expected;
     off_t after;
   } steps[] = {
-      {4, SEEK_FROM_START, 4, 4},        {2, SEEK_FROM_CURRENT, 6, 6},  {-1, SEEK_FROM_END, 9, 9},
-      {5, SEEK_FROM_END, 15, 15},         {-20, SEEK_FROM_CURRENT, B_BAD_VALUE, 15},
-      {-1, SEEK_FROM_START, B_BAD_VALUE, 15}, {0, 77, B_BAD_VALUE, 15}, {0, SEEK_FROM_START, 0, 0},
+      {4, SEEK_FROM_START, 4, 4},
+      {2, SEEK_FROM_CURRENT, 6, 6},
+      {-1, SEEK_FROM_END, 9, 9},
+      {5, SEEK_FROM_END, 15, 15},
+      {-20, SEEK_FROM_CURRENT, B_BAD_VALUE, 15},
+      {-1, SEEK_FROM_START, B_BAD_VALUE, 15},
+      {0, 77, B_BAD_VALUE, 15},
+      {0, SEEK_FROM_START, 0, 0},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(testing::Message() << s.position << " mode " << s.mode);
@@ -144,8 +149,10 @@ TEST(MallocIO, MatchesAModelUnderRandomWrites) {
       const size_t at = random() % 3000;
       const size_t length = random() % 200;
       std::string piece(length, '\0');
-      for (char& b : piece) b = static_cast<char>(random());
-      ASSERT_EQ(io.WriteAt(static_cast<off_t>(at), piece.data(), length), static_cast<ssize_t>(length));
+      for (char& b : piece)
+        b = static_cast<char>(random());
+      ASSERT_EQ(io.WriteAt(static_cast<off_t>(at), piece.data(), length),
+                static_cast<ssize_t>(length));
       if (length > 0) {
         if (model.size() < at + length) model.resize(at + length, '\0');
         model.replace(at, length, piece);

@@ -10,19 +10,19 @@ namespace {
 // read back as the indexes they stand for.
 int gValues[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 
-void* item(int i) {
-  return &gValues[i];
-}
+void* item(int i) { return &gValues[i]; }
 
 std::vector<int> read(const BList& list) {
   std::vector<int> out;
-  for (int32 i = 0; i < list.CountItems(); i++) out.push_back(*static_cast<int*>(list.ItemAt(i)));
+  for (int32 i = 0; i < list.CountItems(); i++)
+    out.push_back(*static_cast<int*>(list.ItemAt(i)));
   return out;
 }
 
 BList make(std::initializer_list<int> values) {
   BList list;
-  for (int v : values) list.AddItem(item(v));
+  for (int v : values)
+    list.AddItem(item(v));
   return list;
 }
 
@@ -74,8 +74,9 @@ TEST(List, RemoveAndReplace) {
     bool accepted;
     std::vector<int> expected;
   } ranges[] = {
-      {1, 2, true, {0, 3, 4}}, {3, 10, true, {0, 1, 2}}, {0, 0, true, {0, 1, 2, 3, 4}},
-      {5, 1, false, {0, 1, 2, 3, 4}}, {-1, 2, false, {0, 1, 2, 3, 4}}, {1, -1, false, {0, 1, 2, 3, 4}},
+      {1, 2, true, {0, 3, 4}},         {3, 10, true, {0, 1, 2}},
+      {0, 0, true, {0, 1, 2, 3, 4}},   {5, 1, false, {0, 1, 2, 3, 4}},
+      {-1, 2, false, {0, 1, 2, 3, 4}}, {1, -1, false, {0, 1, 2, 3, 4}},
   };
   for (const auto& r : ranges) {
     SCOPED_TRACE(testing::Message() << r.index << ", " << r.count);

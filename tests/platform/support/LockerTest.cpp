@@ -126,8 +126,10 @@ TEST(Locker, CloseFailsEveryWaitingAndLaterLock) {
   }
   ASSERT_TRUE(eventually([&] { return locker.CountLockRequests() == kWaiters + 1; }));
   locker.Close();
-  for (auto& w : waiters) w.join();
-  for (int r : results) EXPECT_EQ(r, 0);
+  for (auto& w : waiters)
+    w.join();
+  for (int r : results)
+    EXPECT_EQ(r, 0);
 
   EXPECT_TRUE(locker.IsClosed());
   EXPECT_EQ(locker.InitCheck(), B_BAD_SEM_ID);
@@ -160,7 +162,8 @@ TEST(Locker, ExcludesOtherThreads) {
       }
     });
   }
-  for (auto& t : threads) t.join();
+  for (auto& t : threads)
+    t.join();
   EXPECT_EQ(counter, long(kThreads) * kRounds);
 }
 

@@ -16,9 +16,7 @@ BString bytes(const char* data, size_t length) {
   return s;
 }
 
-int sign(int value) {
-  return (value > 0) - (value < 0);
-}
+int sign(int value) { return (value > 0) - (value < 0); }
 
 // "a\nb\nc": line feeds at 1 and 3.
 TEST(StringSearch, CharacterOffsets) {
@@ -28,15 +26,16 @@ TEST(StringSearch, CharacterOffsets) {
     int32 offset;
     int32 expected;
   } cases[] = {
-      {false, 0, 1},          {false, 1, 1},          {false, 2, 3},         {false, 3, 3},
-      {false, 4, B_ERROR},    {false, 5, B_ERROR},    {false, 100, B_ERROR}, {false, -1, B_ERROR},
-      {false, INT32_MIN, B_ERROR},
-      {true, 5, 3},           {true, 4, 3},           {true, 3, 1},          {true, 2, 1},
-      {true, 1, B_ERROR},     {true, 0, B_ERROR},     {true, 100, 3},        {true, INT32_MAX, 3},
-      {true, -1, B_ERROR},
+      {false, 0, 1},         {false, 1, 1},        {false, 2, 3},
+      {false, 3, 3},         {false, 4, B_ERROR},  {false, 5, B_ERROR},
+      {false, 100, B_ERROR}, {false, -1, B_ERROR}, {false, INT32_MIN, B_ERROR},
+      {true, 5, 3},          {true, 4, 3},         {true, 3, 1},
+      {true, 2, 1},          {true, 1, B_ERROR},   {true, 0, B_ERROR},
+      {true, 100, 3},        {true, INT32_MAX, 3}, {true, -1, B_ERROR},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.last ? "FindLast" : "FindFirst") << " offset " << c.offset);
+    SCOPED_TRACE(testing::Message()
+                 << (c.last ? "FindLast" : "FindFirst") << " offset " << c.offset);
     EXPECT_EQ(c.last ? s.FindLast('\n', c.offset) : s.FindFirst('\n', c.offset), c.expected);
   }
   EXPECT_EQ(s.FindFirst('\n'), 1);
@@ -57,17 +56,32 @@ TEST(StringSearch, StringOffsets) {
     int32 offset;
     int32 expected;
   } cases[] = {
-      {false, "abc", 0, 0},  {false, "abc", 1, 3},        {false, "abc", 3, 3},       {false, "abc", 4, B_ERROR},
-      {false, "c", 5, 5},    {false, "", 0, 0},           {false, "", 6, 6},          {false, "", 7, B_ERROR},
-      {false, "abcabcd", 0, B_ERROR},                     {false, "abc", -2, B_ERROR},
-      {true, "abc", 6, 3},   {true, "abc", 5, 0},         {true, "abc", 3, 0},        {true, "abc", 2, B_ERROR},
-      {true, "bc", 3, 1},    {true, "bc", 100, 4},        {true, "", 4, 4},           {true, "abc", -1, B_ERROR},
-      {false, nullptr, 0, B_ERROR},                       {true, nullptr, 6, B_ERROR},
+      {false, "abc", 0, 0},
+      {false, "abc", 1, 3},
+      {false, "abc", 3, 3},
+      {false, "abc", 4, B_ERROR},
+      {false, "c", 5, 5},
+      {false, "", 0, 0},
+      {false, "", 6, 6},
+      {false, "", 7, B_ERROR},
+      {false, "abcabcd", 0, B_ERROR},
+      {false, "abc", -2, B_ERROR},
+      {true, "abc", 6, 3},
+      {true, "abc", 5, 0},
+      {true, "abc", 3, 0},
+      {true, "abc", 2, B_ERROR},
+      {true, "bc", 3, 1},
+      {true, "bc", 100, 4},
+      {true, "", 4, 4},
+      {true, "abc", -1, B_ERROR},
+      {false, nullptr, 0, B_ERROR},
+      {true, nullptr, 6, B_ERROR},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.last ? "FindLast " : "FindFirst ") << (c.needle ? c.needle : "(null)")
-                                    << " offset " << c.offset);
-    EXPECT_EQ(c.last ? s.FindLast(c.needle, c.offset) : s.FindFirst(c.needle, c.offset), c.expected);
+    SCOPED_TRACE(testing::Message() << (c.last ? "FindLast " : "FindFirst ")
+                                    << (c.needle ? c.needle : "(null)") << " offset " << c.offset);
+    EXPECT_EQ(c.last ? s.FindLast(c.needle, c.offset) : s.FindFirst(c.needle, c.offset),
+              c.expected);
     if (c.needle != nullptr) {
       const BString needle(c.needle);
       EXPECT_EQ(c.last ? s.FindLast(needle, c.offset) : s.FindFirst(needle, c.offset), c.expected);
@@ -100,7 +114,8 @@ TEST(StringSearch, AgreesWithANaiveSearch) {
   const char alphabet[] = {'a', 'b', '\n', '\0'};
   auto text = [&](size_t length) {
     std::string t;
-    for (size_t i = 0; i < length; i++) t.push_back(alphabet[random() % 4]);
+    for (size_t i = 0; i < length; i++)
+      t.push_back(alphabet[random() % 4]);
     return t;
   };
   for (int round = 0; round < 400; round++) {
@@ -148,7 +163,8 @@ TEST(StringSearch, CountedCompareIsLikeStrncmp) {
       {"a\xff", "a\x01", 2, 1},  // bytes compare unsigned
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << '"' << c.text << "\" vs \"" << c.other << "\" n=" << c.length);
+    SCOPED_TRACE(testing::Message()
+                 << '"' << c.text << "\" vs \"" << c.other << "\" n=" << c.length);
     const BString s(c.text);
     EXPECT_EQ(sign(s.Compare(c.other, c.length)), c.expected);
     EXPECT_EQ(sign(s.Compare(BString(c.other), c.length)), c.expected);
@@ -209,8 +225,9 @@ TEST(StringSearch, CopyIntoClampsTheRange) {
     int32 length;
     const char* expected;
   } cases[] = {
-      {0, 5, "hello"}, {6, 5, "world"}, {6, 100, "world"}, {11, 3, ""}, {20, 3, ""},
-      {-3, 4, "hell"}, {3, -1, ""},     {0, 0, ""},        {0, INT32_MAX, "hello world"},
+      {0, 5, "hello"}, {6, 5, "world"}, {6, 100, "world"},
+      {11, 3, ""},     {20, 3, ""},     {-3, 4, "hell"},
+      {3, -1, ""},     {0, 0, ""},      {0, INT32_MAX, "hello world"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << ", " << c.length);

@@ -27,7 +27,11 @@ TEST(String, ConstructionAndLength) {
     const char* source;
     int32 maxLength;
     const char* expected;
-  } counted[] = {{"hello", 3, "hel"}, {"hello", 10, "hello"}, {"hello", 0, ""}, {"hello", -4, ""}, {nullptr, 3, ""}};
+  } counted[] = {{"hello", 3, "hel"},
+                 {"hello", 10, "hello"},
+                 {"hello", 0, ""},
+                 {"hello", -4, ""},
+                 {nullptr, 3, ""}};
   for (const auto& c : counted) {
     EXPECT_EQ(BString(c.source, c.maxLength), c.expected);
     BString s("previous");
@@ -92,8 +96,10 @@ TEST(String, CountCharsCountsUtf8Characters) {
   const struct {
     const char* text;
     int32 chars;
-  } cases[] = {{"", 0}, {"hello", 5}, {"h\xc3\xa9llo", 5}, {"\xe2\x82\xac", 1}, {"\xf0\x9f\x98\x80!", 2}};
-  for (const auto& c : cases) EXPECT_EQ(BString(c.text).CountChars(), c.chars) << c.text;
+  } cases[] = {
+      {"", 0}, {"hello", 5}, {"h\xc3\xa9llo", 5}, {"\xe2\x82\xac", 1}, {"\xf0\x9f\x98\x80!", 2}};
+  for (const auto& c : cases)
+    EXPECT_EQ(BString(c.text).CountChars(), c.chars) << c.text;
 }
 
 TEST(String, AppendPrependInsert) {
@@ -131,13 +137,14 @@ TEST(String, TruncateAndRemoveClamp) {
     int32 newLength;
     const char* expected;
   } truncations[] = {{3, "abc"}, {0, ""}, {6, "abcdef"}, {99, "abcdef"}, {-1, ""}};
-  for (const auto& c : truncations) EXPECT_EQ(BString("abcdef").Truncate(c.newLength), c.expected);
+  for (const auto& c : truncations)
+    EXPECT_EQ(BString("abcdef").Truncate(c.newLength), c.expected);
 
   const struct {
     int32 from;
     int32 length;
     const char* expected;
-  } removals[] = {{1, 2, "adef"}, {4, 10, "abcd"}, {6, 1, "abcdef"}, {9, 1, "abcdef"},
+  } removals[] = {{1, 2, "adef"}, {4, 10, "abcd"},   {6, 1, "abcdef"}, {9, 1, "abcdef"},
                   {-2, 3, "def"}, {2, -1, "abcdef"}, {0, 6, ""}};
   for (const auto& c : removals) {
     SCOPED_TRACE(testing::Message() << c.from << ", " << c.length);
@@ -214,7 +221,16 @@ TEST(String, Case) {
       {"hELLO wORLD", "hello world", "HELLO WORLD", "Hello world", "Hello World"},
       {"a3456 A2B2C2", "a3456 a2b2c2", "A3456 A2B2C2", "A3456 a2b2c2", "A3456 A2B2C2"},
       {"x-ray_vision", "x-ray_vision", "X-RAY_VISION", "X-ray_vision", "X-Ray_Vision"},
-      {"\xc3\x84" "Bc", "\xc3\x84" "bc", "\xc3\x84" "BC", "\xc3\x84" "bc", "\xc3\x84" "Bc"},
+      {"\xc3\x84"
+       "Bc",
+       "\xc3\x84"
+       "bc",
+       "\xc3\x84"
+       "BC",
+       "\xc3\x84"
+       "bc",
+       "\xc3\x84"
+       "Bc"},
       {"", "", "", "", ""},
   };
   for (const auto& c : cases) {
@@ -230,7 +246,8 @@ TEST(String, EscapeAndDeescape) {
   const struct {
     const char* text;
     const char* escaped;
-  } cases[] = {{"a\"b", "a\\\"b"}, {"plain", "plain"}, {"\\", "\\\\"}, {"\"\"", "\\\"\\\""}, {"", ""}};
+  } cases[] = {
+      {"a\"b", "a\\\"b"}, {"plain", "plain"}, {"\\", "\\\\"}, {"\"\"", "\\\"\\\""}, {"", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     BString s(c.text);
@@ -294,7 +311,8 @@ TEST(String, StreamingNumbers) {
       {BString("Frame rates: ") << 12.5f << " fps", "Frame rates: 12.50 fps"},
       {BString("x") << BString("y") << static_cast<const char*>(nullptr), "xy"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.made, c.expected);
+  for (const auto& c : cases)
+    EXPECT_EQ(c.made, c.expected);
   BString huge;
   huge << 1e300;
   EXPECT_EQ(huge.Length(), 304);  // 301 digits, the point and two decimals

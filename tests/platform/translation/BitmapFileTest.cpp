@@ -140,7 +140,8 @@ uint32 Crc32(const std::vector<uint8>& bytes) {
   uint32 crc = 0xFFFFFFFFu;
   for (uint8 b : bytes) {
     crc ^= b;
-    for (int k = 0; k < 8; k++) crc = (crc & 1) != 0 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    for (int k = 0; k < 8; k++)
+      crc = (crc & 1) != 0 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
   }
   return crc ^ 0xFFFFFFFFu;
 }
@@ -153,9 +154,11 @@ TEST(BitmapFile, AbsurdSizesAreRefusedAndTheLargestSaneOnesRead) {
   ASSERT_GT(png.size(), 33u);
   std::vector<uint8> hugePng = png;
   const uint8 hundredThousand[4] = {0x00, 0x01, 0x86, 0xA0};
-  for (int i = 0; i < 4; i++) hugePng[16 + i] = hugePng[20 + i] = hundredThousand[i];
+  for (int i = 0; i < 4; i++)
+    hugePng[16 + i] = hugePng[20 + i] = hundredThousand[i];
   uint32 crc = Crc32({hugePng.begin() + 12, hugePng.begin() + 29});
-  for (int i = 0; i < 4; i++) hugePng[29 + i] = static_cast<uint8>(crc >> (24 - 8 * i));
+  for (int i = 0; i < 4; i++)
+    hugePng[29 + i] = static_cast<uint8>(crc >> (24 - 8 * i));
 
   const int32 side = BitmapDecoder::kMaxSide;
   struct Size {

@@ -2,10 +2,10 @@
 // and a scope that works in another working directory.
 #pragma once
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace pictures {
 

@@ -71,10 +71,13 @@ inline std::vector<uint8> Bmp(const Picture& p) {
   Put32(&out, p.height);
   Put16(&out, 1);
   Put16(&out, 24);
-  for (int i = 0; i < 6; i++) Put32(&out, 0);
+  for (int i = 0; i < 6; i++)
+    Put32(&out, 0);
   for (int32 y = p.height - 1; y >= 0; y--) {
-    for (int32 x = 0; x < p.width; x++) PutPixel(&out, p.pixels[y * p.width + x], 3);
-    for (int32 pad = p.width * 3; pad < row; pad++) out.push_back(0);
+    for (int32 x = 0; x < p.width; x++)
+      PutPixel(&out, p.pixels[y * p.width + x], 3);
+    for (int32 pad = p.width * 3; pad < row; pad++)
+      out.push_back(0);
   }
   return out;
 }
@@ -91,7 +94,8 @@ inline std::vector<uint8> ReadFile(const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return bytes;
   int c;
-  while ((c = std::fgetc(file)) != EOF) bytes.push_back(static_cast<uint8>(c));
+  while ((c = std::fgetc(file)) != EOF)
+    bytes.push_back(static_cast<uint8>(c));
   std::fclose(file);
   return bytes;
 }

@@ -23,7 +23,8 @@ TEST(RuleSheet, EachColumnShowsAnArrangementOfItsOwnClass) {
   static_assert(int{RuleSheet::kE} == naive::kE && int{RuleSheet::kSE} == naive::kSE);
   for (int32 c = 0; c < RuleSheet::kClasses; c++) {
     bool alive[naive::kDirections];
-    for (int d = 0; d < naive::kDirections; d++) alive[d] = (RuleSheet::Arrangement(c) >> d) & 1;
+    for (int d = 0; d < naive::kDirections; d++)
+      alive[d] = (RuleSheet::Arrangement(c) >> d) & 1;
     EXPECT_EQ(naive::ClassOf(alive), c);
   }
   EXPECT_EQ(RuleSheet::Arrangement(-1), 0);
