@@ -93,9 +93,14 @@ TEST(SdlDisplay, ARealWindowDrawsIsPresentedAndHandlesSdlEvents) {
 
 // The size of the X window titled `title`, as the X server has it; false
 // when there is none.
+// Other programs' windows may go while the tree is walked; the errors that
+// brings are not this test's.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 bool XWindowSize(const char* title, int* width, int* height) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return false;
+  XErrorHandler previous = XSetErrorHandler(IgnoreXErrors);
   bool found = false;
   std::function<void(Window)> visit = [&](Window window) {
     char* name = nullptr;
@@ -120,6 +125,8 @@ bool XWindowSize(const char* title, int* width, int* height) {
     }
   };
   visit(DefaultRootWindow(display));
+  XSync(display, False);
+  XSetErrorHandler(previous);
   XCloseDisplay(display);
   return found;
 }
