@@ -1,20 +1,20 @@
 #!/usr/bin/env bash
 # Fails when a C++ file differs from what clang-format makes of it
-# (.clang-format); prints the files. `tools/check-format.sh --fix` reformats them.
+# (.clang-format) and names the files. `tools/check-format.sh --fix`
+# reformats them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
 if [ "${1:-}" = "--fix" ]; then
-  clang-format -i "${files[@]}"
+  git ls-files -z '*.cpp' '*.h' | xargs -0 -P "$(nproc)" -n 32 clang-format -i
   exit 0
 fi
-bad=()
-for f in "${files[@]}"; do
-  clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-done
-if [ "${#bad[@]}" -gt 0 ]; then
-  printf 'not formatted: %s\n' "${bad[@]}"
-  echo "check-format: ${#bad[@]} file(s) differ; run tools/check-format.sh --fix"
+# clang-format names each file that differs in a warning of its own.
+report="$(git ls-files -z '*.cpp' '*.h' |
+  xargs -0 -P "$(nproc)" -n 32 clang-format --dry-run 2>&1 |
+  sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: warning: code should be clang-formatted.*/\1/p' | sort -u)"
+if [ -n "$report" ]; then
+  echo "$report" | sed 's/^/not formatted: /'
+  echo "check-format: $(echo "$report" | wc -l) file(s) differ; run tools/check-format.sh --fix"
   exit 1
 fi
 echo "check-format: every file is formatted"
