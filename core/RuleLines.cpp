@@ -1,6 +1,7 @@
 #include "core/RuleLines.h"
 
 #include "core/RuleIO.h"
+#include "core/RuleName.h"
 #include "core/RuleNotation.h"
 
 #include <string>
@@ -44,17 +45,7 @@ BString RuleLines::CleanName(const char* name, int32 length) {
   int32 start = 0;
   int32 end = length;
   Trim(name, &start, &end);
-  if (end - start > kMaxName) {
-    end = start + kMaxName;
-    // Back to the start of a character: continuation bytes are 10xxxxxx.
-    while (end > start && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
-      end--;
-  }
-  std::string clean(name + start, static_cast<size_t>(end - start));
-  for (char& c : clean) {
-    if (IsBlank(c)) c = ' ';
-  }
-  return BString(clean.c_str(), static_cast<int32>(clean.size()));
+  return RuleName::Clean(name + start, end - start);
 }
 
 BString RuleLines::Write(const char* name, uint32 rule) {

@@ -5,6 +5,7 @@
 // it; without a name, the rule's text is its name.
 #pragma once
 
+#include "core/RuleName.h"
 #include "support/String.h"
 #include "support/SupportDefs.h"
 
@@ -18,7 +19,7 @@ struct NamedRule {
 class RuleLines {
  public:
   // Bytes kept of a name, as a rule-list document keeps them.
-  static const int32 kMaxName = 63;
+  static const int32 kMaxName = RuleName::kMaxBytes;
 
   // One line, no line end. Tabs, line feeds and carriage returns in the
   // name become blanks, so that the line reads back as written.
@@ -36,8 +37,7 @@ class RuleLines {
   // "hello" are not.
   static bool ReadRule(const char* text, int32 length, uint32* rule);
 
-  // Blanks, tabs, line feeds and carriage returns at either end gone, the
-  // ones inside made blanks, and at most kMaxName bytes kept, never half a
-  // UTF-8 character.
+  // Blanks, tabs, line feeds and carriage returns at either end gone, then
+  // cleaned as every name is (RuleName::Clean).
   static BString CleanName(const char* name, int32 length);
 };
