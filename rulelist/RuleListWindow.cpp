@@ -198,7 +198,7 @@ bool RuleListWindow::Save(entry_ref* ref) {
   BSafeFile out(ref);
   bool saved = out.InitCheck() == B_OK && fListView->SaveRules(&out) >= 0;
   if (saved) {
-    BNodeInfo(out.Node()).SetType("text/plain");
+    out.SetType("text/plain");
     saved = out.Commit() == B_OK;
   }
   if (!saved) {
