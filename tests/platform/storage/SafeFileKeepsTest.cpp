@@ -183,9 +183,9 @@ TEST(SafeFileKeeps, OnlyItsOwnStaleFilesAreRemoved) {
   stest::WriteFile(tmp / "doc", kOld);
   const std::set<std::string> kept = {
       "doc",
-      ".doc.combrix-save-b0b0b0",   // held by a live save
+      ".doc.combrix-save-b0b0b0",    // held by a live save
       ".other.combrix-save-c0c0c0",  // another document's
-      ".doc.combrix-save-toolong",  // not one of ours
+      ".doc.combrix-save-toolong",   // not one of ours
       ".doc.keep",
       "doc.combrix-save-d0d0d0",
   };
