@@ -198,8 +198,8 @@ bool RuleListWindow::Load(entry_ref* ref) {
 
 bool RuleListWindow::Save(entry_ref* ref) {
   if (ChangedOnDisk(*ref) && !ConfirmReplace(*ref)) return false;
-  // The document is replaced only once every byte of the new one is on the
-  // disk, so a failed save leaves the old file as it was.
+  // A failed save leaves the old file as it was; a good one keeps its
+  // links, owner and attributes, and never writes over a read-only one.
   BSafeFile out(ref);
   bool saved = out.InitCheck() == B_OK && fListView->SaveRules(&out) >= 0;
   if (saved) {
