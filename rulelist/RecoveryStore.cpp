@@ -175,8 +175,7 @@ status_t RecoveryStore::Read(const std::string& path, Kept* kept) {
       bytes.compare(first, std::strlen(kOriginField), kOriginField) != 0)
     return B_BAD_DATA;
   const size_t originStart = first + std::strlen(kOriginField);
-  if (!Decode(bytes.substr(originStart, originEnd - originStart), &kept->origin))
-    return B_BAD_DATA;
+  if (!Decode(bytes.substr(originStart, originEnd - originStart), &kept->origin)) return B_BAD_DATA;
   kept->path = path;
   kept->document = bytes.substr(originEnd + 1);
   // Only a document of the program's own is kept.
@@ -195,9 +194,8 @@ std::vector<RecoveryStore::Kept> RecoveryStore::List() {
     const std::string path = folder + "/" + entry->d_name;
     struct stat info;
     if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-      found.emplace_back(static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL +
-                             info.st_mtim.tv_nsec,
-                         path);
+      found.emplace_back(
+          static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec, path);
   }
   closedir(dir);
   std::sort(found.begin(), found.end());

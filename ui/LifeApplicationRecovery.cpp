@@ -76,13 +76,11 @@ void LifeApplication::KeepListsAndEnd(BMessage* message) NO_THREAD_SAFETY_ANALYS
     BMallocIO document;
     entry_ref origin;
     if (window->UnsavedDocument(&document, &origin)) {
-      const std::string bytes(static_cast<const char*>(document.Buffer()),
-                              document.BufferLength());
+      const std::string bytes(static_cast<const char*>(document.Buffer()), document.BufferLength());
       std::string kept;
       const status_t status = RecoveryStore::Keep(bytes, PathOf(origin), &kept);
       if (status == B_OK)
-        std::fprintf(stderr, "Combrix: unsaved \"%s\" kept in %s\n", window->Title(),
-                     kept.c_str());
+        std::fprintf(stderr, "Combrix: unsaved \"%s\" kept in %s\n", window->Title(), kept.c_str());
       else
         std::fprintf(stderr, "Combrix: unsaved \"%s\" could not be kept: %s\n", window->Title(),
                      std::strerror(-status));
