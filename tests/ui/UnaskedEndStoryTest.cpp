@@ -102,7 +102,8 @@ class UnaskedEndStoryTest : public ::testing::Test {
     fs::permissions(folder + "/run", fs::perms::owner_all);
     std::ifstream sheet(COMBRIX_RULE_SHEET, std::ios::binary);
     std::ofstream(folder + "/rule_control.tga", std::ios::binary) << sheet.rdbuf();
-    std::ofstream(folder + "/one.rules", std::ios::binary) << "%Combrix vers.1.0\nlife\ta3456 A2B2C2\n";
+    std::ofstream(folder + "/one.rules", std::ios::binary)
+        << "%Combrix vers.1.0\nlife\ta3456 A2B2C2\n";
     StartXServer();
     ASSERT_TRUE(XDoTool(display, {"version"})) << "needs xdotool (tools/setup-deps.sh)";
   }
