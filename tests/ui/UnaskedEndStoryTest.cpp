@@ -235,17 +235,19 @@ class UnaskedEndStoryTest : public ::testing::Test {
 TEST_F(UnaskedEndStoryTest, TheProgramEndsAtOnceAndKeepsTheChangedList) {
   struct Case {
     const char* how;
+    int signal;  // 0: the X server is killed
     int exitStatus;
   };
-  for (const Case& c : {Case{"SIGTERM", 0}, Case{"X server killed", 1}}) {
+  for (const Case& c : {Case{"SIGTERM", SIGTERM, 0}, Case{"SIGHUP", SIGHUP, 0},
+                        Case{"SIGINT", SIGINT, 0}, Case{"X server killed", 0, 1}}) {
     SCOPED_TRACE(c.how);
     std::error_code ignored;
     fs::remove_all(folder + "/state", ignored);
     if (xserver <= 0) StartXServer();
     ended = false;
     ChangeTheListAndAskToClose();
-    if (c.exitStatus == 0)
-      kill(program, SIGTERM);
+    if (c.signal != 0)
+      kill(program, c.signal);
     else
       StopXServer();
     ASSERT_TRUE(PollFor(30, [&] { return Ended(); })) << "the program did not end";
