@@ -19,12 +19,14 @@ constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 std::atomic<bool> gEnding{false};
 // The pipe's write end, for the signal handler; -1 while nobody watches.
-volatile sig_atomic_t gSignalWriteEnd = -1;
+// A lock-free atomic may be read in a signal handler.
+std::atomic<int> gSignalWriteEnd{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 // Async-signal-safe: one byte to the pipe, errno kept for the interrupted code.
 void NoteSignal(int signal) {
   const int saved = errno;
-  const int fd = gSignalWriteEnd;
+  const int fd = gSignalWriteEnd.load();
   if (fd >= 0) {
     const unsigned char byte = static_cast<unsigned char>(signal);
     (void)!write(fd, &byte, 1);
@@ -63,7 +65,7 @@ status_t BApplication::WatchEndSignals() {
       EndWithoutAsking("signal", byte);
     }
   });
-  gSignalWriteEnd = fSignalPipe[1];
+  gSignalWriteEnd.store(fSignalPipe[1]);
   struct sigaction action = {};
   action.sa_handler = NoteSignal;
   action.sa_flags = SA_RESTART;
@@ -77,7 +79,7 @@ void BApplication::StopWatchingSignals() {
   if (!fSignalWatcher.joinable()) return;
   for (int signal : kEndSignals)
     std::signal(signal, SIG_DFL);
-  gSignalWriteEnd = -1;
+  gSignalWriteEnd.store(-1);
   const unsigned char stop = 0;
   (void)!write(fSignalPipe[1], &stop, 1);
   fSignalWatcher.join();
