@@ -74,11 +74,11 @@ BString LoadReport::LeftOutText() const {
   }
   if (namesCut > 0) {
     Line(&text, namesCut, " name was", " names were");
-    text << " shortened to " << RuleName::kMaxBytes << " bytes.";
+    text << " shortened to at most " << RuleName::kMaxBytes << " bytes.";
   }
   if (ruleTextsCut > 0) {
     Line(&text, ruleTextsCut, " rule text was", " rule texts were");
-    text << " shortened to " << kRuleTextLimit << " bytes.";
+    text << " shortened to at most " << kRuleTextLimit << " bytes.";
   }
   text << "\nSaving replaces the file with what the list holds.";
   return text;

@@ -9,11 +9,11 @@
 
 class LoadReport {
  public:
-  bool declined = false;     // "Don't open" (or no answer) to the question
-  uint32 readCut = 0;        // the read limit, when the file goes on past it
-  int32 rulesLeftOut = 0;    // entries past the list's limit
-  int32 namesCut = 0;        // names that lost bytes to their limit
-  int32 ruleTextsCut = 0;    // rule texts that lost bytes to theirs
+  bool declined = false;   // "Don't open" (or no answer) to the question
+  uint32 readCut = 0;      // the read limit, when the file goes on past it
+  int32 rulesLeftOut = 0;  // entries past the list's limit
+  int32 namesCut = 0;      // names that lost bytes to their limit
+  int32 ruleTextsCut = 0;  // rule texts that lost bytes to theirs
 
   bool LeftSomethingOut() const;
   // What the alert says when something was left out; empty otherwise.

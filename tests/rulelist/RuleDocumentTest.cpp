@@ -230,7 +230,7 @@ TEST_F(RuleDocumentTest, WhatTheAlertSaysWasLeftOut) {
   EXPECT_STREQ(report.LeftOutText().String(),
                "Not all of the file could be loaded:\n"
                "500 rules were left out: a list holds at most 1000 rules.\n"
-               "1 name was shortened to 63 bytes.\n"
+               "1 name was shortened to at most 63 bytes.\n"
                "Saving replaces the file with what the list holds.");
   report = LoadReport();
   report.readCut = 1 << 20;
@@ -240,7 +240,7 @@ TEST_F(RuleDocumentTest, WhatTheAlertSaysWasLeftOut) {
                "Not all of the file could be loaded:\n"
                "The file is longer than 1 MiB: all after its first 1 MiB was left out.\n"
                "1 rule was left out: a list holds at most 1000 rules.\n"
-               "2 rule texts were shortened to 63 bytes.\n"
+               "2 rule texts were shortened to at most 63 bytes.\n"
                "Saving replaces the file with what the list holds.");
 }
 
