@@ -322,12 +322,12 @@ TEST_F(RuleDocumentTest, EntriesPastTheThousandthAreDropped) {
 }
 
 TEST_F(RuleDocumentTest, TheReaderStopsAfterOneMebibyte) {
-  // A long run of lines without a tab, then an entry cut by the limit and
-  // one wholly beyond it.
+  // A long run of lines without a tab, then an entry cut by the limit after
+  // its tab, and one wholly beyond it.
   std::string doc = kHeader + "a\ta3\n";
-  doc += std::string(1048576 - doc.size() - 4, '.') + "\n";
-  ASSERT_EQ(doc.size(), 1048576u - 3);
-  const std::string exact = doc + "b\t";  // a last line of its own, at the limit
+  doc += std::string(1048576 - doc.size() - 6, '.') + "\n";
+  ASSERT_EQ(doc.size(), 1048576u - 5);
+  const std::string exact = doc + "b\ta3";  // a last line of its own, at the limit
   doc += "cut\ta3\nbeyond\ta3\n";
   struct Case {
     const char* what;
@@ -337,7 +337,7 @@ TEST_F(RuleDocumentTest, TheReaderStopsAfterOneMebibyte) {
   };
   const Case cases[] = {
       {"longer", doc, {{"a", 0x20}}, 1048576},
-      {"exactly the limit", exact, {{"a", 0x20}, {"b", 0}}, 0},
+      {"exactly the limit", exact, {{"a", 0x20}, {"b", 0x20}}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
