@@ -76,11 +76,11 @@ TEST_F(RecoveryStoreTest, OnlyWholeKeptListsAreTakenBack) {
     const char* name;
     std::string bytes;
   } others[] = {
-      {"list-AAAAAA.kept", kDocument},                                        // a plain document
-      {"list-BBBBBB.kept", "%Combrix kept list 1\norigin /b\nnot a list\n"},  // no header
+      {"list-AAAAAA.kept", kDocument},                                          // a plain document
+      {"list-BBBBBB.kept", "%Combrix kept list 1\norigin /b\nnot a list\n"},    // no header
       {"list-CCCCCC.kept", "%Combrix kept list 1\norigin /b%4\n" + kDocument},  // cut short
-      {"list-DDDDDD.kept", ""},                                                // claimed, never written
-      {"notes.txt", "%Combrix kept list 1\norigin \n" + kDocument},           // not a kept name
+      {"list-DDDDDD.kept", ""},                                      // claimed, never written
+      {"notes.txt", "%Combrix kept list 1\norigin \n" + kDocument},  // not a kept name
   };
   for (const auto& other : others)
     std::ofstream(folder + "/" + other.name, std::ios::binary) << other.bytes;

@@ -30,7 +30,6 @@ TEST_F(QuitBehindAlertTest, QuitBringsTheQuestionForwardAndTheProgramGoesOn) {
   const Rules rules = {{"one", 0x1c1920}, {"two", 0x00110011}};
   const std::string saved = Place("saved.rules", kHeader + "one\ta3456 A2B2C2\n");
   const std::string foreign = Place("foreign.txt", "not a list\n");
-  std::filesystem::create_directory(PathOf("folder"));
   struct Case {
     const char* alert;
     const char* answer;
@@ -57,14 +56,16 @@ TEST_F(QuitBehindAlertTest, QuitBringsTheQuestionForwardAndTheProgramGoesOn) {
        }},
       {"Error", "OK",
        [&] {
-         const std::vector<RuleListWindow*> before = rltest::ListWindows();
-         BMessage refs(B_REFS_RECEIVED);
-         entry_ref ref;
-         get_ref_for_path(PathOf("folder").c_str(), &ref);
-         refs.AddRef("refs", &ref);
-         be_app_messenger.SendMessage(&refs);
-         EXPECT_TRUE(eventually([&] { return rltest::ListWindows().size() > before.size(); }));
-         return rltest::ListWindows().back();
+         // The save panel's answer for a name the user typed with a slash.
+         RuleListWindow* window = OpenNew();
+         Fill(window, rules, true);
+         BMessage save(B_SAVE_REQUESTED);
+         entry_ref folder;
+         get_ref_for_path(workDirectory.c_str(), &folder);
+         save.AddRef("directory", &folder);
+         save.AddString("name", "no/such");
+         BMessenger(window).SendMessage(&save);
+         return window;
        }},
   };
   for (const Case& c : cases) {
@@ -85,15 +86,15 @@ TEST_F(QuitBehindAlertTest, QuitBringsTheQuestionForwardAndTheProgramGoesOn) {
     // The quit stopped: the window and what it holds are still there.
     ASSERT_TRUE(DisplayDriver::WaitForIdle(window));
     EXPECT_TRUE(rltest::Listed(window));
-    if (std::strcmp(c.alert, "Revert Alert") == 0) {
+    if (std::strcmp(c.alert, "File Alert") != 0) {
       EXPECT_TRUE(Dirty(window));
-      const Rules held = Contents(window);
-      EXPECT_EQ(held.size(), 3u);
+      EXPECT_EQ(Contents(window).size(), std::strcmp(c.alert, "Error") == 0 ? 2u : 3u);
     }
     EXPECT_TRUE(BMessenger(control).IsValid());
   }
-  // Once the questions are answered the user can quit; the changed list asks.
+  // Once the questions are answered the user can quit; the changed lists ask.
   ASSERT_EQ(be_app_messenger.SendMessage(B_QUIT_REQUESTED), B_OK);
+  Answer("Close Alert", "Don't save");
   Answer("Close Alert", "Don't save");
   WaitForTheEnd();
   EXPECT_EQ(be_app, nullptr);
