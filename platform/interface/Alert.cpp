@@ -175,7 +175,8 @@ int32 BAlert::CountWaiting() {
   return static_cast<int32>(gWaiting.size());
 }
 
-void BAlert::ActivateWaiting() {
+// The lock LockTargetWithTimeout() takes is the looper's, which clang cannot see.
+void BAlert::ActivateWaiting() NO_THREAD_SAFETY_ANALYSIS {
   for (const BMessenger& alert : WaitingAlerts()) {
     // An alert's own thread never waits long: it only handles its buttons.
     if (alert.LockTargetWithTimeout(1000000) != B_OK) continue;
