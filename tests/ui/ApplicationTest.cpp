@@ -204,7 +204,6 @@ TEST_F(ApplicationTest, AnEndWithoutAskingKeepsTheUnsavedListAndEndsTheProgram) 
   EXPECT_TRUE(eventually([&] { return uitest::ThreadNames() == threadsBefore; }));
 
   const std::vector<RecoveryStore::Kept> kept = RecoveryStore::List();
-  unsetenv("XDG_STATE_HOME");
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].origin, "");
   EXPECT_EQ(kept[0].document.rfind("%Combrix vers.1.0\nkept\t", 0), 0u) << kept[0].document;

@@ -108,6 +108,7 @@ class KeptListsStoryTest : public rltest::RuleListStoryTest {
     char state[] = "/tmp/combrix-state-XXXXXX";
     ASSERT_NE(mkdtemp(state), nullptr);
     stateDirectory = state;
+    stateHome = state;
     setenv("XDG_STATE_HOME", state, 1);
     char documents[] = "/tmp/combrix-docs-XXXXXX";
     ASSERT_NE(mkdtemp(documents), nullptr);
@@ -120,7 +121,6 @@ class KeptListsStoryTest : public rltest::RuleListStoryTest {
   }
   void TearDown() override {
     rltest::RuleListStoryTest::TearDown();
-    unsetenv("XDG_STATE_HOME");
     std::error_code ignored;
     std::filesystem::remove_all(stateDirectory, ignored);
     std::filesystem::remove_all(documentDirectory, ignored);
@@ -148,8 +148,12 @@ TEST_F(KeptListsStoryTest, RecoverReopensEachAsAChangedUntitledList) {
     untitled = Titled("Untitled (recovered)");
     return mine != nullptr && untitled != nullptr;
   }));
-  EXPECT_EQ(Contents(mine), (Rules{{"one", 0x1c1920}, {"two", Contents(mine).at(1).second}}));
-  EXPECT_EQ(Contents(untitled).size(), 1u);
+  const Rules held = Contents(mine);
+  ASSERT_EQ(held.size(), 2u);
+  EXPECT_EQ(held[0], (std::pair<std::string, uint32>("one", 0x1c1920)));
+  EXPECT_EQ(held[1].first, "two");
+  ASSERT_EQ(Contents(untitled).size(), 1u);
+  EXPECT_EQ(Contents(untitled)[0].first, "three");
   for (RuleListWindow* window : {mine, untitled}) {
     BAutolock lock(window);
     EXPECT_TRUE(window->ListView()->IsDirty());
