@@ -262,11 +262,9 @@ TEST_F(UnaskedEndStoryTest, TheProgramEndsAtOnceAndKeepsTheChangedList) {
     ASSERT_EQ(stat(kept[0].c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     // The file it belongs to, then the document as it would have been saved.
-    const std::string bytes = ReadFile(kept[0]);
-    const std::string head = "%Combrix kept list 1\norigin " + folder +
-                             "/one.rules\n%Combrix vers.1.0\nlife\ta3456 A2B2C2\n";
-    EXPECT_EQ(bytes.substr(0, head.size()), head) << bytes;
-    EXPECT_NE(bytes.find("\nnew rule\ta3456 A2B2C2", head.size() - 1), std::string::npos) << bytes;
+    EXPECT_EQ(ReadFile(kept[0]), "%Combrix kept list 1\norigin " + folder +
+                                     "/one.rules\n%Combrix vers.1.0\nlife\ta3456 A2B2C2\n"
+                                     "new rule\ta3456 A2B2C2\n");
     // The document itself is untouched.
     EXPECT_EQ(ReadFile(folder + "/one.rules"), "%Combrix vers.1.0\nlife\ta3456 A2B2C2\n");
   }
