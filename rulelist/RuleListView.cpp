@@ -29,6 +29,10 @@ const uint32 kCopyText = 'RlR7';
 const uint32 kPasteText = 'RlR8';
 
 const char* const kNameField = "name";
+// A drag within the list names the row it carries: where it was and which
+// row it was, so that the drop moves that row and no other.
+const char* const kDragIndexField = "index";
+const char* const kDragRowField = "row";
 const uint32 kNoRule = 0xFFFFFFFF;
 
 // Room for a full list of 1000 rules with 63-byte names and the longest
@@ -135,6 +139,8 @@ bool RuleListView::InitiateDrag(BPoint where, int32 index, bool wasSelected) {
   BMessage drag(kAdd);
   drag.AddInt32(ep::kRuleField, static_cast<int32>(item->Rule()));
   drag.AddString(kNameField, item->Text() != nullptr ? item->Text() : "");
+  drag.AddInt32(kDragIndexField, selected);
+  drag.AddInt64(kDragRowField, static_cast<int64>(item->Serial()));
   DragMessage(&drag, ItemFrame(selected), nullptr);
   return true;
 }
@@ -175,13 +181,39 @@ void RuleListView::AddRule(BMessage* message) {
     if (index < 0) index = CountItems();
     // A move within this list: the dragged row goes first. The drop index
     // stays as it was, so the rule lands where it was dropped.
-    if (Window() != nullptr && message->ReturnAddress() == BMessenger(this)) RemoveRule();
+    if (Window() != nullptr && message->ReturnAddress() == BMessenger(this)) {
+      const int32 dragged = DraggedRow(message);
+      if (dragged >= 0) {
+        const bool wasSelected = IsItemSelected(dragged);
+        RemoveRule(dragged);
+        if (wasSelected) {
+          if (dragged < CountItems()) Select(dragged);
+          ScrollToSelection();
+        }
+      }
+    }
   }
   const int32 count = CountItems();
   if (count >= kMaxRules) return;
   if (index < 0 || index > count) index = count;
   AddItem(new RuleItem(CleanName(name).String(), static_cast<uint32>(rule)), index);
   fDirty = true;
+}
+
+int32 RuleListView::DraggedRow(const BMessage* drag) const {
+  int64 serial = 0;
+  int32 index = -1;
+  if (drag->FindInt64(kDragRowField, &serial) != B_OK) return -1;
+  drag->FindInt32(kDragIndexField, &index);
+  // Rows may have come or gone since the drag began: the index is only
+  // where to look first.
+  if (RuleItem* item = RuleAt(index);
+      item != nullptr && item->Serial() == static_cast<uint64>(serial))
+    return index;
+  for (int32 i = 0; i < CountItems(); i++) {
+    if (RuleAt(i)->Serial() == static_cast<uint64>(serial)) return i;
+  }
+  return -1;
 }
 
 void RuleListView::RemoveRule(int32 index) {

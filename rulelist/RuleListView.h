@@ -37,6 +37,7 @@ class RuleListView : public BListView {
   // Inserts before the selected row (or appends) and selects the new row.
   void AddRule(const char* name, uint32 rule);
   // From a message with "rule" and "name": the name dialog's, or a drop.
+  // A drop from this list moves the dragged row.
   void AddRule(BMessage* message);
   void RemoveRule(int32 index);
   // Removes the selected row and selects the one that moved into its place.
@@ -76,6 +77,8 @@ class RuleListView : public BListView {
 
  private:
   RuleItem* RuleAt(int32 index) const;
+  // The row a drag from this list carries, where it is now; -1 when it went.
+  int32 DraggedRow(const BMessage* drag) const;
 
   bool fDirty;
 };
