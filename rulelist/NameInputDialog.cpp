@@ -2,6 +2,7 @@
 
 #include "app/AppDefs.h"
 #include "app/Message.h"
+#include "core/RuleName.h"
 #include "interface/Button.h"
 #include "interface/StringView.h"
 #include "interface/TextControl.h"
@@ -32,7 +33,8 @@ NameInputDialog::NameInputDialog(BPoint where, BMessage* message, BHandler* hand
               B_NOT_V_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE | B_ASYNCHRONOUS_CONTROLS,
               B_CURRENT_WORKSPACE),
       BInvoker(message, handler),
-      fTextControl(nullptr) {
+      fTextControl(nullptr),
+      fConfirmed(false) {
   SetSizeLimits(150, 500, 60, 110);
 
   BView* background = new BView(FRAME, "", B_FOLLOW_ALL_SIDES, 0);
@@ -46,7 +48,7 @@ NameInputDialog::NameInputDialog(BPoint where, BMessage* message, BHandler* hand
                                   B_FOLLOW_LEFT_RIGHT, B_WILL_DRAW | B_NAVIGABLE);
   fTextControl->SetDivider(0);
   BTextView* editor = fTextControl->TextView();
-  editor->SetMaxBytes(63);
+  editor->SetMaxBytes(RuleName::kMaxBytes);
   for (uint32 c : kLineBreakers)
     editor->DisallowChar(c);
   if (text != nullptr) fTextControl->SetText(text);
@@ -80,12 +82,12 @@ void NameInputDialog::MessageReceived(BMessage* message) {
   if (message->FindPointer("source", &source) == B_OK &&
       source == static_cast<BControl*>(fTextControl) && !fTextControl->TextView()->IsFocus())
     return;
-  if (Message() == nullptr) return;
-  BString name(fTextControl->Text());
-  for (uint32 c : kLineBreakers)
-    name.ReplaceAll(static_cast<char>(c), ' ');
+  // A second Enter or click may be queued behind the first: the dialog
+  // answers once, then only closes.
+  if (Message() == nullptr || fConfirmed) return;
+  fConfirmed = true;
   BMessage copy(*Message());
-  copy.AddString("name", name.String());
+  copy.AddString("name", RuleName::Clean(fTextControl->Text()).String());
   Invoke(&copy);
   PostMessage(B_QUIT_REQUESTED);
 }
