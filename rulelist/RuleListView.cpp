@@ -4,6 +4,7 @@
 #include "app/Messenger.h"
 #include "core/EngineProtocol.h"
 #include "core/RuleIO.h"
+#include "core/RuleName.h"
 #include "interface/Window.h"
 #include "rulelist/ForeignFileQuestion.h"
 #include "rulelist/NameInputDialog.h"
@@ -42,16 +43,6 @@ const uint32 kReadLimit = 1 << 20;
 const size_t kHeaderCompared = 7;
 
 const BPoint kDialogAt(100, 100);
-
-// A name is one field of a tab-separated line: a tab, line feed or carriage
-// return from elsewhere (a drop, another program) becomes a blank.
-BString CleanName(const char* name) {
-  BString clean(name != nullptr ? name : "");
-  clean.ReplaceAll('\t', ' ');
-  clean.ReplaceAll('\n', ' ');
-  clean.ReplaceAll('\r', ' ');
-  return clean;
-}
 
 }  // namespace
 
@@ -194,9 +185,12 @@ void RuleListView::AddRule(BMessage* message) {
     }
   }
   const int32 count = CountItems();
-  if (count >= kMaxRules) return;
+  if (count >= kMaxRules) {
+    beep();
+    return;
+  }
   if (index < 0 || index > count) index = count;
-  AddItem(new RuleItem(CleanName(name).String(), static_cast<uint32>(rule)), index);
+  AddItem(new RuleItem(RuleName::Clean(name).String(), static_cast<uint32>(rule)), index);
   fDirty = true;
 }
 
@@ -277,10 +271,13 @@ void RuleListView::PasteRule() {
   BAutolock lock(clip_board_lock);
   if (!lock.IsLocked()) return;
   const int32 count = CountItems();
-  if (count >= kMaxRules) return;
+  if (count >= kMaxRules) {
+    beep();
+    return;
+  }
   int32 index = CurrentSelection();
   if (index < 0 || index > count) index = count;
-  AddRule(CleanName(clip_board.Text()).String(), clip_board.Rule(), index);
+  AddRule(RuleName::Clean(clip_board.Text()).String(), clip_board.Rule(), index);
   Select(index);
   ScrollToSelection();
 }
@@ -288,6 +285,11 @@ void RuleListView::PasteRule() {
 void RuleListView::DialogAdd(BMessage* reply) {
   int32 rule = 0;
   if (reply->FindInt32(ep::kRuleField, &rule) != B_OK || Window() == nullptr) return;
+  // No name is asked for a rule that would not fit.
+  if (CountItems() >= kMaxRules) {
+    beep();
+    return;
+  }
   BMessage* add = new BMessage(kAdd);
   add->AddInt32(ep::kRuleField, rule);
   NameInputDialog* dialog =
@@ -298,7 +300,11 @@ void RuleListView::DialogAdd(BMessage* reply) {
 
 void RuleListView::DialogRename() {
   const int32 selected = CurrentSelection();
-  if (selected < 0 || Window() == nullptr) return;
+  if (Window() == nullptr) return;
+  if (selected < 0) {
+    beep();  // nothing to rename
+    return;
+  }
   NameInputDialog* dialog = new NameInputDialog(kDialogAt, new BMessage(kRename), this,
                                                 "Rename rule as:", RuleName(selected));
   dialog->AddToSubset(Window());
@@ -310,7 +316,7 @@ void RuleListView::Rename(BMessage* message) {
   const char* name = nullptr;
   const int32 selected = CurrentSelection();
   if (message->FindString(kNameField, &name) != B_OK || selected < 0) return;
-  SetRuleName(CleanName(name).String(), selected);
+  SetRuleName(RuleName::Clean(name).String(), selected);
 }
 
 status_t RuleListView::LoadRules(BDataIO* source) {

@@ -3,6 +3,8 @@
 // moves the row that was dragged, and only that row.
 #include "RuleListStories.h"
 
+#include <algorithm>
+
 namespace {
 
 using rltest::Rules;
@@ -26,6 +28,32 @@ class RuleListDragStory : public rltest::RuleListStoryTest {
   void Release(RuleListWindow* w, BPoint where) {
     DisplayDriver::MouseUp(w, where);
     ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
+  }
+  // Moves `to` beside `from`, so that both can be reached.
+  void Apart(RuleListWindow* to) {
+    DisplayDriver::Move(to, BPoint(100, 200));
+    ASSERT_TRUE(eventually([&] {
+      BAutolock lock(to);
+      return to->Frame().LeftTop() == BPoint(100, 200);
+    }));
+    ASSERT_TRUE(DisplayDriver::WaitForIdle(to));
+  }
+  // Where a row of `to` lies in the coordinates of `from`.
+  BPoint RowSeenFrom(RuleListWindow* from, RuleListWindow* to, int32 row) {
+    BPoint at = Row(to, row);
+    {
+      BAutolock lock(to);
+      at += to->Frame().LeftTop();
+    }
+    BAutolock lock(from);
+    return at - from->Frame().LeftTop();
+  }
+  void DragToWindow(RuleListWindow* from, int32 row, RuleListWindow* to, int32 onto) {
+    const BPoint target = RowSeenFrom(from, to, onto);
+    StartDrag(from, row);
+    MoveTo(from, target);
+    Release(from, target);
+    ASSERT_TRUE(DisplayDriver::WaitForIdle(to));
   }
   std::string Order(RuleListWindow* w) {
     std::string order;
@@ -89,6 +117,57 @@ TEST_F(RuleListDragStory, ASecondButtonThatSelectsAnotherRowDoesNotChangeWhatMov
   MoveTo(w, d);
   Release(w, d);
   EXPECT_EQ(Order(w), "bcda");
+}
+
+// A full list takes nothing from elsewhere and says so with the bell; a
+// move within it still works.
+TEST_F(RuleListDragStory, AFullListTakesNoDropFromElsewhereButStillMoves) {
+  RuleListWindow* full = OpenNew();
+  RuleListWindow* other = OpenNew();
+  ASSERT_NE(other, nullptr);
+  Rules rules;
+  for (int32 i = 0; i < RuleListView::kMaxRules; i++)
+    rules.emplace_back("r" + std::to_string(i), static_cast<uint32>(i));
+  Fill(full, rules);
+  Fill(other, {{"x", 7}});
+  Apart(other);
+
+  int64 bells = DisplayDriver::BeepCount();
+  DragToWindow(other, 0, full, 1);
+  EXPECT_EQ(DisplayDriver::BeepCount() - bells, 1);
+  EXPECT_EQ(Contents(full), rules);
+  EXPECT_FALSE(Dirty(full));
+  EXPECT_EQ(Contents(other), (Rules{{"x", 7}}));
+
+  bells = DisplayDriver::BeepCount();
+  const BPoint third = Row(full, 2);
+  StartDrag(full, 0);
+  MoveTo(full, third);
+  Release(full, third);
+  EXPECT_EQ(DisplayDriver::BeepCount() - bells, 0);
+  Rules moved = rules;
+  std::rotate(moved.begin(), moved.begin() + 1, moved.begin() + 3);
+  EXPECT_EQ(Contents(full), moved);
+}
+
+// A name dropped from elsewhere arrives as names are kept everywhere: one
+// line, at most 63 bytes, cut between characters.
+TEST_F(RuleListDragStory, ANameDroppedFromElsewhereArrivesClean) {
+  std::string dirty = "tab\there\nand\rcr!";  // 16 bytes
+  std::string clean = "tab here and cr!";
+  for (int i = 0; i < 30; i++)
+    dirty += "\xc3\xa9";        // é
+  for (int i = 0; i < 23; i++)  // 62 bytes: the next é would end past 63
+    clean += "\xc3\xa9";
+  RuleListWindow* from = OpenNew();
+  RuleListWindow* to = OpenNew();
+  ASSERT_NE(to, nullptr);
+  Fill(from, {{dirty, 5}});
+  Fill(to, {{"x", 7}});
+  Apart(to);
+  DragToWindow(from, 0, to, 0);
+  EXPECT_EQ(Contents(to), (Rules{{clean, 5}, {"x", 7}}));
+  EXPECT_EQ(Contents(from), (Rules{{dirty, 5}}));
 }
 
 }  // namespace
