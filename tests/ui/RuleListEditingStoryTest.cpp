@@ -165,7 +165,7 @@ TEST_F(RuleListEditingStory, NamesArriveCleanOnPasteAndRename) {
   std::string dirty = "tab\there\nand\rcr!";  // 16 bytes
   std::string clean = "tab here and cr!";
   for (int i = 0; i < 30; i++)
-    dirty += "\xc3\xa9";  // é
+    dirty += "\xc3\xa9";        // é
   for (int i = 0; i < 23; i++)  // 62 bytes: the next é would end past 63
     clean += "\xc3\xa9";
   RuleListWindow* from = OpenNew();

@@ -370,13 +370,7 @@ void EventRouter::Drop(BPoint screen) {
 }
 
 void EventRouter::CancelDrag() {
-  if (!fDrag.active) return;
-  // The window under the pointer hears that nothing is dragged any more.
-  if (auto w = fServer.Find(fDrag.over)) {
-    PostMouse(*w, B_MOUSE_MOVED, fLastScreen - w->ServerState().frame.LeftTop(), fLastScreen,
-              fButtons, fServer.Modifiers(), 0, nullptr);
-  }
-  EndDrag(fLastScreen);
+  if (fDrag.active) EndDrag(fLastScreen);
 }
 
 void EventRouter::EndDrag(BPoint screen) {
