@@ -20,10 +20,6 @@ const BRect FRAME_TEXT(20, 30, 180, 60);
 const BRect FRAME_CANCEL(20, 65, 80, 90);
 const BRect FRAME_OK(120, 65, 180, 90);
 
-// Names are single lines of a tab-separated file: these bytes would break
-// the line or end the name early.
-const uint32 kLineBreakers[] = {'\t', '\n', '\r'};
-
 }  // namespace
 
 NameInputDialog::NameInputDialog(BPoint where, BMessage* message, BHandler* handler,
@@ -48,9 +44,9 @@ NameInputDialog::NameInputDialog(BPoint where, BMessage* message, BHandler* hand
                                   B_FOLLOW_LEFT_RIGHT, B_WILL_DRAW | B_NAVIGABLE);
   fTextControl->SetDivider(0);
   BTextView* editor = fTextControl->TextView();
+  // The editor keeps one line: a tab or line break typed does nothing, and
+  // one given or pasted becomes a blank.
   editor->SetMaxBytes(RuleName::kMaxBytes);
-  for (uint32 c : kLineBreakers)
-    editor->DisallowChar(c);
   if (text != nullptr) fTextControl->SetText(text);
   background->AddChild(fTextControl);
 
