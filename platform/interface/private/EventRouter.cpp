@@ -397,6 +397,9 @@ void EventRouter::WindowRemoved(int32 id) {
   if (fActive == id) fActive = -1;
   if (fMouseOwner == id) fMouseOwner = -1;
   if (fDrag.active && fDrag.over == id) fDrag.over = -1;
+  // The release would have been reported to the window the drag began in:
+  // with that window gone it never comes, and the drag would hold the keys.
+  if (fDrag.active && fDrag.source == id) CancelDrag();
   fDrag.outlined.erase(std::remove(fDrag.outlined.begin(), fDrag.outlined.end(), id),
                        fDrag.outlined.end());
 }
