@@ -105,6 +105,7 @@ class UnaskedEndStoryTest : public ::testing::Test {
     std::ofstream(folder + "/one.rules", std::ios::binary)
         << "%Combrix vers.1.0\nlife\ta3456 A2B2C2\n";
     StartXServer();
+    ASSERT_GT(xserver, 0) << "no Xvfb could be started and reached (needs Xvfb and xdotool)";
     ASSERT_TRUE(XDoTool(display, {"version"})) << "needs xdotool (tools/setup-deps.sh)";
   }
 
@@ -119,7 +120,8 @@ class UnaskedEndStoryTest : public ::testing::Test {
   }
 
   // A private Xvfb on the first number that is free, as tools/with-display.sh
-  // finds one; ready once it has written its number.
+  // finds one; ready once it has written its number and a client reaches it
+  // (a server starting beside it may have taken the number meanwhile).
   void StartXServer() {
     for (int n = 140; n < 200 && xserver <= 0; n++) {
       if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
@@ -143,7 +145,7 @@ class UnaskedEndStoryTest : public ::testing::Test {
       char got[16] = {};
       const ssize_t length = read(fds[0], got, sizeof got - 1);
       close(fds[0]);
-      if (length > 0) {
+      if (length > 0 && XDoTool(":" + std::to_string(n), {"getmouselocation"})) {
         xserver = pid;
         display = ":" + std::to_string(n);
       } else {
@@ -151,7 +153,6 @@ class UnaskedEndStoryTest : public ::testing::Test {
         waitpid(pid, nullptr, 0);
       }
     }
-    ASSERT_GT(xserver, 0) << "no Xvfb could be started";
   }
 
   void StopXServer() {
@@ -244,6 +245,7 @@ TEST_F(UnaskedEndStoryTest, TheProgramEndsAtOnceAndKeepsTheChangedList) {
     std::error_code ignored;
     fs::remove_all(folder + "/state", ignored);
     if (xserver <= 0) StartXServer();
+    ASSERT_GT(xserver, 0) << "no Xvfb could be started and reached (needs Xvfb and xdotool)";
     ended = false;
     ChangeTheListAndAskToClose();
     if (c.signal != 0)
