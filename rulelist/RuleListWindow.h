@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 class BFilePanel;
+class BMallocIO;
 class BMenu;
 class BMenuBar;
 class RuleListView;
@@ -58,6 +59,14 @@ class RuleListWindow : public BWindow {
   bool IsBound() const { return fDocumentState == kBound; }
   const entry_ref& FileRef() const { return fFileRef; }
 
+  // For keeping the list when the program ends without asking; the window
+  // is locked. False when nothing is unsaved; otherwise the list as a
+  // document and the file it belongs to (`origin` has no name without one).
+  bool UnsavedDocument(BMallocIO* document, entry_ref* origin);
+  // Shows the list as one kept from an earlier run: untitled and changed,
+  // titled after `origin` (null: none), where its save panel starts.
+  void MarkRecovered(const entry_ref* origin);
+
  private:
   static constexpr int32 kUntitled = 0;
   static constexpr int32 kBound = 1;
@@ -87,4 +96,5 @@ class RuleListWindow : public BWindow {
   BMenu* fFileMenu;
   BMenu* fEditMenu;
   DiskState fDisk GUARDED_BY(window_list_lock);
+  bool fRecovered = false;  // fFileRef names the file it was kept from
 };

@@ -59,7 +59,8 @@ TEST_F(DocumentFileSave, KeepsWhatTheFileHad) {
     if (c.secondLink) fs::create_hard_link(path, folder / "other.rle");
     // What a killed save of the same file left.
     Write(folder / ".pattern.rle.combrix-save-0a0b0c", "half", 0644);
-    const status_t status = DocumentFile::Save(path.c_str(), fresh.data(), fresh.size(), "text/plain");
+    const status_t status =
+        DocumentFile::Save(path.c_str(), fresh.data(), fresh.size(), "text/plain");
     EXPECT_EQ(status == B_OK, c.saved);
     EXPECT_EQ(Read(path), c.saved ? fresh : old);
     if (c.secondLink) {

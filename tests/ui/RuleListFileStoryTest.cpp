@@ -137,9 +137,9 @@ TEST_F(RuleListFileStory, SaveAndRevertAreOfferedOnlyForAModifiedList) {
 TEST_F(RuleListFileStory, AFileThatCannotBeReadFailsToLoadAndLeavesTheWindowUntitled) {
   const std::string path = PathOf("gone.rules");  // there is no such file
   RuleListWindow* w = OpenAsking(path);
-  EXPECT_EQ(Answer("Error", "OK"), "Failed to load");
+  EXPECT_EQ(Answer("Error", "OK").rfind("Failed to load", 0), 0u);
   ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
-  EXPECT_EQ(Title(w), "gone.rules");
+  EXPECT_EQ(Title(w), "Untitled");
   EXPECT_TRUE(Contents(w).empty());
   EXPECT_FALSE(Dirty(w));
   {
