@@ -194,7 +194,8 @@ void ControlPicturesTest::Look(SpeedSlider* slider, const char* minimumText,
   const Ink left = InkOf(picture, row, background);
   const Ink right = InkOf(picture, BRect(mid + 1, row.top, bounds.right, row.bottom), background);
   EXPECT_TRUE(left == SampleInk(minimumText, 0, low)) << "the left label is not " << minimumText;
-  EXPECT_TRUE(right == SampleInk(maximumText, start - std::floor(start), low, clip)) << "the right label is not " << maximumText;
+  EXPECT_TRUE(right == SampleInk(maximumText, start - std::floor(start), low, clip))
+      << "the right label is not " << maximumText;
   EXPECT_LE(left.left, bounds.left + 2);
   EXPECT_GE(right.right, bounds.right - 2);
 }
@@ -208,7 +209,8 @@ TEST_F(ControlPicturesTest, TheSelectedSwatchAloneHasAnInvertedFrame) {
   for (int32 selected : {0, 5, 15}) {
     SCOPED_TRACE("swatch " + std::to_string(selected));
     ASSERT_TRUE(control->Lock());
-    const BPoint at = uitest::CentreInWindow(swatches, BRect(16 * selected + 1, 1, 16 * selected + 15, 15));
+    const BPoint at =
+        uitest::CentreInWindow(swatches, BRect(16 * selected + 1, 1, 16 * selected + 15, 15));
     const BPoint origin = InWindow(swatches, swatches->Bounds()).LeftTop();
     control->Unlock();
     DisplayDriver::Click(control, at);
