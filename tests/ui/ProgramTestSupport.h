@@ -140,6 +140,8 @@ class ProgramTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(runtime), nullptr);
     runtimeDirectory = runtime;
     setenv("XDG_RUNTIME_DIR", runtime, 1);
+    // Nor does it find lists that the user's own runs kept.
+    setenv("XDG_STATE_HOME", stateHome.empty() ? runtime : stateHome.c_str(), 1);
     threadsBefore = ThreadNames();
     std::promise<LifeApplication*> built;
     std::future<LifeApplication*> ready = built.get_future();
@@ -247,6 +249,7 @@ class ProgramTest : public ::testing::Test {
   std::string workDirectory;
   std::string runtimeDirectory;
   std::string previousDirectory;
+  std::string stateHome;  // where kept lists are looked for; set before SetUp
 };
 
 }  // namespace uitest
