@@ -200,8 +200,8 @@ TEST_F(SdlSliderStoryTest, AFastDragReleasedPastTheRightEdgeEndsAtTheRight) {
                           std::to_string(y), "mousemove", std::to_string(rootX + width + 17),
                           std::to_string(y), "mouseup", "1"}));
   // On, over the rule window, with no button held.
-  ASSERT_TRUE(XTranslateCoordinates(display, rule, DefaultRootWindow(display), 0, 0, &rootX,
-                                    &rootY, &child));
+  ASSERT_TRUE(XTranslateCoordinates(display, rule, DefaultRootWindow(display), 0, 0, &rootX, &rootY,
+                                    &child));
   ASSERT_TRUE(Move(rootX + 200, rootY + 20));
   ASSERT_TRUE(Move(rootX + 180, rootY + 22));
 

@@ -217,6 +217,8 @@ void EventRouter::PostMouse(ServerWindow& w, uint32 what, BPoint local, BPoint s
 
 void EventRouter::Mouse(const BackendEvent& e) {
   auto source = fServer.Find(e.window);
+  // A window that went meanwhile: where it was is not known.
+  if (!source && e.window >= 0) return;
   if (e.type == BackendEvent::kMouseWheel) {
     if (!source) return;
     // The wheel turns where the mouse already is.
