@@ -105,8 +105,10 @@ void LifeApplication::RefsReceived(BMessage* message) {
   // rule window with no handler named, so to the rule panel.
   if (fRuleWindow == nullptr) return;
   RuleListWindow* window = new RuleListWindow(kRuleListFrame, BMessenger(nullptr, fRuleWindow));
-  window->Show();
+  // Queued before the window runs, so that its document is the first thing
+  // it handles and no one finds it idle and empty.
   window->PostMessage(message);
+  window->Show();
 }
 
 void LifeApplication::AboutRequested() {
