@@ -11,6 +11,8 @@
 #include "support/DataIO.h"
 #include "support/Locker.h"
 
+class LoadReport;
+
 class RuleListView : public BListView {
  public:
   // The rule clipboard of all rule-list windows, guarded by its lock.
@@ -37,6 +39,8 @@ class RuleListView : public BListView {
   // Inserts before the selected row (or appends) and selects the new row.
   void AddRule(const char* name, uint32 rule);
   // From a message with "rule" and "name": the name dialog's, or a drop.
+  // A drop from this list moves the dragged row; a full list takes nothing
+  // and beeps.
   void AddRule(BMessage* message);
   void RemoveRule(int32 index);
   // Removes the selected row and selects the one that moved into its place.
@@ -54,6 +58,7 @@ class RuleListView : public BListView {
   bool IsDirty() const { return fDirty; }
 
   void CopyRule();
+  // Beeps instead when the list is full.
   void PasteRule();
   // The desktop's clipboard: the selected rule as one line of text, and
   // rules from lines of text, inserted where PasteRule inserts (the first
@@ -61,21 +66,26 @@ class RuleListView : public BListView {
   void CopyAsText();
   void PasteText();
 
-  // The add dialog, for the rule panel's answer with the current rule.
+  // The add dialog, for the rule panel's answer with the current rule; a
+  // beep instead when the list is full.
   void DialogAdd(BMessage* reply);
+  // Opens with a beep; with nothing selected there is only the beep.
   void DialogRename();
   void Rename(BMessage* message);
 
   // Replaces every row by the document read from `source`; 0 or the read's
   // error. A document without the header line is loaded only if the user
-  // agrees.
-  status_t LoadRules(BDataIO* source);
+  // agrees. `report`, when given, tells whether the user declined (the list
+  // is then untouched) and what the reader's limits left out.
+  status_t LoadRules(BDataIO* source, LoadReport* report = nullptr);
   // Writes the whole list as a document in one write; the bytes written or
   // a negative error (a short write counts as an error).
   ssize_t SaveRules(BDataIO* destination);
 
  private:
   RuleItem* RuleAt(int32 index) const;
+  // The row a drag from this list carries, where it is now; -1 when it went.
+  int32 DraggedRow(const BMessage* drag) const;
 
   bool fDirty;
 };

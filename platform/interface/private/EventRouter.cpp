@@ -294,6 +294,13 @@ void EventRouter::Key(const BackendEvent& e) {
   if (!w) w = fServer.Find(e.window);
   if (!w) return;
   fServer.SetModifiers(e.modifiers);
+  // While something is dragged the keys belong to the drag, as on a
+  // desktop: none reaches a window, where it could change what is being
+  // dragged (select another row, delete it). Escape gives the drag up.
+  if (fDrag.active) {
+    if (e.type == BackendEvent::kKeyDown && e.bytes[0] == B_ESCAPE && e.bytes[1] == 0) CancelDrag();
+    return;
+  }
   if (Blocker(*w) >= 0) return;
   auto* m = new BMessage(e.type == BackendEvent::kKeyDown ? B_KEY_DOWN : B_KEY_UP);
   m->AddInt64("when", system_time());
@@ -352,8 +359,6 @@ void EventRouter::MoveOutline(BPoint screen, bool clear) {
 
 void EventRouter::Drop(BPoint screen) {
   if (!fDrag.active) return;
-  MoveOutline(screen, true);
-  fDrag.active = false;
   int32 over = fServer.WindowAt(screen);
   auto w = fServer.Find(over);
   if (w && Blocker(*w) < 0) {
@@ -361,6 +366,16 @@ void EventRouter::Drop(BPoint screen) {
     m->MarkDropped(screen, fDrag.offset, fDrag.replyTo);
     fServer.Post(*w, m, false);
   }
+  EndDrag(screen);
+}
+
+void EventRouter::CancelDrag() {
+  if (fDrag.active) EndDrag(fLastScreen);
+}
+
+void EventRouter::EndDrag(BPoint screen) {
+  MoveOutline(screen, true);
+  fDrag.active = false;
   fDrag.message.MakeEmpty();
   fDrag.message.what = 0;
   fDrag.over = -1;
@@ -382,6 +397,9 @@ void EventRouter::WindowRemoved(int32 id) {
   if (fActive == id) fActive = -1;
   if (fMouseOwner == id) fMouseOwner = -1;
   if (fDrag.active && fDrag.over == id) fDrag.over = -1;
+  // The release would have been reported to the window the drag began in:
+  // with that window gone it never comes, and the drag would hold the keys.
+  if (fDrag.active && fDrag.source == id) CancelDrag();
   fDrag.outlined.erase(std::remove(fDrag.outlined.begin(), fDrag.outlined.end(), id),
                        fDrag.outlined.end());
 }
