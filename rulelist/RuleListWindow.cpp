@@ -18,6 +18,7 @@
 #include "storage/NodeInfo.h"
 #include "storage/SafeFile.h"
 #include "support/Autolock.h"
+#include "support/DataIO.h"
 #include "support/String.h"
 
 #include <sys/stat.h>
@@ -281,10 +282,10 @@ void RuleListWindow::DialogSave() {
     BEntry entry(&fFileRef);
     BEntry parent;
     entry_ref parentRef;
-    if (fDocumentState == kBound && entry.GetParent(&parent) == B_OK &&
+    if ((fDocumentState == kBound || fRecovered) && entry.GetParent(&parent) == B_OK &&
         parent.GetRef(&parentRef) == B_OK) {
       fSavePanel->SetPanelDirectory(&parentRef);
-      fSavePanel->SetSaveText(Title());
+      fSavePanel->SetSaveText(fRecovered ? fFileRef.name : Title());
     }
   }
   fSavePanel->Show();
@@ -298,4 +299,19 @@ void RuleListWindow::DialogRevert() {
                              B_WIDTH_AS_USUAL, B_INFO_ALERT);
   alert->SetShortcut(0, B_ESCAPE);
   if (alert->Go() == 1) PostMessage(kRevertConfirmed);
+}
+
+bool RuleListWindow::UnsavedDocument(BMallocIO* document, entry_ref* origin) {
+  if (!fListView->IsDirty()) return false;
+  *origin = fDocumentState == kBound || fRecovered ? fFileRef : entry_ref();
+  return fListView->SaveRules(document) >= 0;
+}
+
+void RuleListWindow::MarkRecovered(const entry_ref* origin) {
+  fRecovered = origin != nullptr && origin->name != nullptr;
+  if (fRecovered) fFileRef = *origin;
+  BString title(fRecovered ? origin->name : "Untitled");
+  title << " (recovered)";
+  SetTitle(title.String());
+  fListView->SetDirty(true);
 }

@@ -13,6 +13,7 @@
 #include "support/Locker.h"
 
 class BFilePanel;
+class BMallocIO;
 class BMenu;
 class BMenuBar;
 class RuleListView;
@@ -49,6 +50,14 @@ class RuleListWindow : public BWindow {
   bool IsBound() const { return fDocumentState == kBound; }
   const entry_ref& FileRef() const { return fFileRef; }
 
+  // For keeping the list when the program ends without asking; the window
+  // is locked. False when nothing is unsaved; otherwise the list as a
+  // document and the file it belongs to (`origin` has no name without one).
+  bool UnsavedDocument(BMallocIO* document, entry_ref* origin);
+  // Shows the list as one kept from an earlier run: untitled and changed,
+  // titled after `origin` (null: none), where its save panel starts.
+  void MarkRecovered(const entry_ref* origin);
+
  private:
   static constexpr int32 kUntitled = 0;
   static constexpr int32 kBound = 1;
@@ -60,4 +69,5 @@ class RuleListWindow : public BWindow {
   BMenuBar* fMenuBar;
   BMenu* fFileMenu;
   BMenu* fEditMenu;
+  bool fRecovered = false;  // fFileRef names the file it was kept from
 };

@@ -217,8 +217,10 @@ void EventRouter::PostMouse(ServerWindow& w, uint32 what, BPoint local, BPoint s
 
 void EventRouter::Mouse(const BackendEvent& e) {
   auto source = fServer.Find(e.window);
-  if (!source) return;
+  // A window that went meanwhile: where it was is not known.
+  if (!source && e.window >= 0) return;
   if (e.type == BackendEvent::kMouseWheel) {
+    if (!source) return;
     // The wheel turns where the mouse already is.
     if (Blocker(*source) >= 0) return;
     auto* m = new BMessage(B_MOUSE_WHEEL_CHANGED);
@@ -229,13 +231,18 @@ void EventRouter::Mouse(const BackendEvent& e) {
     return;
   }
   int32 scale = fServer.Scale();
-  BPoint screen = source->ServerState().frame.LeftTop() + BPoint(e.x / scale, e.y / scale);
+  // No window: the desktop reports the pointer where none of ours is, in
+  // the screen's coordinates. That still belongs to the window holding a
+  // press, and above all its release, which ends the press there.
+  BPoint screen = BPoint(e.x / scale, e.y / scale);
+  if (source) screen += source->ServerState().frame.LeftTop();
   std::shared_ptr<ServerWindow> target = source;
   if (fGrab >= 0) {
     if (auto grab = fServer.Find(fGrab)) target = grab;
-  } else if (fMouseOwner >= 0 && fMouseOwner != source->Id()) {
+  } else if (fMouseOwner >= 0 && (!source || fMouseOwner != source->Id())) {
     if (auto owner = fServer.Find(fMouseOwner)) target = owner;
   }
+  if (!target) return;
   BPoint local = screen - target->ServerState().frame.LeftTop();
   fServer.SetModifiers(e.modifiers);
   fServer.SetButtons(e.buttons);
