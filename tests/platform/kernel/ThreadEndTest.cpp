@@ -38,8 +38,7 @@ status_t EndWhileWaitedFor(void* data) {
 TEST(ThreadEnd, AWaitReturnsOnceTheThreadHasGoneEntirely) {
   gTailDone = false;
   thread_id self = find_thread(nullptr);
-  const thread_id thread =
-      spawn_thread(EndWhileWaitedFor, "slow tail", B_NORMAL_PRIORITY, &self);
+  const thread_id thread = spawn_thread(EndWhileWaitedFor, "slow tail", B_NORMAL_PRIORITY, &self);
   ASSERT_GE(thread, 0);
   ASSERT_EQ(resume_thread(thread), B_OK);
   status_t exitValue = B_OK;
