@@ -147,6 +147,8 @@ TEST_F(RuleShownTest, TheDiagramShowsTheEnginesRuleWhateverInstalledIt) {
   copied = 0x000A0C03u;
   ClickRow(list, 1);
   Choose(list, "Edit", "Copy");
+  // The pick reaches the engine through the rule window.
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(rule));
   Sync();
   ASSERT_EQ(EngineRule(), copied);
 
