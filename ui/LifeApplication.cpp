@@ -122,8 +122,10 @@ void LifeApplication::RefsReceived(BMessage* message) {
     if (showing.IsValid() && showing.SendMessage(RuleListWindow::kActivate) == B_OK) return;
   }
   RuleListWindow* window = new RuleListWindow(kRuleListFrame, BMessenger(nullptr, fRuleWindow));
-  window->Show();
+  // Queued before the window runs, so that its document is the first thing
+  // it handles and no one finds it idle and empty.
   window->PostMessage(message);
+  window->Show();
 }
 
 void LifeApplication::AboutRequested() {

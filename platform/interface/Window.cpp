@@ -14,6 +14,7 @@
 #include "support/Autolock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -22,6 +23,8 @@ namespace {
 constexpr float kMaxSide = WindowPrivate::kMaxSide;
 
 constexpr int32 kIdleRounds = 1000;
+
+std::atomic<WindowPrivate::StartedHook> gStartedHook{nullptr};
 
 void LookAndFeelFor(window_type type, window_look* look, window_feel* feel) {
   *feel = B_NORMAL_WINDOW_FEEL;
@@ -318,14 +321,25 @@ void BWindow::MenusEnded() {}
 // ---- visibility ----------------------------------------------------------------------------
 
 void BWindow::Show() {
-  BAutolock lock(this);
-  fShowLevel--;
-  if (fShowLevel != 0) return;
-  if (DisplayServer* server = DisplayServer::Running()) server->Show(fServerWindow->Id(), true);
-  if (!fStarted) {
-    fStarted = true;
-    Run();
+  bool started = false;
+  {
+    BAutolock lock(this);
+    fShowLevel--;
+    if (fShowLevel != 0) return;
+    if (DisplayServer* server = DisplayServer::Running()) server->Show(fServerWindow->Id(), true);
+    if (!fStarted) {
+      fStarted = true;
+      Run();
+      started = true;
+    }
   }
+  if (started) WindowPrivate::WindowStarted(this);
+}
+
+void WindowPrivate::SetStartedHook(StartedHook hook) { gStartedHook.store(hook); }
+
+void WindowPrivate::WindowStarted(BWindow* window) {
+  if (StartedHook hook = gStartedHook.load()) hook(window);
 }
 
 void BWindow::Hide() {

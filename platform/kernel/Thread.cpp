@@ -1,10 +1,14 @@
 // Threads over POSIX threads.
 //
 // Every thread the program knows has a record in one registry, guarded by one
-// mutex. A spawned thread is a detached pthread that waits at a start gate
+// mutex. A spawned thread is a pthread that waits at a start gate
 // until resume_thread (or wait_for_thread) opens it. Threads that were not
 // spawned here (the main thread, threads of libraries) get a record the first
 // time they ask for their own id, so find_thread(NULL) works everywhere.
+//
+// A wait that began before the thread finished returns once the thread has
+// gone entirely (joined); a thread nobody waited for as it finished is
+// detached then.
 //
 // Linux has no way to stop or suspend another running thread from outside, so:
 // - kill_thread of a never-started thread discards it: it never runs its
@@ -74,13 +78,10 @@ thread_id spawn_thread(thread_func func, const char* name, int32 priority, void*
   if (r.nextId == INT32_MAX) return B_NO_MORE_THREADS;
   record->id = r.nextId++;
 
-  pthread_attr_t attr;
-  if (pthread_attr_init(&attr) != 0) return B_NO_MORE_THREADS;
-  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  // Joinable until it finishes: then detached, or joined by its waiter.
   auto* arg = new RecordPtr(record);
   pthread_t handle;
-  int error = pthread_create(&handle, &attr, thread_entry, arg);
-  pthread_attr_destroy(&attr);
+  int error = pthread_create(&handle, nullptr, thread_entry, arg);
   if (error != 0) {
     delete arg;
     return error == EAGAIN ? status_t(B_NO_MORE_THREADS) : status_t(B_NO_MEMORY);
@@ -153,8 +154,19 @@ status_t wait_for_thread(thread_id thread, status_t* exitValue) {
     record->waiters++;
     if (self) self->waiting = true;
     record->changed.wait(guard, [&] { return record->phase == Phase::Finished; });
-    if (self) self->waiting = false;
     record->waiters--;
+    if (record->joinable && !record->joinClaimed) {
+      // The thread is past its function but may still be leaving: its
+      // thread-local objects, the system's own end of it.
+      record->joinClaimed = true;
+      guard.unlock();
+      pthread_join(record->handle, nullptr);
+      guard.lock();
+      record->joined = true;
+      record->changed.notify_all();
+    }
+    record->changed.wait(guard, [&] { return !record->joinable || record->joined; });
+    if (self) self->waiting = false;
   }
   if (exitValue != nullptr) *exitValue = record->exitStatus;
   return B_OK;

@@ -93,6 +93,10 @@ void note_stack(ThreadRecord& record) {
 void finish_locked(Registry& r, const RecordPtr& record, status_t status) {
   record->phase = Phase::Finished;
   record->exitStatus = status;
+  if (record->spawned && record->hasHandle) {
+    record->joinable = record->waiters > 0;
+    if (!record->joinable) pthread_detach(record->handle);
+  }
   if (record->waiters > 0 || !record->spawned) {
     r.threads.erase(record->id);
   } else {

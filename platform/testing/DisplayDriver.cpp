@@ -250,6 +250,10 @@ void DisplayDriver::SetDesktopClipboard(const std::string& text) {
   if (DisplayServer* server = Server()) server->SetClipboardText(text);
 }
 
+void DisplayDriver::SetWindowStartedHook(void (*hook)(BWindow* window)) {
+  WindowPrivate::SetStartedHook(hook);
+}
+
 bool DisplayDriver::IsOnScreen(BWindow* window) {
   DisplayServer* server = Server();
   if (server == nullptr) return false;

@@ -61,4 +61,10 @@ class DisplayDriver {
   static bool IsOnScreen(BWindow* window);
   // Headless: the pixel as last presented; false without one.
   static bool ScreenPixelAt(BWindow* window, BPoint where, rgb_color* color);
+
+  // `hook` runs on the thread that shows a window for the first time, once
+  // the window's thread runs and the showing thread holds none of its
+  // locks, before that thread goes on; null removes it. The window may be
+  // gone already: reach it by messenger.
+  static void SetWindowStartedHook(void (*hook)(BWindow* window));
 };

@@ -148,15 +148,9 @@ TEST_F(ApplicationTest, FileQuitEndsTheProgramWithEveryThreadJoined) {
   const BPoint where = uitest::CentreInWindow(bar, file->Frame());
   control->Unlock();
 
-  const std::set<BWindow*> before = uitest::Windows();
   DisplayDriver::Click(control, where);
-  BWindow* menuWindow = nullptr;
-  ASSERT_TRUE(eventually([&] {
-    for (BWindow* w : uitest::Windows()) {
-      if (before.count(w) == 0) menuWindow = w;
-    }
-    return menuWindow != nullptr;
-  }));
+  BWindow* menuWindow = uitest::OpenMenuWindow(control, menu);
+  ASSERT_NE(menuWindow, nullptr);
   ASSERT_TRUE(DisplayDriver::WaitForIdle(menuWindow));
   ASSERT_TRUE(menuWindow->Lock());
   const BPoint quit = uitest::CentreInWindow(menu, menu->FindItem("Quit")->Frame());

@@ -36,10 +36,12 @@ inline std::vector<BMessenger> WindowMessengers() {
   return messengers;
 }
 
+// The program's windows at one moment. (Counting, then asking by index,
+// would skip a live window whenever one before it went meanwhile.)
 inline std::set<BWindow*> Windows() {
   std::set<BWindow*> windows;
-  for (int32 i = 0; i < be_app->CountWindows(); i++)
-    windows.insert(be_app->WindowAt(i));
+  for (BLooper* looper : AppRegistry::Default().WindowLoopers())
+    windows.insert(static_cast<BWindow*>(looper));
   return windows;
 }
 
@@ -49,20 +51,24 @@ inline bool LockIfLive(BWindow* window, bigtime_t timeout = 100000) {
   return BMessenger(nullptr, window).LockTargetWithTimeout(timeout) == B_OK;
 }
 
+// The window `menu` shows in, once `host`, which opens it, has handled the
+// click: the host's thread put the menu there before it went idle, and
+// changes it only on further input. Null when the menu did not open.
+// (Any window that showed up meanwhile could be another: a panel or an
+// alert opened by an earlier choice.)
+inline BWindow* OpenMenuWindow(BWindow* host, BMenu* menu) {
+  if (!DisplayDriver::WaitForIdle(host)) return nullptr;
+  BWindow* shown = menu->Window();
+  return shown != host ? shown : nullptr;
+}
+
 // Clicks `where` in `window`, which opens `menu`, then clicks the item
 // labelled `label` in the menu's window once it shows. The menu's items
 // must not change meanwhile.
 inline void ChooseItem(BWindow* window, BPoint where, BMenu* menu, const char* label) {
-  const std::set<BWindow*> before = Windows();
   DisplayDriver::Click(window, where);
-  ASSERT_TRUE(DisplayDriver::WaitForIdle(window));
-  BWindow* menuWindow = nullptr;
-  ASSERT_TRUE(eventually([&] {
-    for (BWindow* w : Windows()) {
-      if (before.count(w) == 0) menuWindow = w;
-    }
-    return menuWindow != nullptr;
-  })) << "the menu did not open";
+  BWindow* menuWindow = OpenMenuWindow(window, menu);
+  ASSERT_NE(menuWindow, nullptr) << "the menu did not open";
   ASSERT_TRUE(DisplayDriver::WaitForIdle(menuWindow));
   ASSERT_TRUE(menuWindow->Lock());
   BMenuItem* item = menu->FindItem(label);

@@ -174,6 +174,11 @@ class ProgramTest : public ::testing::Test {
       be_app_messenger.SendMessage(B_QUIT_REQUESTED);
       runner.join();
     }
+    // A thread waited for may still be on its way out of the system after
+    // its wait returned: the next story counts threads from a process
+    // without this program's.
+    EXPECT_TRUE(eventually([&] { return ThreadNames() == threadsBefore; }))
+        << "a thread of the program outlived it";
     FileLocator::OverrideSearchFolders(nullptr);
     EXPECT_EQ(chdir(previousDirectory.c_str()), 0);
     std::remove((workDirectory + "/rule_control.tga").c_str());

@@ -28,4 +28,11 @@ class WindowPrivate {
   static void RemoveMenuShortcut(BWindow* window, BMenuItem* item) {
     window->_RemoveMenuShortcut(item);
   }
+
+  // For tests: runs on the thread that shows a window for the first time,
+  // once the window's own thread runs and the showing thread holds none of
+  // its locks. The window may be gone already: reach it by messenger.
+  using StartedHook = void (*)(BWindow* window);
+  static void SetStartedHook(StartedHook hook);
+  static void WindowStarted(BWindow* window);
 };

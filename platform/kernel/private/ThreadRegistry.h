@@ -35,7 +35,13 @@ struct ThreadRecord {
   void* stackBase = nullptr;
   void* stackEnd = nullptr;
   int32 waiters = 0;
-  bool waiting = false;             // blocked in wait_for_thread
+  bool waiting = false;  // blocked in wait_for_thread
+  // A spawned thread that had waiters when it finished stays joinable, and
+  // one of them joins it: the wait ends once the thread has gone entirely.
+  // Any other is detached as it finishes.
+  bool joinable = false;
+  bool joinClaimed = false;
+  bool joined = false;
   std::condition_variable changed;  // gate, suspension and end
 };
 
