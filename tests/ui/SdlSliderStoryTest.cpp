@@ -1,8 +1,9 @@
 // The real program on a real X server: the speed slider's thumb dragged
 // fast out of "Controler" by the pointer (xdotool) and let go 17 pixels
 // past the window's right edge stays at the right end of the bar, also when
-// the pointer then moves on over another window. The thumb is found in the
-// pixels the X server holds.
+// the pointer then moves on over another window, and also when the program
+// is too busy to see any of it until the pointer is there. The thumb is
+// found in the pixels the X server holds.
 #include <gtest/gtest.h>
 
 // After gtest: Xlib's macros (None, Bool, Status) would break its headers.
@@ -150,12 +151,19 @@ class SdlSliderStoryTest : public ::testing::Test {
     return RunCommand({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)});
   }
 
+  void DragOutAndOn(bool held);
+
   Display* display = nullptr;
   pid_t program = -1;
   std::string runtimeDirectory;
 };
 
-TEST_F(SdlSliderStoryTest, AFastDragReleasedPastTheRightEdgeEndsAtTheRight) {
+// The drag out of "Controler", let go 17 pixels past its right edge, and
+// the pointer on over "Rule" with no button held. `held`: the program is
+// stopped for the whole gesture and finds it all waiting when it goes on,
+// as a busy program does; the release is then long gone from where the
+// pointer is.
+void SdlSliderStoryTest::DragOutAndOn(bool held) {
   StartProgram();
   const Window control = FindWindow("Controler");
   ASSERT_NE(control, 0u) << "no window \"Controler\"";
@@ -196,14 +204,23 @@ TEST_F(SdlSliderStoryTest, AFastDragReleasedPastTheRightEdgeEndsAtTheRight) {
   XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
   XSync(display, False);
   ASSERT_TRUE(Move(rootX + 135, y));
+  // Stopped, the program still has the pointer where it was.
+  if (held) {
+    ASSERT_EQ(kill(program, SIGSTOP), 0);
+  }
   ASSERT_TRUE(RunCommand({"xdotool", "mousedown", "1", "mousemove", std::to_string(rootX + 200),
                           std::to_string(y), "mousemove", std::to_string(rootX + width + 17),
                           std::to_string(y), "mouseup", "1"}));
   // On, over the rule window, with no button held.
-  ASSERT_TRUE(XTranslateCoordinates(display, rule, DefaultRootWindow(display), 0, 0, &rootX, &rootY,
+  int ruleX = 0;
+  int ruleY = 0;
+  ASSERT_TRUE(XTranslateCoordinates(display, rule, DefaultRootWindow(display), 0, 0, &ruleX, &ruleY,
                                     &child));
-  ASSERT_TRUE(Move(rootX + 200, rootY + 20));
-  ASSERT_TRUE(Move(rootX + 180, rootY + 22));
+  ASSERT_TRUE(Move(ruleX + 200, ruleY + 20));
+  ASSERT_TRUE(Move(ruleX + 180, ruleY + 22));
+  if (held) {
+    ASSERT_EQ(kill(program, SIGCONT), 0);
+  }
 
   // The thumb settles at the bar's right end and stays there.
   int centre = -1;
@@ -217,5 +234,9 @@ TEST_F(SdlSliderStoryTest, AFastDragReleasedPastTheRightEdgeEndsAtTheRight) {
   // follows the pointer leaves the right end within half a second.
   EXPECT_FALSE(PollFor(0.5, [&] { return !atTheRight(); })) << "the thumb went on to " << centre;
 }
+
+TEST_F(SdlSliderStoryTest, AFastDragReleasedPastTheRightEdgeEndsAtTheRight) { DragOutAndOn(false); }
+
+TEST_F(SdlSliderStoryTest, TheSameDragSeenLateByABusyProgramEndsAtTheRight) { DragOutAndOn(true); }
 
 }  // namespace

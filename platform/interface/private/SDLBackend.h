@@ -54,10 +54,10 @@ class SDLBackend : public DisplayBackend {
   // False when the SDL event means nothing to the server.
   bool Translate(const SDL_Event& sdl, BackendEvent* event);
   void TranslateKey(const SDL_Event& sdl, BackendEvent* event, bool* produced);
-  // The buttons held for us whose release SDL never reported, on a move;
-  // where the pointer is on the screen when there are any.
-  uint32 UnseenRelease(const SDL_Event& sdl, int* x, int* y);
-  bool OverOurWindow(int x, int y);
+  // The buttons held for us whose release SDL never reported, on a move.
+  uint32 UnseenRelease(const SDL_Event& sdl);
+  // A release SDL reports for no window: where the pointer left ours.
+  void ReleasePastEdge(BackendEvent* event);
   static int32 DetectScale();
 
   // Pushes into SDL's queue (any thread) against SDL_Quit.

@@ -191,32 +191,46 @@ void SDLBackend::TranslateKey(const SDL_Event& sdl, BackendEvent* e, bool* produ
 // was held by none of them, or by one the press was not in) and go on
 // believing the button held. So, while one is and no later move waits, the
 // desktop is asked. What tests feed in carries its own buttons.
-uint32 SDLBackend::UnseenRelease(const SDL_Event& sdl, int* x, int* y) {
+uint32 SDLBackend::UnseenRelease(const SDL_Event& sdl) {
   if (fButtons == 0) return 0;
   if (sdl.motion.which == kInjectedMouse) return fButtons & ~ButtonsFrom(sdl.motion.state);
   SDL_PumpEvents();
   if (SDL_HasEvent(SDL_MOUSEMOTION)) return 0;
-  const uint32 up = fButtons & ~ButtonsFrom(SDL_GetGlobalMouseState(x, y));
+  const uint32 up = fButtons & ~ButtonsFrom(SDL_GetGlobalMouseState(nullptr, nullptr));
   // The desktop sends what came before the question ahead of its answer: a
   // release that came to one of our windows is in the queue by now.
   SDL_PumpEvents();
   return up != 0 && !SDL_HasEvent(SDL_MOUSEBUTTONUP) ? up : 0;
 }
 
-bool SDLBackend::OverOurWindow(int x, int y) {
-  std::lock_guard<std::mutex> lock(fMapLock);
-  for (const auto& entry : fWindows) {
-    SDL_Window* w = entry.second;
-    if ((SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) == 0) continue;
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowPosition(w, &left, &top);
-    SDL_GetWindowSize(w, &width, &height);
-    if (x >= left && y >= top && x < left + width && y < top + height) return true;
+// SDL holds the pointer to the window it left, at its edge, and we last
+// reported it there: the release is one pixel past that edge. Without such
+// a window only the pointer's place now is known.
+void SDLBackend::ReleasePastEdge(BackendEvent* e) {
+  SDL_Window* w = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(fMapLock);
+    if (auto it = fWindows.find(fLastMouse.window); it != fWindows.end()) w = it->second;
   }
-  return false;
+  if (w == nullptr) {
+    int x = 0;
+    int y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    e->x = static_cast<float>(x);
+    e->y = static_cast<float>(y);
+    return;
+  }
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(w, &width, &height);
+  auto past = [](float v, int size) {
+    if (v <= 0) return v - 1;
+    if (v >= static_cast<float>(size - 1)) return v + 1;
+    return v;
+  };
+  e->window = fLastMouse.window;
+  e->x = past(fLastMouse.x, width);
+  e->y = past(fLastMouse.y, height);
 }
 
 bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
@@ -229,22 +243,14 @@ bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
       e->y = static_cast<float>(sdl.motion.y);
       e->modifiers = ModifiersFrom(SDL_GetModState());
       if (e->window < 0) return false;
-      int x = 0;
-      int y = 0;
-      if (const uint32 unseen = UnseenRelease(sdl, &x, &y); unseen != 0) {
+      if (const uint32 unseen = UnseenRelease(sdl); unseen != 0) {
         fButtons &= ~unseen;
         e->buttons = fButtons;
         fFollowing = *e;
         fHasFollowing = true;
-        // The release first, then the move. Where the pointer is now, if
-        // that is on none of our windows (it stayed where it was let go);
-        // else where the drag was last seen (it has come back since).
+        // The release first, then the move; where the drag was last seen,
+        // the one place known: the pointer may have gone far on by now.
         BackendEvent up = fLastMouse;
-        if (!OverOurWindow(x, y)) {
-          up.window = -1;
-          up.x = static_cast<float>(x);
-          up.y = static_cast<float>(y);
-        }
         up.type = BackendEvent::kMouseUp;
         up.buttons = fButtons;
         *e = up;
@@ -270,12 +276,9 @@ bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
       if (e->window < 0 && !down) {
         // Dragged out of our windows, the pointer left SDL's mouse focus
         // behind, and the release comes for no window. It still ends the
-        // press: reported where the pointer is on the screen.
-        int x = 0;
-        int y = 0;
-        SDL_GetGlobalMouseState(&x, &y);
-        e->x = static_cast<float>(x);
-        e->y = static_cast<float>(y);
+        // press, where it happened: not where the pointer is by the time
+        // the event is read, which may be far on.
+        ReleasePastEdge(e);
         return true;
       }
       if (e->window >= 0) fLastMouse = *e;
