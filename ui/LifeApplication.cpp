@@ -115,6 +115,12 @@ void LifeApplication::RefsReceived(BMessage* message) {
   // One window per message, however many refs it holds. Its rules go to the
   // rule window with no handler named, so to the rule panel.
   if (fRuleWindow == nullptr) return;
+  // A file that a window already shows brings that window forward.
+  entry_ref first;
+  if (message->FindRef("refs", &first) == B_OK) {
+    const BMessenger showing = RuleListWindow::WindowShowing(first);
+    if (showing.IsValid() && showing.SendMessage(RuleListWindow::kActivate) == B_OK) return;
+  }
   RuleListWindow* window = new RuleListWindow(kRuleListFrame, BMessenger(nullptr, fRuleWindow));
   window->Show();
   window->PostMessage(message);

@@ -129,7 +129,11 @@ void LifeApplication::AnswerKeptLists(BMessage* message) {
       const bool named =
           !kept.origin.empty() && get_ref_for_path(kept.origin.c_str(), &origin) == B_OK;
       window->MarkRecovered(named ? &origin : nullptr);
+      // The list is held by its window now; the kept file goes before the
+      // window shows, so that whoever sees the window finds the file gone.
+      RecoveryStore::Remove(kept.path);
       window->Show();
+      continue;
     }
     RecoveryStore::Remove(kept.path);
   }
