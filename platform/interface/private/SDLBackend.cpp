@@ -6,11 +6,16 @@
 #include "kernel/OS.h"
 
 #include <SDL.h>
+// Last: it brings in Xlib's macros.
+#include <SDL_syswm.h>
 
 #include <dlfcn.h>
+#include <signal.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,7 +23,9 @@ namespace {
 
 // Xlib calls this when the connection to the X server breaks (the server
 // went, the session ended) and ends the process if it returns: the server
-// stops instead and the application ends with its unsaved work kept.
+// stops instead and the application ends with its unsaved work kept. It
+// runs on the server thread, the only one that talks to the X server, so
+// the thread it parks holds nothing another thread waits for.
 int LostXServer(void* /*display*/) { DisplayServer::DesktopLost(); }
 
 // In the Xlib that SDL loaded, if it loaded one: the program does not link it.
@@ -75,6 +82,12 @@ status_t SDLBackend::Open(std::string* error) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
   }
   const bool onX11 = std::getenv("DISPLAY") != nullptr && std::strstr(drivers, "x11") != nullptr;
+  // Xlib writes to the X server's socket without asking the kernel to spare
+  // the signal: once the server is gone, SIGPIPE would end the process before
+  // the lost connection is reported and the unsaved work kept.
+  struct sigaction previous = {};
+  if (sigaction(SIGPIPE, nullptr, &previous) == 0 && previous.sa_handler == SIG_DFL)
+    std::signal(SIGPIPE, SIG_IGN);
   // An X server refuses or drops connections for a moment while it starts or
   // resets (a bare server resets whenever its last client leaves), and a
   // loaded one may fail to answer in time: only a display that stays out of
@@ -103,6 +116,8 @@ status_t SDLBackend::Open(std::string* error) {
     return B_ERROR;
   }
   WatchForXServerLoss();
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+    fWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   fWakeEvent = SDL_RegisterEvents(1);
   fScale = DetectScale();
   SDL_StartTextInput();
@@ -112,10 +127,18 @@ status_t SDLBackend::Open(std::string* error) {
   return B_OK;
 }
 
+SDLBackend::~SDLBackend() {
+  if (fWakeFd >= 0) close(fWakeFd);
+}
+
 void SDLBackend::Push(SDL_Event* event) {
   std::lock_guard<std::mutex> lock(fPushLock);
   if (fAcceptPushes) {
     SDL_PushEvent(event);
+    if (fWakeFd >= 0) {
+      const uint64_t one = 1;
+      (void)!write(fWakeFd, &one, sizeof one);
+    }
   } else if (event->type == fWakeEvent && event->user.code == 1) {
     delete static_cast<BackendEvent*>(event->user.data1);
   }
@@ -180,6 +203,12 @@ bool SDLBackend::CreateWindow(int32 id, const BackendWindowSpec& spec) {
       SDL_CreateWindow(spec.title.c_str(), spec.frame.x0, spec.frame.y0,
                        std::max(1, spec.frame.Width()), std::max(1, spec.frame.Height()), flags);
   if (w == nullptr) return false;
+  if (fWakeFd >= 0 && fDesktopFd < 0) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(w, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+      fDesktopFd = ConnectionNumber(info.info.x11.display);
+  }
   std::lock_guard<std::mutex> lock(fMapLock);
   fWindows[id] = w;
   fIds[SDL_GetWindowID(w)] = id;

@@ -1,5 +1,6 @@
 // The desktop through SDL2: real windows on X11 or Wayland. Every SDL call
-// but SDL_PushEvent happens on the server thread.
+// but SDL_PushEvent happens on the server thread, and on X11 that thread
+// alone talks to the X server (see NextEvent).
 #pragma once
 
 #include "interface/private/DisplayBackend.h"
@@ -13,6 +14,7 @@ union SDL_Event;
 class SDLBackend : public DisplayBackend {
  public:
   SDLBackend() = default;
+  ~SDLBackend() override;
 
   const char* Name() const override { return "SDL"; }
   status_t Open(std::string* error) override;
@@ -51,6 +53,9 @@ class SDLBackend : public DisplayBackend {
  private:
   SDL_Window* Find(int32 id);
   int32 IdFor(uint32 sdlWindowID);
+  // The next SDL event, waiting until `deadline` (SDL ticks in microseconds,
+  // or B_INFINITE_TIMEOUT) at most; false when none came.
+  bool NextEvent(SDL_Event* sdl, bigtime_t deadline);
   // False when the SDL event means nothing to the server.
   bool Translate(const SDL_Event& sdl, BackendEvent* event);
   void TranslateKey(const SDL_Event& sdl, BackendEvent* event, bool* produced);
@@ -68,6 +73,8 @@ class SDLBackend : public DisplayBackend {
   std::mutex fPushLock;
   bool fAcceptPushes = false;  // guarded by fPushLock
   uint32 fWakeEvent = 0;
+  int fWakeFd = -1;     // on X11: an eventfd that ends the server's wait; set before pushes
+  int fDesktopFd = -1;  // on X11: SDL's connection, known once a window is made
   uint32 fButtons = 0;
   BackendEvent fLastMouse;  // the last mouse event on a window of ours
   BackendEvent fFollowing;  // an event Translate made, still to report

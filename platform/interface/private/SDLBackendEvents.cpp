@@ -7,6 +7,9 @@
 
 #include <SDL.h>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -376,6 +379,35 @@ bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
   }
 }
 
+// On X11 the server thread waits for the X connection and for its own
+// wake-up itself. Waiting inside SDL would have SDL_PushEvent wake it through
+// the X server, from whichever thread pushed: a thread that met the lost
+// connection there would never come back, nor let go of what it held.
+bool SDLBackend::NextEvent(SDL_Event* sdl, bigtime_t deadline) {
+  for (;;) {
+    const bigtime_t left = deadline == B_INFINITE_TIMEOUT
+                               ? B_INFINITE_TIMEOUT
+                               : deadline - static_cast<bigtime_t>(SDL_GetTicks64()) * 1000;
+    const int ms = left == B_INFINITE_TIMEOUT
+                       ? -1
+                       : static_cast<int>(std::clamp<bigtime_t>((left + 999) / 1000, 0, 1 << 30));
+    if (fWakeFd < 0) {
+      if (left == B_INFINITE_TIMEOUT) return SDL_WaitEvent(sdl) != 0;
+      return (left <= 0 ? SDL_PollEvent(sdl) : SDL_WaitEventTimeout(sdl, ms)) != 0;
+    }
+    if (SDL_PollEvent(sdl) != 0) return true;
+    // What Xlib took in while SDL handled the last events waits in no socket.
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) continue;
+    if (left <= 0) return false;
+    pollfd fds[2] = {{fWakeFd, POLLIN, 0}, {fDesktopFd, POLLIN, 0}};
+    if (poll(fds, fDesktopFd >= 0 ? 2 : 1, ms) > 0 && (fds[0].revents & POLLIN) != 0) {
+      uint64_t count = 0;
+      (void)!read(fWakeFd, &count, sizeof count);
+    }
+  }
+}
+
 bool SDLBackend::WaitEvent(BackendEvent* event, bigtime_t timeout) {
   bigtime_t deadline = timeout == B_INFINITE_TIMEOUT
                            ? B_INFINITE_TIMEOUT
@@ -387,17 +419,7 @@ bool SDLBackend::WaitEvent(BackendEvent* event, bigtime_t timeout) {
   }
   for (;;) {
     SDL_Event sdl;
-    int got = 0;
-    if (timeout == B_INFINITE_TIMEOUT) {
-      got = SDL_WaitEvent(&sdl);
-    } else {
-      bigtime_t left = deadline - static_cast<bigtime_t>(SDL_GetTicks64()) * 1000;
-      got = left <= 0
-                ? SDL_PollEvent(&sdl)
-                : SDL_WaitEventTimeout(
-                      &sdl, static_cast<int>(std::min<bigtime_t>((left + 999) / 1000, 1 << 30)));
-    }
-    if (got == 0) return false;
+    if (!NextEvent(&sdl, deadline)) return false;
     if (sdl.type == fWakeEvent) {
       if (sdl.user.code != 1) return false;
       auto* injected = static_cast<BackendEvent*>(sdl.user.data1);
