@@ -3,6 +3,7 @@
 #include "app/AppDefs.h"
 #include "app/Message.h"
 #include "app/Messenger.h"
+#include "core/EngineProtocol.h"
 #include "engine/LifeLooper.h"
 #include "interface/Alert.h"
 #include "kernel/OS.h"
@@ -71,6 +72,16 @@ void LifeApplication::ReadyToRun() {
   fLooper->Run();
   fControlWindow->Show();
   fRuleWindow->Show();
+  // Each window shown takes the keyboard, and the engine shows its screen
+  // on its own thread: once it has answered, the screen is up, and the
+  // lists the user asked for (or the question about kept ones) come last,
+  // in front with the keyboard, not robbed of it a moment later.
+  BMessage answer;
+  BMessenger(nullptr, fLooper).SendMessage(engine_protocol::kSync, &answer);
+  fReady = true;
+  for (BMessage& refs : fLaunchRefs)
+    OpenLists(&refs);
+  fLaunchRefs.clear();
   OfferKeptLists();
 }
 
@@ -112,6 +123,14 @@ void LifeApplication::MessageReceived(BMessage* message) {
 }
 
 void LifeApplication::RefsReceived(BMessage* message) {
+  if (!fReady) {
+    fLaunchRefs.push_back(*message);
+    return;
+  }
+  OpenLists(message);
+}
+
+void LifeApplication::OpenLists(BMessage* message) {
   // One window per message, however many refs it holds. Its rules go to the
   // rule window with no handler named, so to the rule panel.
   if (fRuleWindow == nullptr) return;

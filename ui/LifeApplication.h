@@ -48,9 +48,13 @@ class LifeApplication : public BApplication {
   BFilePanel* fOpenPanel;
   RuleFileFilter* fRefFilter;  // every open panel's, for the program's life
   entry_ref* fPanelDirectory;  // where the last open panel was left
+  // Files of the command line, opened once the program's own windows show.
+  std::vector<BMessage> fLaunchRefs;
+  bool fReady = false;
 
   static constexpr uint32 kKeptListsAnswer = 'LaKp';
 
+  void OpenLists(BMessage* message);
   void QuitControlWindows();
   // B_END_REQUESTED: every unsaved list is kept, then the program ends.
   void KeepListsAndEnd(BMessage* message);
