@@ -6,6 +6,7 @@
 #include "engine/Thread.h"
 #include "kernel/OS.h"
 #include "render/RendererSink.h"
+#include "support/Checks.h"
 #include "support/Locker.h"
 #include "support/SupportDefs.h"
 #include "support/ThreadSafety.h"
@@ -70,8 +71,12 @@ class LifeDaemon : public Thread, public RendererSink {
 
   // For the handlers' code that runs within the engine looper's dispatch,
   // which holds the daemon lock (or found it closed): tells clang, which
-  // cannot follow the lock through the looper, that the caller has it.
-  void AssumeExclusive() const ASSERT_CAPABILITY(fLock) {}
+  // cannot follow the lock through the looper, that the caller has it. In
+  // checked builds it stops the program when the calling thread does not
+  // hold the lock and the lock is open, or another thread holds it.
+  void AssumeExclusive() const ASSERT_CAPABILITY(fLock) {
+    if constexpr (kContractChecks) CheckExclusive();
+  }
 
   // Diagnostics: the step semaphore (-1 once stopped or when its creation
   // failed) and the number of threads holding or waiting for the lock.
@@ -90,6 +95,7 @@ class LifeDaemon : public Thread, public RendererSink {
  private:
   static constexpr int kRingSize = 10;
 
+  void CheckExclusive() const;
   bool RunGenerations(int32 count);
   bool Draw(bool* flash);
   void Measure(std::atomic<int64>* sum, int64* ring, int index, bigtime_t sample);
