@@ -198,19 +198,27 @@ bool BLooper::RemoveHandler(BHandler* handler) {
   return true;
 }
 
-int32 BLooper::CountHandlers() const { return static_cast<int32>(fHandlers.size()); }
+int32 BLooper::CountHandlers() const {
+  AssertLocked();
+  return static_cast<int32>(fHandlers.size());
+}
 
 BHandler* BLooper::HandlerAt(int32 index) const {
+  AssertLocked();
   if (index < 0 || index >= CountHandlers()) return nullptr;
   return fHandlers[static_cast<size_t>(index)];
 }
 
 int32 BLooper::IndexOf(BHandler* handler) const {
+  AssertLocked();
   auto it = std::find(fHandlers.begin(), fHandlers.end(), handler);
   return it == fHandlers.end() ? -1 : static_cast<int32>(it - fHandlers.begin());
 }
 
-BHandler* BLooper::PreferredHandler() const { return fPreferred; }
+BHandler* BLooper::PreferredHandler() const {
+  AssertLocked();
+  return fPreferred;
+}
 
 // Like AddHandler, for a caller that holds the lock; often a constructor,
 // whose hold clang cannot see, so the rule is not checked here.

@@ -46,6 +46,8 @@ TEST(LooperCheck, MisuseStopsTheProgramNamingTheObject) {
        "looper \"checked looper\" is not locked by thread"},
       {"CurrentMessage outside a dispatch", [&] { looper->CurrentMessage(); },
        "looper \"checked looper\" is not locked by thread"},
+      {"HandlerAt unlocked", [&] { looper->HandlerAt(1); },
+       "looper \"checked looper\" is not locked by thread"},
       {"AssertLocked held by another thread",
        [&] {
          ASSERT_TRUE(other->Lock());
