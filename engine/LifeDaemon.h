@@ -85,12 +85,31 @@ class LifeDaemon : public Thread, public RendererSink {
 
   // The attached objects, owned by the engine's handlers. Read and written
   // only while holding the daemon lock: the frame loop uses them under it.
-  Combrix* Field() const REQUIRES(fLock) { return fField; }
-  void SetField(Combrix* field) REQUIRES(fLock) { fField = field; }
-  LifeScreen* Screen() const REQUIRES(fLock) { return fScreen; }
-  void SetScreen(LifeScreen* screen) REQUIRES(fLock) { fScreen = screen; }
-  Renderer* CurrentRenderer() const REQUIRES(fLock) { return fRenderer; }
-  void SetRenderer(Renderer* renderer) override REQUIRES(fLock) { fRenderer = renderer; }
+  // Checked builds check that, as AssumeExclusive() does.
+  Combrix* Field() const REQUIRES(fLock) {
+    AssumeExclusive();
+    return fField;
+  }
+  void SetField(Combrix* field) REQUIRES(fLock) {
+    AssumeExclusive();
+    fField = field;
+  }
+  LifeScreen* Screen() const REQUIRES(fLock) {
+    AssumeExclusive();
+    return fScreen;
+  }
+  void SetScreen(LifeScreen* screen) REQUIRES(fLock) {
+    AssumeExclusive();
+    fScreen = screen;
+  }
+  Renderer* CurrentRenderer() const REQUIRES(fLock) {
+    AssumeExclusive();
+    return fRenderer;
+  }
+  void SetRenderer(Renderer* renderer) override REQUIRES(fLock) {
+    AssumeExclusive();
+    fRenderer = renderer;
+  }
 
  private:
   static constexpr int kRingSize = 10;

@@ -30,6 +30,7 @@ TEST(DaemonCheck, AThreadWithoutTheDaemonLockIsStopped) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   LifeDaemon daemon;
   EXPECT_DEATH(daemon.AssumeExclusive(), "lock \"life daemon\" is not held .*nobody holds it");
+  EXPECT_DEATH(daemon.Field(), "lock \"life daemon\" is not held");
   // A resize handled outside the engine looper's dispatch.
   GenerationHandler handler(&daemon);
   BMessage resize(ep::kResizeField);
