@@ -1,5 +1,8 @@
 #include "core/RuleIO.h"
 
+#include "core/RuleName.h"
+#include "core/RuleNotation.h"
+
 const uint32 aa[7] = {1, 2, 4, 32, 256, 2048, 4096};
 const uint32 bb[7] = {0, 0, 8, 64, 512, 0, 0};
 const uint32 cc[7] = {0, 0, 16, 128, 1024, 0, 0};
@@ -12,7 +15,6 @@ const uint32 kMaskB = 0x0248;
 const uint32 kMaskC = 0x0490;
 
 const int32 kPieceSize = 1024;
-const int32 kMaxField = 63;  // bytes kept of a name or a rule text
 
 // One half in upper case: A with counts 0-6, then B and C with 2-4.
 void WriteHalf(BString* text, uint32 half) {
@@ -31,6 +33,15 @@ void WriteHalf(BString* text, uint32 half) {
     for (int n = 2; n <= 4; n++)
       if (half & BITS[8 + n]) *text << static_cast<char>('0' + n);
   }
+}
+
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// A rule text such as B2/S34H is a person's, and the community's forms say
+// what it means; the program's own texts never take one of those forms.
+uint32 DocumentRule(const BString& ruleText) {
+  const RuleParseResult strict = ParseRuleText(ruleText);
+  return strict.ok ? strict.rule : String2Rule(ruleText);
 }
 
 bool IsHexDigit(unsigned char c) {
@@ -102,8 +113,10 @@ int32 ReadString(BDataIO* source, BString* text, uint32 limit) {
   return static_cast<int32>(total);
 }
 
-bool ReadRule(const BString& text, int32* position, uint32* rule, BString* name) {
+bool ReadRule(const BString& text, int32* position, uint32* rule, BString* name, bool* nameCut,
+              bool* ruleTextCut) {
   if (position == nullptr || rule == nullptr || name == nullptr) return false;
+  const char* bytes = text.String();
   const int32 length = text.Length();
   int32 from = *position < 0 ? 0 : *position;
   if (from >= length) return false;
@@ -113,22 +126,27 @@ bool ReadRule(const BString& text, int32* position, uint32* rule, BString* name)
     *position = length;
     return false;
   }
-  // A line without a tab is no entry: the name begins after the line feed
+  // A line without a tab is no entry: the name begins after the line end
   // that precedes this tab, wherever it stands.
-  const int32 nameStart = text.FindLast('\n', tab) + 1;
-  const int32 lineEnd = text.FindFirst('\n', tab + 1);
-  if (lineEnd < 0) {
-    *position = length;
-    return false;
-  }
-  *position = lineEnd + 1;
+  int32 nameStart = tab;
+  while (nameStart > 0 && !IsLineEnd(bytes[nameStart - 1]))
+    nameStart--;
+  int32 lineEnd = tab + 1;
+  while (lineEnd < length && !IsLineEnd(bytes[lineEnd]))
+    lineEnd++;
+  int32 next = lineEnd;
+  if (next < length)
+    next += bytes[next] == '\r' && next + 1 < length && bytes[next + 1] == '\n' ? 2 : 1;
+  *position = next;
 
   const int32 nameLength = tab - nameStart;
-  text.CopyInto(*name, nameStart, nameLength < kMaxField ? nameLength : kMaxField);
+  *name = RuleName::Clean(bytes + nameStart, nameLength);
   BString ruleText;
   const int32 ruleLength = lineEnd - tab - 1;
-  text.CopyInto(ruleText, tab + 1, ruleLength < kMaxField ? ruleLength : kMaxField);
-  *rule = String2Rule(ruleText);
+  text.CopyInto(ruleText, tab + 1, ruleLength < kRuleTextLimit ? ruleLength : kRuleTextLimit);
+  *rule = DocumentRule(ruleText);
+  if (nameCut != nullptr) *nameCut = nameLength > RuleName::kMaxBytes;
+  if (ruleTextCut != nullptr) *ruleTextCut = ruleLength > kRuleTextLimit;
   return true;
 }
 

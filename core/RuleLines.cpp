@@ -79,7 +79,9 @@ std::vector<NamedRule> RuleLines::Read(const char* text, int64 length, int32* sk
   int64 lineStart = 0;
   while (text != nullptr && lineStart < length) {
     int64 lineEnd = lineStart;
-    while (lineEnd < length && text[lineEnd] != '\n')
+    // A carriage return ends a line too; the empty line between it and a
+    // line feed that follows is passed over below.
+    while (lineEnd < length && text[lineEnd] != '\n' && text[lineEnd] != '\r')
       lineEnd++;
     const char* line = text + lineStart;
     const int64 size = lineEnd - lineStart;

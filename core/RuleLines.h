@@ -25,8 +25,9 @@ class RuleLines {
   // name become blanks, so that the line reads back as written.
   static BString Write(const char* name, uint32 rule);
 
-  // Every line that holds a rule, in order. Lines of blanks alone are
-  // passed over; any other line that is no rule is counted in `skipped`.
+  // Every line that holds a rule, in order; lines end at a line feed, a
+  // carriage return or both. Lines of blanks alone are passed over; any
+  // other line that is no rule is counted in `skipped`.
   static std::vector<NamedRule> Read(const char* text, int64 length, int32* skipped);
 
   // The rule text of a line: one of the three strict forms, or else the

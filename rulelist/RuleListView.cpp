@@ -6,6 +6,7 @@
 #include "core/RuleIO.h"
 #include "interface/Window.h"
 #include "rulelist/ForeignFileQuestion.h"
+#include "rulelist/LoadReport.h"
 #include "rulelist/NameInputDialog.h"
 #include "support/Autolock.h"
 #include "support/Beep.h"
@@ -281,19 +282,49 @@ void RuleListView::Rename(BMessage* message) {
   SetRuleName(CleanName(name).String(), selected);
 }
 
-status_t RuleListView::LoadRules(BDataIO* source) {
+status_t RuleListView::LoadRules(BDataIO* source, LoadReport* report) {
+  LoadReport unused;
+  LoadReport& out = report != nullptr ? *report : unused;
+  out = LoadReport();
   BString text;
   const int32 read = ReadString(source, &text, kReadLimit);
   if (read < 0) return read;
-  if (std::strncmp(text.String(), DATA_HEADER, kHeaderCompared) != 0 && AskToLoadForeignFile() == 1)
+  // One byte more tells a file of exactly the limit from a longer one.
+  bool longer = false;
+  if (static_cast<uint32>(read) >= kReadLimit) {
+    char more = 0;
+    const ssize_t extra = source->Read(&more, 1);
+    if (extra < 0) return static_cast<status_t>(extra);
+    longer = extra > 0;
+  }
+  // Only "Open" goes on: an alert that went away unanswered declines too.
+  if (std::strncmp(text.String(), DATA_HEADER, kHeaderCompared) != 0 &&
+      AskToLoadForeignFile() != 0) {
+    out.declined = true;
     return B_OK;
+  }
+  if (longer) {
+    // The line the limit cut through is no entry of the file's.
+    int32 end = text.Length();
+    while (end > 0 && text[end - 1] != '\n' && text[end - 1] != '\r')
+      end--;
+    text.Truncate(end);
+    out.readCut = kReadLimit;
+  }
 
   RemoveAll();
   int32 position = 0;
   uint32 rule = 0;
   BString name;
-  while (ReadRule(text, &position, &rule, &name)) {
-    if (CountItems() >= kMaxRules) continue;
+  bool nameCut = false;
+  bool ruleTextCut = false;
+  while (ReadRule(text, &position, &rule, &name, &nameCut, &ruleTextCut)) {
+    if (CountItems() >= kMaxRules) {
+      out.rulesLeftOut++;
+      continue;
+    }
+    out.namesCut += nameCut ? 1 : 0;
+    out.ruleTextsCut += ruleTextCut ? 1 : 0;
     AddItem(new RuleItem(name.String(), rule));
     fDirty = true;
   }

@@ -11,6 +11,8 @@
 #include "support/DataIO.h"
 #include "support/Locker.h"
 
+class LoadReport;
+
 class RuleListView : public BListView {
  public:
   // The rule clipboard of all rule-list windows, guarded by its lock.
@@ -68,8 +70,9 @@ class RuleListView : public BListView {
 
   // Replaces every row by the document read from `source`; 0 or the read's
   // error. A document without the header line is loaded only if the user
-  // agrees.
-  status_t LoadRules(BDataIO* source);
+  // agrees. `report`, when given, tells whether the user declined (the list
+  // is then untouched) and what the reader's limits left out.
+  status_t LoadRules(BDataIO* source, LoadReport* report = nullptr);
   // Writes the whole list as a document in one write; the bytes written or
   // a negative error (a short write counts as an error).
   ssize_t SaveRules(BDataIO* destination);

@@ -9,6 +9,7 @@
 #include "interface/MenuItem.h"
 #include "interface/ScrollBar.h"
 #include "interface/ScrollView.h"
+#include "rulelist/LoadReport.h"
 #include "rulelist/RuleListView.h"
 #include "storage/Directory.h"
 #include "storage/Entry.h"
@@ -18,6 +19,8 @@
 #include "storage/SafeFile.h"
 #include "support/Autolock.h"
 #include "support/String.h"
+
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -39,6 +42,14 @@ const uint32 kPasteText = 'RlR8';  // from it
 
 BMenuItem* Item(const char* label, uint32 command, char shortcut) {
   return new BMenuItem(label, new BMessage(command), shortcut, 0);
+}
+
+// Says something the user must know without holding the window's thread,
+// which goes on drawing and handling input while the alert is up.
+void Tell(const char* title, const BString& text) {
+  BAlert* alert =
+      new BAlert(title, text.String(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT);
+  alert->Go(nullptr);
 }
 
 void ShowError(const char* text) {
@@ -184,11 +195,23 @@ void RuleListWindow::WindowActivated(bool active) {
 
 bool RuleListWindow::Load(entry_ref* ref) {
   BFile file(ref, B_READ_ONLY);
-  if (file.InitCheck() != B_OK || fListView->LoadRules(&file) < 0) {
-    ShowError("Failed to load");
+  status_t status = file.InitCheck();
+  struct stat st;
+  if (status == B_OK) status = file.GetStat(&st);
+  // A device or anything else but a regular file may keep a read waiting
+  // for ever; the descriptor's own record says what was opened.
+  if (status == B_OK && !S_ISREG(st.st_mode)) status = B_NOT_ALLOWED;
+  LoadReport report;
+  if (status == B_OK) status = fListView->LoadRules(&file, &report);
+  if (status < 0) {
+    Tell("Error", LoadReport::FailureText(status));
     return false;
   }
-  fListView->SetDirty(false);
+  if (report.declined) return false;
+  // A shorter list than the file's counts as a change, so that closing
+  // asks before it replaces the file.
+  fListView->SetDirty(report.LeftSomethingOut());
+  if (report.LeftSomethingOut()) Tell("Load Alert", report.LeftOutText());
   return true;
 }
 
@@ -210,17 +233,23 @@ bool RuleListWindow::Save(entry_ref* ref) {
 }
 
 void RuleListWindow::LoadRequested(BMessage* message) {
-  if (message->FindRef("refs", &fFileRef) != B_OK) return;
-  BEntry entry(&fFileRef, true);
+  entry_ref ref;
+  if (message->FindRef("refs", &ref) != B_OK) return;
+  BEntry entry(&ref, true);
   entry_ref resolved;
   char name[B_FILE_NAME_LENGTH];
-  if (entry.GetRef(&resolved) == B_OK && entry.GetName(name) == B_OK) {
-    fFileRef = resolved;
+  const bool named = entry.GetRef(&resolved) == B_OK && entry.GetName(name) == B_OK;
+  if (named) ref = resolved;
+  // The window takes the file only once its list holds the file's rules: a
+  // file that failed or was declined leaves the binding, title and list as
+  // they were, so that a later Save cannot overwrite it.
+  if (!Load(&ref)) return;
+  fFileRef = ref;
+  if (named)
     SetTitle(name);
-  } else if (fFileRef.name != nullptr) {
-    SetTitle(fFileRef.name);
-  }
-  if (Load(&fFileRef)) fDocumentState = kBound;
+  else if (ref.name != nullptr)
+    SetTitle(ref.name);
+  fDocumentState = kBound;
 }
 
 void RuleListWindow::SaveRequested(BMessage* message) {

@@ -81,7 +81,8 @@ status_t BFile::Open(const BEntry& entry, uint32 openMode) {
   const int flags = OpenFlags(openMode);
   if (flags < 0) return SetStatus(B_BAD_VALUE);
   // Non-blocking only while opening: a pipe without a writer would wait.
-  int fd = open(entry.PathString().c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  // A terminal never becomes the process's own: its hang-up would end it.
+  int fd = open(entry.PathString().c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
   if (fd < 0) return SetStatus(StatusForErrno(errno));
   struct stat st;
   status_t status = B_OK;

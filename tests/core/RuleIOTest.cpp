@@ -1,5 +1,7 @@
 #include "core/RuleIO.h"
 
+#include "core/RuleName.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -271,7 +273,7 @@ TEST(RuleIO, ReadRuleFindsEntryLines) {
        {{"foo", 0x001C1920}, {"bar", 0}}},
       {"header only", "%Combrix vers.1.0\n", {}},
       {"empty", "", {}},
-      {"last line without line feed", "x\tA2\ny\tA3", {{"x", 0x00040000}}},
+      {"last line without line feed", "x\tA2\ny\tA3", {{"x", 0x00040000}, {"y", 0x00200000}}},
       {"two tabs", "n\tA2\tA3\n", {{"n", 0x00240000}}},
       {"empty name", "\tb2\n", {{"", 0x00000008}}},
       {"long name", name70 + "\tA2\n", {{name70.substr(0, 63), 0x00040000}}},
@@ -279,10 +281,24 @@ TEST(RuleIO, ReadRuleFindsEntryLines) {
       {"rule text of 63 bytes", "n\t" + std::string(61, ' ') + "A2\n", {{"n", 0x00040000}}},
       {"lines without tab", "\n\nabc\nn\tA2\n\nfoo\nm\tb2\nend", {{"n", 0x40000}, {"m", 8}}},
       {"carriage return", "n\tA2\r\n", {{"n", 0x00040000}}},
+      {"carriage returns only", "%Combrix vers.1.0\ra\tA2\rb\tb2 \r", {{"a", 0x40000}, {"b", 8}}},
+      {"mixed line ends",
+       "a\tA2\r\nb\tA3\rc\tA4\n\r\nd\t \r",
+       {{"a", 0x40000}, {"b", 0x200000}, {"c", 0x1000000}, {"d", 0}}},
+      {"a carriage return ends the name's line", "junk\rx\tA2\n", {{"x", 0x40000}}},
+      {"a carriage return ends the rule text", "x\tA2\rA3\n", {{"x", 0x40000}}},
+      {"community rule", "foo\tB2/S34H\n", {{"foo", 0x001C07E0}}},
+      {"community rule among blanks", "foo\t b2s34h \n", {{"foo", 0x001C07E0}}},
+      {"community MAP", "m\tMAPAAAAAAAAAAAAAAAAAAAAAA\n", {{"m", 0}}},
+      {"no community rule: the lenient reader", "foo\tB2/S34\n", {{"foo", 0x00080000}}},
+      {"long name cut before a character",
+       std::string(62, 'n') + "\xC3\xA9\tA2\n",
+       {{std::string(62, 'n'), 0x40000}}},
       {"blank name", "  \t  \n", {{"  ", 0}}},
       {"tab only", "\t\n", {{"", 0}}},
-      {"no line feed at all", "a\tA2", {}},
-      {"nul byte in name", std::string("a\0b\tA2\n", 7), {{std::string("a\0b", 3), 0x40000}}},
+      {"no line feed at all", "a\tA2", {{"a", 0x40000}}},
+      // A document holding NUL is no rule list; a name ends there.
+      {"nul byte in name", std::string("a\0b\tA2\n", 7), {{"a", 0x40000}}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ReadAll(Bytes(c.text)), c.entries) << c.what;
@@ -323,6 +339,42 @@ TEST(RuleIO, ReadRulePositions) {
   EXPECT_FALSE(ReadRule(text, &position, &rule, nullptr));
 }
 
+TEST(RuleIO, ReadRuleMovesPastEachKindOfLineEnd) {
+  const BString text = Bytes("a\tA2\r\nb\tA3\rc\tA4\nd\tA5");
+  int32 position = 0;
+  uint32 rule = 0;
+  BString name;
+  for (int32 end : {6, 11, 16, 20}) {
+    ASSERT_TRUE(ReadRule(text, &position, &rule, &name));
+    EXPECT_EQ(position, end) << Std(name);
+  }
+  EXPECT_FALSE(ReadRule(text, &position, &rule, &name));
+}
+
+TEST(RuleIO, ReadRuleSaysWhatItCut) {
+  const struct {
+    std::string line;
+    bool nameCut;
+    bool ruleTextCut;
+  } cases[] = {
+      {std::string(63, 'n') + "\tA2\n", false, false},
+      {std::string(64, 'n') + "\tA2\n", true, false},
+      {"n\t" + std::string(61, ' ') + "A2\n", false, false},
+      {"n\t" + std::string(62, ' ') + "A2\n", false, true},
+      {std::string(70, 'n') + "\t" + std::string(70, ' ') + "\r\n", true, true},
+  };
+  for (const auto& c : cases) {
+    int32 position = 0;
+    uint32 rule = 0;
+    BString name;
+    bool nameCut = !c.nameCut;
+    bool ruleTextCut = !c.ruleTextCut;
+    ASSERT_TRUE(ReadRule(Bytes(c.line), &position, &rule, &name, &nameCut, &ruleTextCut));
+    EXPECT_EQ(nameCut, c.nameCut) << c.line.size();
+    EXPECT_EQ(ruleTextCut, c.ruleTextCut) << c.line.size();
+  }
+}
+
 TEST(RuleIO, WriteRuleAppendsOneLine) {
   BString text("%Combrix vers.1.0\n");
   WriteRule(&text, 0, "none");
@@ -334,8 +386,9 @@ TEST(RuleIO, WriteRuleAppendsOneLine) {
   WriteRule(nullptr, 0, "x");  // must simply return
 }
 
-// Names survive up to 63 bytes and rule words as far as the notation
-// carries them.
+// Names as a list holds them (no tab, line end or NUL) survive up to 63
+// bytes, cut where a character begins, and rule words as far as the
+// notation carries them.
 TEST(RuleIO, WrittenLinesReadBack) {
   std::mt19937 random(7);
   BString text("%Combrix vers.1.0\n");
@@ -345,11 +398,11 @@ TEST(RuleIO, WrittenLinesReadBack) {
     for (char& ch : name) {
       do
         ch = static_cast<char>(random() % 256);
-      while (ch == '\t' || ch == '\n' || ch == '\0');
+      while (ch == '\t' || ch == '\n' || ch == '\r' || ch == '\0');
     }
     const uint32 rule = random();
     WriteRule(&text, rule, name.c_str());
-    expected.push_back({name.substr(0, 63), rule & 0x1FFF1FFF});
+    expected.push_back({Std(RuleName::Clean(name.c_str())), rule & 0x1FFF1FFF});
   }
   EXPECT_EQ(ReadAll(text), expected);
 }

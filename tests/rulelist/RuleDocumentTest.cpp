@@ -3,12 +3,14 @@
 // before a foreign file is answered here by a stand-in of this test's own.
 #include "core/RuleIO.h"
 #include "rulelist/ForeignFileQuestion.h"
+#include "rulelist/LoadReport.h"
 #include "rulelist/RuleListView.h"
 #include "support/DataIO.h"
 #include "support/Errors.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,7 +116,13 @@ TEST_F(RuleDocumentTest, LoadedDocuments) {
       {"header only", kHeader, {}, 0},
       {"another version", "%Combrix vers.9.9\nx\ta3\n", {{"x", 0x20}}, 0},
       {"only seven characters compared", "%Combriz\nx\ta3\n", {{"x", 0x20}}, 0},
-      {"no line feed at the end", kHeader + "a\tA2\nb\tA3", {{"a", 0x40000}}, 0},
+      {"no line feed at the end", kHeader + "a\tA2\nb\tA3", {{"a", 0x40000}, {"b", 0x200000}}, 0},
+      {"carriage returns", "%Combrix vers.1.0\ra\tA2\rb\ta3\r", {{"a", 0x40000}, {"b", 0x20}}, 0},
+      {"carriage returns and line feeds",
+       "%Combrix vers.1.0\r\na\tA2\r\nb\ta3\r\n",
+       {{"a", 0x40000}, {"b", 0x20}},
+       0},
+      {"a rule a person typed", kHeader + "foo\tB2/S34H\n", {{"foo", 0x001C07E0}}, 0},
       {"two tabs", kHeader + "a\tb\tA2\n", {{"a", 0x40000}}, 0},
       {"two tabs, the rest is rule text", kHeader + "a\tA2\tA3\n", {{"a", 0x240000}}, 0},
       {"empty name", kHeader + "\tA2\n", {{"", 0x40000}}, 0},
@@ -147,6 +155,122 @@ TEST_F(RuleDocumentTest, DecliningAForeignFileLeavesTheList) {
   EXPECT_EQ(gAsked, 1);
   EXPECT_EQ(Contents(list), (Rules{{"keep", 7}}));
   EXPECT_FALSE(list.IsDirty());
+}
+
+TEST_F(RuleDocumentTest, OnlyOpenLoadsAForeignFile) {
+  struct Case {
+    int32 answer;
+    bool declined;
+  };
+  // -1: the question went away unanswered.
+  for (const Case& c : {Case{0, false}, Case{1, true}, Case{-1, true}}) {
+    SCOPED_TRACE(c.answer);
+    list.RemoveAll();
+    list.AddRule("keep", 7, -1);
+    list.SetDirty(false);
+    gAnswer = c.answer;
+    Stream in("not a rule list\nx\ta3\n");
+    LoadReport report;
+    report.declined = !c.declined;
+    ASSERT_EQ(list.LoadRules(&in, &report), B_OK);
+    EXPECT_EQ(report.declined, c.declined);
+    EXPECT_EQ(Contents(list), c.declined ? (Rules{{"keep", 7}}) : (Rules{{"x", 0x20}}));
+    EXPECT_EQ(list.IsDirty(), !c.declined);
+  }
+}
+
+TEST_F(RuleDocumentTest, WhatTheLimitsLeaveOutIsReported) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int32 loaded;
+    int32 rulesLeftOut;
+    int32 namesCut;
+    int32 ruleTextsCut;
+  };
+  std::string thousand = kHeader;
+  for (int i = 0; i < 1000; i++)
+    thousand += "r" + std::to_string(i) + "\ta3\n";
+  std::string more = thousand;
+  for (int i = 1000; i < 1500; i++)
+    more += "r" + std::to_string(i) + "\ta3\n";
+  const Case cases[] = {
+      {"a thousand rules", thousand, 1000, 0, 0, 0},
+      {"fifteen hundred", more, 1000, 500, 0, 0},
+      {"one past", thousand + "last\ta3", 1000, 1, 0, 0},
+      {"names",
+       kHeader + std::string(64, 'n') + "\ta3\n" + std::string(63, 'n') + "\ta3\n" +
+           std::string(90, 'n') + "\ta3\n",
+       3, 0, 2, 0},
+      {"rule texts",
+       kHeader + "x\t" + std::string(64, ' ') + "a3\ny\ta3" + std::string(61, ' ') + "\n", 2, 0, 0,
+       1},
+      {"nothing", kHeader + "x\ta3\n", 1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stream in(c.bytes);
+    LoadReport report;
+    ASSERT_EQ(list.LoadRules(&in, &report), B_OK);
+    EXPECT_EQ(list.CountItems(), c.loaded);
+    EXPECT_EQ(report.rulesLeftOut, c.rulesLeftOut);
+    EXPECT_EQ(report.namesCut, c.namesCut);
+    EXPECT_EQ(report.ruleTextsCut, c.ruleTextsCut);
+    EXPECT_EQ(report.readCut, 0u);
+    EXPECT_FALSE(report.declined);
+    EXPECT_EQ(report.LeftSomethingOut(), c.rulesLeftOut + c.namesCut + c.ruleTextsCut > 0);
+  }
+}
+
+TEST_F(RuleDocumentTest, WhatTheAlertSaysWasLeftOut) {
+  LoadReport report;
+  EXPECT_STREQ(report.LeftOutText().String(), "");
+  report.rulesLeftOut = 500;
+  report.namesCut = 1;
+  EXPECT_STREQ(report.LeftOutText().String(),
+               "Not all of the file could be loaded:\n"
+               "500 rules were left out: a list holds at most 1000 rules.\n"
+               "1 name was shortened to at most 63 bytes.\n"
+               "Saving replaces the file with what the list holds.");
+  report = LoadReport();
+  report.readCut = 1 << 20;
+  report.rulesLeftOut = 1;
+  report.ruleTextsCut = 2;
+  EXPECT_STREQ(report.LeftOutText().String(),
+               "Not all of the file could be loaded:\n"
+               "The file is longer than 1 MiB: all after its first 1 MiB was left out.\n"
+               "1 rule was left out: a list holds at most 1000 rules.\n"
+               "2 rule texts were shortened to at most 63 bytes.\n"
+               "Saving replaces the file with what the list holds.");
+}
+
+// The program's own documents never hold a rule text that the community's
+// forms would read otherwise: every text its writer makes reads back as
+// the rule it was made of.
+TEST_F(RuleDocumentTest, EveryWrittenRuleTextReadsBackTheSame) {
+  std::vector<uint32> words = {0, 0x1FFF1FFF, 0x001C1920};
+  for (uint32 half = 0; half < 0x2000; half++) {
+    words.push_back(half);
+    words.push_back(half << 16);
+  }
+  for (int bit = 0; bit < 13; bit++)
+    words.push_back(0x1FFF1FFFu & ~(1u << bit) & ~(1u << (16 + bit)));
+  std::mt19937 random(5);
+  for (int i = 0; i < 4000; i++)
+    words.push_back(random() & 0x1FFF1FFFu);
+  for (size_t first = 0; first < words.size(); first += RuleListView::kMaxRules) {
+    list.RemoveAll();
+    const size_t end = std::min(words.size(), first + RuleListView::kMaxRules);
+    for (size_t i = first; i < end; i++)
+      list.AddRule("r", words[i], -1);
+    const std::string saved = Save();
+    list.RemoveAll();
+    ASSERT_EQ(Load(saved), B_OK);
+    ASSERT_EQ(list.CountItems(), static_cast<int32>(end - first));
+    for (size_t i = first; i < end; i++)
+      ASSERT_EQ(list.RuleData(static_cast<int32>(i - first)), words[i])
+          << std::hex << words[i] << " \"" << Rule2String(words[i]).String() << '"';
+  }
 }
 
 TEST_F(RuleDocumentTest, AReadErrorLeavesTheList) {
@@ -198,16 +322,34 @@ TEST_F(RuleDocumentTest, EntriesPastTheThousandthAreDropped) {
 }
 
 TEST_F(RuleDocumentTest, TheReaderStopsAfterOneMebibyte) {
-  // A long run of lines without a tab, then an entry cut by the limit and
-  // one wholly beyond it.
+  // A long run of lines without a tab, then an entry cut by the limit after
+  // its tab, and one wholly beyond it.
   std::string doc = kHeader + "a\ta3\n";
-  doc += std::string(1048576 - doc.size() - 4, '.') + "\n";
-  ASSERT_EQ(doc.size(), 1048576u - 3);
+  doc += std::string(1048576 - doc.size() - 6, '.') + "\n";
+  ASSERT_EQ(doc.size(), 1048576u - 5);
+  const std::string exact = doc + "b\ta3";  // a last line of its own, at the limit
   doc += "cut\ta3\nbeyond\ta3\n";
-  Stream in(doc);
-  ASSERT_EQ(list.LoadRules(&in), B_OK);
-  EXPECT_EQ(Contents(list), (Rules{{"a", 0x20}}));
-  EXPECT_EQ(in.fRead, 1048576u);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Rules rules;
+    uint32 readCut;
+  };
+  const Case cases[] = {
+      {"longer", doc, {{"a", 0x20}}, 1048576},
+      {"exactly the limit", exact, {{"a", 0x20}, {"b", 0x20}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stream in(c.bytes);
+    LoadReport report;
+    ASSERT_EQ(list.LoadRules(&in, &report), B_OK);
+    EXPECT_EQ(Contents(list), c.rules);
+    EXPECT_EQ(report.readCut, c.readCut);
+    EXPECT_EQ(report.LeftSomethingOut(), c.readCut != 0);
+    // One byte past the limit tells whether the file goes on.
+    EXPECT_EQ(in.fRead, std::min<size_t>(c.bytes.size(), 1048577u));
+  }
 }
 
 TEST_F(RuleDocumentTest, RemoveAllAndTheDirtyFlag) {

@@ -82,9 +82,15 @@ TEST_F(RuleListStory, AForeignFileAsksFirst) {
     ASSERT_TRUE(eventually([&] { return rltest::ListWindows().size() == before.size() + 1; }));
     RuleListWindow* w = rltest::ListWindows().back();
     ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
-    EXPECT_EQ(Title(w), "notes.txt");
+    // Declined, the file is not the window's.
+    const bool opened = std::strcmp(answer, "Open") == 0;
+    EXPECT_EQ(Title(w), opened ? "notes.txt" : "Untitled");
+    {
+      BAutolock lock(w);
+      EXPECT_EQ(w->IsBound(), opened);
+    }
     EXPECT_FALSE(Dirty(w));
-    EXPECT_EQ(Contents(w), std::strcmp(answer, "Open") == 0 ? (Rules{{"milk", 0x40000}}) : Rules{});
+    EXPECT_EQ(Contents(w), opened ? (Rules{{"milk", 0x40000}}) : Rules{});
   }
 }
 

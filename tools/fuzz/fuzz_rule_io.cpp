@@ -1,6 +1,6 @@
 // Arbitrary bytes through the rule-list readers: the notation reader, the
 // stream reader over a memory stream, and the entry loop, which must end
-// and move forward with every entry.
+// and move forward with every entry, and never keep a line end in a name.
 #include "core/RuleIO.h"
 
 #include <cstdint>
@@ -27,9 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (true) {
     const int32 before = position;
     if (!ReadRule(raw, &position, &rule, &name)) break;
-    if (position <= before || position > raw.Length() || raw[position - 1] != '\n') abort();
-    if (name.Length() > 63 || (rule & 0xE000E000) != 0) abort();
-    if (++entries > raw.Length()) abort();  // every entry consumes at least its tab and line feed
+    // An entry ends at a line end or at the end of the text.
+    if (position <= before || position > raw.Length()) abort();
+    if (position < raw.Length() && raw[position - 1] != '\n' && raw[position - 1] != '\r') abort();
+    if (name.Length() > 63 || name.FindFirst('\r') >= 0 || name.FindFirst('\n') >= 0) abort();
+    if ((rule & 0xE000E000) != 0) abort();
+    if (++entries > raw.Length()) abort();  // every entry consumes at least its tab
   }
   if (position != raw.Length()) abort();
 
