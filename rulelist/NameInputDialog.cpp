@@ -2,6 +2,7 @@
 
 #include "app/AppDefs.h"
 #include "app/Message.h"
+#include "core/RuleName.h"
 #include "interface/Button.h"
 #include "interface/StringView.h"
 #include "interface/TextControl.h"
@@ -19,10 +20,6 @@ const BRect FRAME_TEXT(20, 30, 180, 60);
 const BRect FRAME_CANCEL(20, 65, 80, 90);
 const BRect FRAME_OK(120, 65, 180, 90);
 
-// Names are single lines of a tab-separated file: these bytes would break
-// the line or end the name early.
-const uint32 kLineBreakers[] = {'\t', '\n', '\r'};
-
 }  // namespace
 
 NameInputDialog::NameInputDialog(BPoint where, BMessage* message, BHandler* handler,
@@ -32,7 +29,8 @@ NameInputDialog::NameInputDialog(BPoint where, BMessage* message, BHandler* hand
               B_NOT_V_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE | B_ASYNCHRONOUS_CONTROLS,
               B_CURRENT_WORKSPACE),
       BInvoker(message, handler),
-      fTextControl(nullptr) {
+      fTextControl(nullptr),
+      fConfirmed(false) {
   SetSizeLimits(150, 500, 60, 110);
 
   BView* background = new BView(FRAME, "", B_FOLLOW_ALL_SIDES, 0);
@@ -46,9 +44,9 @@ NameInputDialog::NameInputDialog(BPoint where, BMessage* message, BHandler* hand
                                   B_FOLLOW_LEFT_RIGHT, B_WILL_DRAW | B_NAVIGABLE);
   fTextControl->SetDivider(0);
   BTextView* editor = fTextControl->TextView();
-  editor->SetMaxBytes(63);
-  for (uint32 c : kLineBreakers)
-    editor->DisallowChar(c);
+  // The editor keeps one line: a tab or line break typed does nothing, and
+  // one given or pasted becomes a blank.
+  editor->SetMaxBytes(RuleName::kMaxBytes);
   if (text != nullptr) fTextControl->SetText(text);
   background->AddChild(fTextControl);
 
@@ -80,12 +78,12 @@ void NameInputDialog::MessageReceived(BMessage* message) {
   if (message->FindPointer("source", &source) == B_OK &&
       source == static_cast<BControl*>(fTextControl) && !fTextControl->TextView()->IsFocus())
     return;
-  if (Message() == nullptr) return;
-  BString name(fTextControl->Text());
-  for (uint32 c : kLineBreakers)
-    name.ReplaceAll(static_cast<char>(c), ' ');
+  // A second Enter or click may be queued behind the first: the dialog
+  // answers once, then only closes.
+  if (Message() == nullptr || fConfirmed) return;
+  fConfirmed = true;
   BMessage copy(*Message());
-  copy.AddString("name", name.String());
+  copy.AddString("name", RuleName::Clean(fTextControl->Text()).String());
   Invoke(&copy);
   PostMessage(B_QUIT_REQUESTED);
 }

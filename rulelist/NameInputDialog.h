@@ -22,4 +22,5 @@ class NameInputDialog : public BWindow, public BInvoker {
 
  private:
   BTextControl* fTextControl;
+  bool fConfirmed;
 };

@@ -4,6 +4,7 @@
 #include "app/Messenger.h"
 #include "core/EngineProtocol.h"
 #include "core/RuleIO.h"
+#include "core/RuleName.h"
 #include "interface/Window.h"
 #include "rulelist/ForeignFileQuestion.h"
 #include "rulelist/LoadReport.h"
@@ -30,6 +31,10 @@ const uint32 kCopyText = 'RlR7';
 const uint32 kPasteText = 'RlR8';
 
 const char* const kNameField = "name";
+// A drag within the list names the row it carries: where it was and which
+// row it was, so that the drop moves that row and no other.
+const char* const kDragIndexField = "index";
+const char* const kDragRowField = "row";
 const uint32 kNoRule = 0xFFFFFFFF;
 
 // Room for a full list of 1000 rules with 63-byte names and the longest
@@ -39,16 +44,6 @@ const uint32 kReadLimit = 1 << 20;
 const size_t kHeaderCompared = 7;
 
 const BPoint kDialogAt(100, 100);
-
-// A name is one field of a tab-separated line: a tab, line feed or carriage
-// return from elsewhere (a drop, another program) becomes a blank.
-BString CleanName(const char* name) {
-  BString clean(name != nullptr ? name : "");
-  clean.ReplaceAll('\t', ' ');
-  clean.ReplaceAll('\n', ' ');
-  clean.ReplaceAll('\r', ' ');
-  return clean;
-}
 
 }  // namespace
 
@@ -136,6 +131,8 @@ bool RuleListView::InitiateDrag(BPoint where, int32 index, bool wasSelected) {
   BMessage drag(kAdd);
   drag.AddInt32(ep::kRuleField, static_cast<int32>(item->Rule()));
   drag.AddString(kNameField, item->Text() != nullptr ? item->Text() : "");
+  drag.AddInt32(kDragIndexField, selected);
+  drag.AddInt64(kDragRowField, static_cast<int64>(item->Serial()));
   DragMessage(&drag, ItemFrame(selected), nullptr);
   return true;
 }
@@ -176,13 +173,42 @@ void RuleListView::AddRule(BMessage* message) {
     if (index < 0) index = CountItems();
     // A move within this list: the dragged row goes first. The drop index
     // stays as it was, so the rule lands where it was dropped.
-    if (Window() != nullptr && message->ReturnAddress() == BMessenger(this)) RemoveRule();
+    if (Window() != nullptr && message->ReturnAddress() == BMessenger(this)) {
+      const int32 dragged = DraggedRow(message);
+      if (dragged >= 0) {
+        const bool wasSelected = IsItemSelected(dragged);
+        RemoveRule(dragged);
+        if (wasSelected) {
+          if (dragged < CountItems()) Select(dragged);
+          ScrollToSelection();
+        }
+      }
+    }
   }
   const int32 count = CountItems();
-  if (count >= kMaxRules) return;
+  if (count >= kMaxRules) {
+    beep();
+    return;
+  }
   if (index < 0 || index > count) index = count;
-  AddItem(new RuleItem(CleanName(name).String(), static_cast<uint32>(rule)), index);
+  AddItem(new RuleItem(RuleName::Clean(name).String(), static_cast<uint32>(rule)), index);
   fDirty = true;
+}
+
+int32 RuleListView::DraggedRow(const BMessage* drag) const {
+  int64 serial = 0;
+  int32 index = -1;
+  if (drag->FindInt64(kDragRowField, &serial) != B_OK) return -1;
+  drag->FindInt32(kDragIndexField, &index);
+  // Rows may have come or gone since the drag began: the index is only
+  // where to look first.
+  if (RuleItem* item = RuleAt(index);
+      item != nullptr && item->Serial() == static_cast<uint64>(serial))
+    return index;
+  for (int32 i = 0; i < CountItems(); i++) {
+    if (RuleAt(i)->Serial() == static_cast<uint64>(serial)) return i;
+  }
+  return -1;
 }
 
 void RuleListView::RemoveRule(int32 index) {
@@ -246,10 +272,13 @@ void RuleListView::PasteRule() {
   BAutolock lock(clip_board_lock);
   if (!lock.IsLocked()) return;
   const int32 count = CountItems();
-  if (count >= kMaxRules) return;
+  if (count >= kMaxRules) {
+    beep();
+    return;
+  }
   int32 index = CurrentSelection();
   if (index < 0 || index > count) index = count;
-  AddRule(CleanName(clip_board.Text()).String(), clip_board.Rule(), index);
+  AddRule(RuleName::Clean(clip_board.Text()).String(), clip_board.Rule(), index);
   Select(index);
   ScrollToSelection();
 }
@@ -257,6 +286,11 @@ void RuleListView::PasteRule() {
 void RuleListView::DialogAdd(BMessage* reply) {
   int32 rule = 0;
   if (reply->FindInt32(ep::kRuleField, &rule) != B_OK || Window() == nullptr) return;
+  // No name is asked for a rule that would not fit.
+  if (CountItems() >= kMaxRules) {
+    beep();
+    return;
+  }
   BMessage* add = new BMessage(kAdd);
   add->AddInt32(ep::kRuleField, rule);
   NameInputDialog* dialog =
@@ -267,7 +301,11 @@ void RuleListView::DialogAdd(BMessage* reply) {
 
 void RuleListView::DialogRename() {
   const int32 selected = CurrentSelection();
-  if (selected < 0 || Window() == nullptr) return;
+  if (Window() == nullptr) return;
+  if (selected < 0) {
+    beep();  // nothing to rename
+    return;
+  }
   NameInputDialog* dialog = new NameInputDialog(kDialogAt, new BMessage(kRename), this,
                                                 "Rename rule as:", RuleName(selected));
   dialog->AddToSubset(Window());
@@ -279,7 +317,7 @@ void RuleListView::Rename(BMessage* message) {
   const char* name = nullptr;
   const int32 selected = CurrentSelection();
   if (message->FindString(kNameField, &name) != B_OK || selected < 0) return;
-  SetRuleName(CleanName(name).String(), selected);
+  SetRuleName(RuleName::Clean(name).String(), selected);
 }
 
 status_t RuleListView::LoadRules(BDataIO* source, LoadReport* report) {

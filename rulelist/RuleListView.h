@@ -39,6 +39,8 @@ class RuleListView : public BListView {
   // Inserts before the selected row (or appends) and selects the new row.
   void AddRule(const char* name, uint32 rule);
   // From a message with "rule" and "name": the name dialog's, or a drop.
+  // A drop from this list moves the dragged row; a full list takes nothing
+  // and beeps.
   void AddRule(BMessage* message);
   void RemoveRule(int32 index);
   // Removes the selected row and selects the one that moved into its place.
@@ -56,6 +58,7 @@ class RuleListView : public BListView {
   bool IsDirty() const { return fDirty; }
 
   void CopyRule();
+  // Beeps instead when the list is full.
   void PasteRule();
   // The desktop's clipboard: the selected rule as one line of text, and
   // rules from lines of text, inserted where PasteRule inserts (the first
@@ -63,8 +66,10 @@ class RuleListView : public BListView {
   void CopyAsText();
   void PasteText();
 
-  // The add dialog, for the rule panel's answer with the current rule.
+  // The add dialog, for the rule panel's answer with the current rule; a
+  // beep instead when the list is full.
   void DialogAdd(BMessage* reply);
+  // Opens with a beep; with nothing selected there is only the beep.
   void DialogRename();
   void Rename(BMessage* message);
 
@@ -79,6 +84,8 @@ class RuleListView : public BListView {
 
  private:
   RuleItem* RuleAt(int32 index) const;
+  // The row a drag from this list carries, where it is now; -1 when it went.
+  int32 DraggedRow(const BMessage* drag) const;
 
   bool fDirty;
 };

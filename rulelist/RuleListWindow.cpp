@@ -18,6 +18,7 @@
 #include "storage/NodeInfo.h"
 #include "storage/SafeFile.h"
 #include "support/Autolock.h"
+#include "support/DataIO.h"
 #include "support/String.h"
 
 #include <sys/stat.h>
@@ -152,6 +153,9 @@ void RuleListWindow::MessageReceived(BMessage* message) {
     case B_REFS_RECEIVED:
       LoadRequested(message);
       break;
+    case kActivate:
+      Activate();
+      break;
     default:
       BWindow::MessageReceived(message);
       break;
@@ -212,16 +216,18 @@ bool RuleListWindow::Load(entry_ref* ref) {
   // asks before it replaces the file.
   fListView->SetDirty(report.LeftSomethingOut());
   if (report.LeftSomethingOut()) Tell("Load Alert", report.LeftOutText());
+  RememberFile(*ref);
   return true;
 }
 
 bool RuleListWindow::Save(entry_ref* ref) {
-  // The document is replaced only once every byte of the new one is on the
-  // disk, so a failed save leaves the old file as it was.
+  if (ChangedOnDisk(*ref) && !ConfirmReplace(*ref)) return false;
+  // A failed save leaves the old file as it was; a good one keeps its
+  // links, owner and attributes, and never writes over a read-only one.
   BSafeFile out(ref);
   bool saved = out.InitCheck() == B_OK && fListView->SaveRules(&out) >= 0;
   if (saved) {
-    BNodeInfo(out.Node()).SetType("text/plain");
+    out.SetType("text/plain");
     saved = out.Commit() == B_OK;
   }
   if (!saved) {
@@ -229,7 +235,67 @@ bool RuleListWindow::Save(entry_ref* ref) {
     return false;
   }
   fListView->SetDirty(false);
+  RememberFile(*ref);
   return true;
+}
+
+namespace {
+
+bool StatOf(const entry_ref& ref, struct stat* st) {
+  BEntry entry(&ref, true);
+  return entry.GetStat(st) == B_OK;
+}
+
+}  // namespace
+
+BMessenger RuleListWindow::WindowShowing(const entry_ref& ref) {
+  struct stat st;
+  if (!StatOf(ref, &st)) return BMessenger();
+  BAutolock lock(window_list_lock);
+  for (int32 i = 0; i < window_list.CountItems(); i++) {
+    auto* window = static_cast<RuleListWindow*>(window_list.ItemAt(i));
+    const DiskState& disk = window->fDisk;
+    if (disk.known && disk.device == st.st_dev && disk.node == st.st_ino) return BMessenger(window);
+  }
+  return BMessenger();
+}
+
+void RuleListWindow::RememberFile(const entry_ref& ref) {
+  struct stat st;
+  DiskState disk;
+  if (StatOf(ref, &st)) {
+    disk.known = true;
+    disk.device = st.st_dev;
+    disk.node = st.st_ino;
+    disk.size = st.st_size;
+    disk.modified = st.st_mtim;
+  }
+  BAutolock lock(window_list_lock);
+  fDisk = disk;
+}
+
+bool RuleListWindow::ChangedOnDisk(const entry_ref& ref) {
+  if (fDocumentState != kBound || !(ref == fFileRef)) return false;
+  DiskState disk;
+  {
+    BAutolock lock(window_list_lock);
+    disk = fDisk;
+  }
+  struct stat st;
+  // A file that went meanwhile holds nothing a save could lose.
+  if (!disk.known || !StatOf(ref, &st)) return false;
+  return st.st_dev != disk.device || st.st_ino != disk.node || st.st_size != disk.size ||
+         st.st_mtim.tv_sec != disk.modified.tv_sec || st.st_mtim.tv_nsec != disk.modified.tv_nsec;
+}
+
+bool RuleListWindow::ConfirmReplace(const entry_ref& ref) {
+  BString text("The file \"");
+  text << (ref.name != nullptr ? ref.name : Title())
+       << "\" changed on disk since it was opened. Replace it with this list?";
+  BAlert* alert = new BAlert("Save Alert", text.String(), "Cancel", "Replace", nullptr,
+                             B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+  alert->SetShortcut(0, B_ESCAPE);
+  return alert->Go() == 1;
 }
 
 void RuleListWindow::LoadRequested(BMessage* message) {
@@ -281,10 +347,10 @@ void RuleListWindow::DialogSave() {
     BEntry entry(&fFileRef);
     BEntry parent;
     entry_ref parentRef;
-    if (fDocumentState == kBound && entry.GetParent(&parent) == B_OK &&
+    if ((fDocumentState == kBound || fRecovered) && entry.GetParent(&parent) == B_OK &&
         parent.GetRef(&parentRef) == B_OK) {
       fSavePanel->SetPanelDirectory(&parentRef);
-      fSavePanel->SetSaveText(Title());
+      fSavePanel->SetSaveText(fRecovered ? fFileRef.name : Title());
     }
   }
   fSavePanel->Show();
@@ -298,4 +364,19 @@ void RuleListWindow::DialogRevert() {
                              B_WIDTH_AS_USUAL, B_INFO_ALERT);
   alert->SetShortcut(0, B_ESCAPE);
   if (alert->Go() == 1) PostMessage(kRevertConfirmed);
+}
+
+bool RuleListWindow::UnsavedDocument(BMallocIO* document, entry_ref* origin) {
+  if (!fListView->IsDirty()) return false;
+  *origin = fDocumentState == kBound || fRecovered ? fFileRef : entry_ref();
+  return fListView->SaveRules(document) >= 0;
+}
+
+void RuleListWindow::MarkRecovered(const entry_ref* origin) {
+  fRecovered = origin != nullptr && origin->name != nullptr;
+  if (fRecovered) fFileRef = *origin;
+  BString title(fRecovered ? origin->name : "Untitled");
+  title << " (recovered)";
+  SetTitle(title.String());
+  fListView->SetDirty(true);
 }

@@ -12,7 +12,10 @@
 #include "support/List.h"
 #include "support/Locker.h"
 
+#include <sys/stat.h>
+
 class BFilePanel;
+class BMallocIO;
 class BMenu;
 class BMenuBar;
 class RuleListView;
@@ -24,6 +27,13 @@ class RuleListWindow : public BWindow {
   // other way round.
   static BList window_list;
   static BLocker window_list_lock;
+
+  // Asks a window to come to the front.
+  static constexpr uint32 kActivate = 'RwAc';
+
+  // The window that shows the file `ref` leads to (links followed, the
+  // file compared by device and node); invalid when none does.
+  static BMessenger WindowShowing(const entry_ref& ref);
 
   // `rules` names where the list sends the rules it selects.
   RuleListWindow(BRect frame, const BMessenger& rules);
@@ -49,9 +59,34 @@ class RuleListWindow : public BWindow {
   bool IsBound() const { return fDocumentState == kBound; }
   const entry_ref& FileRef() const { return fFileRef; }
 
+  // For keeping the list when the program ends without asking; the window
+  // is locked. False when nothing is unsaved; otherwise the list as a
+  // document and the file it belongs to (`origin` has no name without one).
+  bool UnsavedDocument(BMallocIO* document, entry_ref* origin);
+  // Shows the list as one kept from an earlier run: untitled and changed,
+  // titled after `origin` (null: none), where its save panel starts.
+  void MarkRecovered(const entry_ref* origin);
+
  private:
   static constexpr int32 kUntitled = 0;
   static constexpr int32 kBound = 1;
+
+  // The document's file as this window last loaded or saved it, so that a
+  // save notices a change made meanwhile by anyone else.
+  struct DiskState {
+    bool known = false;
+    dev_t device = 0;
+    ino_t node = 0;
+    off_t size = 0;
+    timespec modified = {};
+  };
+
+  // Notes what `ref` now is on the disk (after a load or a save).
+  void RememberFile(const entry_ref& ref);
+  // Whether saving to `ref` would replace a file that changed since.
+  bool ChangedOnDisk(const entry_ref& ref);
+  // Asks whether to save over such a file.
+  bool ConfirmReplace(const entry_ref& ref);
 
   int32 fDocumentState;
   entry_ref fFileRef;
@@ -60,4 +95,6 @@ class RuleListWindow : public BWindow {
   BMenuBar* fMenuBar;
   BMenu* fFileMenu;
   BMenu* fEditMenu;
+  DiskState fDisk GUARDED_BY(window_list_lock);
+  bool fRecovered = false;  // fFileRef names the file it was kept from
 };

@@ -1,7 +1,6 @@
 #include "ui/DocumentFile.h"
 
 #include "storage/File.h"
-#include "storage/NodeInfo.h"
 #include "storage/SafeFile.h"
 #include "storage/StorageDefs.h"
 
@@ -36,6 +35,6 @@ status_t DocumentFile::Save(const char* path, const void* bytes, size_t size,
     if (written < 0) return static_cast<status_t>(written);
     if (static_cast<size_t>(written) != size) return B_IO_ERROR;
   }
-  if (mimeType != nullptr) BNodeInfo(out.Node()).SetType(mimeType);
+  out.SetType(mimeType);
   return out.Commit();
 }

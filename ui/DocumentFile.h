@@ -1,6 +1,7 @@
 // Whole files read and written in one piece for the control window's
-// patterns and pictures. A save replaces the file only once every byte is
-// on the disk, so a failed one leaves the old file as it was.
+// patterns and pictures. Saves go through BSafeFile, as the rule lists'
+// do: the old file stays as it was until every byte of the new one is on
+// the disk, and keeps its links, owner and attributes.
 #pragma once
 
 #include "support/Errors.h"

@@ -19,6 +19,10 @@ namespace {
 const uint32 kNewRuleList = 'LaNw';
 const uint32 kOpenRuleList = 'LaOp';
 
+// How long the quit walk waits for a window at a time before it looks
+// whether the window waits for an answer.
+constexpr bigtime_t kBusyWindowWait = 100000;
+
 const BPoint kControlWindowAt(540, 30);
 const BPoint kRuleWindowAt(20, 30);
 const BRect kRuleListFrame(540, 200, 800, 600);
@@ -67,6 +71,7 @@ void LifeApplication::ReadyToRun() {
   fLooper->Run();
   fControlWindow->Show();
   fRuleWindow->Show();
+  OfferKeptLists();
 }
 
 void LifeApplication::MessageReceived(BMessage* message) {
@@ -86,6 +91,12 @@ void LifeApplication::MessageReceived(BMessage* message) {
       fOpenPanel->SetPanelDirectory(fPanelDirectory);
       fOpenPanel->Show();
       break;
+    case B_END_REQUESTED:
+      KeepListsAndEnd(message);
+      break;
+    case kKeptListsAnswer:
+      AnswerKeptLists(message);
+      break;
     case B_CANCEL:
       // The open panel went away: its directory is kept for the next one.
       if (fOpenPanel != nullptr) {
@@ -104,6 +115,12 @@ void LifeApplication::RefsReceived(BMessage* message) {
   // One window per message, however many refs it holds. Its rules go to the
   // rule window with no handler named, so to the rule panel.
   if (fRuleWindow == nullptr) return;
+  // A file that a window already shows brings that window forward.
+  entry_ref first;
+  if (message->FindRef("refs", &first) == B_OK) {
+    const BMessenger showing = RuleListWindow::WindowShowing(first);
+    if (showing.IsValid() && showing.SendMessage(RuleListWindow::kActivate) == B_OK) return;
+  }
   RuleListWindow* window = new RuleListWindow(kRuleListFrame, BMessenger(nullptr, fRuleWindow));
   window->Show();
   window->PostMessage(message);
@@ -131,8 +148,22 @@ bool LifeApplication::QuitRequested() NO_THREAD_SAFETY_ANALYSIS {
       if (window != nullptr) messenger = BMessenger(window);
     }
     if (window == nullptr) break;
+    // A window whose thread waits in an alert holds its lock until the user
+    // answers. The quit stops there, and the question comes forward: the
+    // user answers it and quits again, rather than the program going on
+    // with a quit asked for before the answer. A window that is only busy
+    // is waited for.
+    status_t locked = B_OK;
+    while ((locked = messenger.LockTargetWithTimeout(kBusyWindowWait)) != B_OK &&
+           locked != B_BAD_VALUE) {
+      if (IsEnding()) return false;
+      if (BAlert::CountWaiting() > 0) {
+        BAlert::ActivateWaiting();
+        return false;
+      }
+    }
     // A window that went meanwhile cannot be locked: pick again.
-    if (!messenger.LockTarget()) {
+    if (locked != B_OK) {
       snooze(1000);
       continue;
     }
@@ -142,8 +173,12 @@ bool LifeApplication::QuitRequested() NO_THREAD_SAFETY_ANALYSIS {
     }
     window->Quit();
   }
+  QuitControlWindows();
+  return true;
+}
 
-  // Quit directly: the windows' own QuitRequested only minimises them.
+// Quit directly: the windows' own QuitRequested only minimises them.
+void LifeApplication::QuitControlWindows() NO_THREAD_SAFETY_ANALYSIS {
   if (fControlWindow != nullptr && fControlWindow->Lock()) {
     fControlWindow->Quit();
     fControlWindow = nullptr;
@@ -152,5 +187,4 @@ bool LifeApplication::QuitRequested() NO_THREAD_SAFETY_ANALYSIS {
     fRuleWindow->Quit();
     fRuleWindow = nullptr;
   }
-  return true;
 }

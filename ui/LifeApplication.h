@@ -1,10 +1,15 @@
 // The program's application: it builds the engine and the two control
 // windows, starts them, shows the About box and runs the quit sequence.
 // Rule-list documents open from here: new and empty, from the open panel, or
-// from files handed to the program.
+// from files handed to the program. An end the user did not choose (a
+// termination signal, the desktop gone) keeps every unsaved list for the
+// next start, which offers to reopen them.
 #pragma once
 
 #include "app/Application.h"
+#include "rulelist/RecoveryStore.h"
+
+#include <vector>
 
 class BFilePanel;
 class LifeControlWindow;
@@ -33,6 +38,8 @@ class LifeApplication : public BApplication {
   RuleControlWindow* RuleWindow() const { return fRuleWindow; }
   // Null while no open panel exists.
   BFilePanel* OpenPanel() const { return fOpenPanel; }
+  // What main returns: 1 once the desktop went, else 0.
+  int ExitStatus() const { return fExitStatus; }
 
  private:
   LifeLooper* fLooper;
@@ -41,4 +48,15 @@ class LifeApplication : public BApplication {
   BFilePanel* fOpenPanel;
   RuleFileFilter* fRefFilter;  // every open panel's, for the program's life
   entry_ref* fPanelDirectory;  // where the last open panel was left
+
+  static constexpr uint32 kKeptListsAnswer = 'LaKp';
+
+  void QuitControlWindows();
+  // B_END_REQUESTED: every unsaved list is kept, then the program ends.
+  void KeepListsAndEnd(BMessage* message);
+  // Lists kept by an earlier run: the question, and the answer to it.
+  void OfferKeptLists();
+  void AnswerKeptLists(BMessage* message);
+  std::vector<RecoveryStore::Kept> fOffered;
+  int fExitStatus = 0;
 };

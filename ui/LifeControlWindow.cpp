@@ -16,6 +16,7 @@
 #include "ui/DocumentFile.h"
 #include "ui/PngEncoder.h"
 #include "ui/RenderPanel.h"
+#include "ui/RulePanel.h"
 
 #include <string>
 
@@ -228,7 +229,7 @@ void LifeControlWindow::ImportDone(BMessage* reply) {
   }
   int32 rule = 0;
   if (reply->FindInt32(kRuleField, &rule) == B_OK && fRuleTarget.IsValid()) {
-    BMessage news(kGetRule);
+    BMessage news(RulePanel::SHOW_RULE);
     news.AddInt32(kRuleField, rule);
     fRuleTarget.SendMessage(&news);
   }

@@ -24,7 +24,7 @@ class LifeControlWindow : public BWindow {
   void MessageReceived(BMessage* message) override;
 
   // Where an imported pattern's rule is shown: the rule window, whose rule
-  // panel takes a kGetRule that carries a rule as news to show.
+  // panel shows it without sending it again.
   void SetRuleTarget(const BMessenger& target);
 
   // Found by name among the children; for whoever drives the window.

@@ -57,6 +57,7 @@ void RulePanel::AttachedToWindow() {
   BView::AttachedToWindow();
   fAlterButton->SetTarget(this);
   // The engine's answer shows the rule actually in force.
+  fAnswerDue = true;
   fSendsWhenAsked = fRuleView->Sends();
   fRuleView->Messenger().SendMessage(kGetRule, this);
 }
@@ -89,12 +90,22 @@ void RulePanel::MessageReceived(BMessage* message) {
       // A rule chosen in a rule list: shown here, then installed.
       if (message->FindInt32(kRuleField, &rule) == B_OK) SetRule(static_cast<uint32>(rule));
       break;
+    case SHOW_RULE:
+      if (message->FindInt32(kRuleField, &rule) == B_OK) {
+        // Newer than any answer still on its way.
+        fAnswerDue = false;
+        fRuleView->SetValue(rule);
+      }
+      break;
     case kGetRule:
       if (message->FindInt32(kRuleField, &rule) == B_OK) {
-        // The engine's answer to our own request: show it, send nothing back.
-        // A rule sent after the question reaches the engine after its answer
-        // was made, so then the answer is out of date and the diagram right.
-        if (fRuleView->Sends() == fSendsWhenAsked) fRuleView->SetValue(rule);
+        // The engine's answer to our own question: show it, send nothing
+        // back. A rule sent after the question reaches the engine after the
+        // answer was made, so then the answer is out of date and the
+        // diagram right.
+        if (message->IsReply() && fAnswerDue && fRuleView->Sends() == fSendsWhenAsked)
+          fRuleView->SetValue(rule);
+        if (message->IsReply()) fAnswerDue = false;
       } else {
         // A rule list asking for the rule shown here.
         BMessage reply(kGetRule);

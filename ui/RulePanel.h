@@ -11,6 +11,10 @@ class RuleStateView;
 
 class RulePanel : public BView {
  public:
+  // A rule the engine already runs, installed elsewhere (an imported
+  // pattern's): shown, not sent. Carries the int32 "rule".
+  static constexpr uint32 SHOW_RULE = 'RpSh';
+
   RulePanel(BPoint where, const BMessenger& engine);
   ~RulePanel() override;
 
@@ -30,5 +34,8 @@ class RulePanel : public BView {
   BButton* fAlterButton;
   BButton* fRandomButton;
   RuleStateView* fRuleView;
-  uint32 fSendsWhenAsked = 0;  // the diagram's sends when it asked the engine for the rule
+  // The engine's answer to the question of AttachedToWindow is still to
+  // come, and the diagram's sends when it was asked.
+  bool fAnswerDue = false;
+  uint32 fSendsWhenAsked = 0;
 };

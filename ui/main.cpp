@@ -1,38 +1,14 @@
 // Combrix: the engine, its display window and the two control windows.
-// The program ends through File, "Quit" (Ctrl+Q), or on a termination
-// signal, which asks the application to quit in the same way. It runs once
+// The program ends through File, "Quit" (Ctrl+Q). A termination signal
+// (SIGTERM, SIGHUP, SIGINT) or the desktop's loss ends it at once without
+// asking, keeping each unsaved rule list for the next start. It runs once
 // per user: a later start hands the files it was given (or, without any, a
 // request to come forward) to the running one and exits.
-#include "app/AppDefs.h"
-#include "app/Messenger.h"
 #include "ui/LifeApplication.h"
 
-#include <pthread.h>
-#include <csignal>
 #include <cstdio>
-#include <thread>
-
-namespace {
-
-// Signals are waited for on a thread of their own, so that quitting goes
-// through the application's message loop like any other request.
-void WatchForQuitSignals(sigset_t signals) {
-  std::thread([signals] {
-    int received = 0;
-    sigwait(&signals, &received);
-    be_app_messenger.SendMessage(B_QUIT_REQUESTED);
-  }).detach();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-
   LifeApplication* application = new LifeApplication;
   const status_t status = application->InitCheck();
   if (status == B_ALREADY_RUNNING) {
@@ -48,8 +24,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   application->SetArguments(argc, argv);
-  WatchForQuitSignals(signals);
+  application->WatchEndSignals();
   application->Run();
+  const int exitStatus = application->ExitStatus();
   delete application;
-  return 0;
+  return exitStatus;
 }

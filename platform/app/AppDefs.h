@@ -14,6 +14,9 @@ enum : uint32 {
   B_READY_TO_RUN = '_RTR',
   B_REFS_RECEIVED = '_RRC',
   B_SILENT_RELAUNCH = 'AREL',
+  // The application must end now, without asking the user (a termination
+  // signal, the desktop gone): "why" (string), "signal" (int32) for a signal.
+  B_END_REQUESTED = '_END',
   B_PULSE = '_PUL',
 
   // Replies.

@@ -107,6 +107,7 @@ void BApplication::OpenDisplay() {
 BApplication::~BApplication() {
   // No later start reaches a going application; the socket goes with it.
   fLaunchListener.reset();
+  StopWatchingSignals();
   // The loop has ended: refuse new messages and drop the queued ones first,
   // so that a window thread waiting for an answer from the application is
   // woken (B_NO_REPLY) before its window is quit and waited for.
@@ -261,6 +262,11 @@ void BApplication::DispatchMessage(BMessage* message, BHandler* handler) {
 void BApplication::MessageReceived(BMessage* message) {
   if (message != nullptr && message->what == B_ABOUT_REQUESTED) {
     AboutRequested();
+    return;
+  }
+  if (message != nullptr && message->what == B_END_REQUESTED) {
+    QuitWindows(true);
+    Quit();
     return;
   }
   if (message != nullptr && message->what == B_SILENT_RELAUNCH) {

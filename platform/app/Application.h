@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class BWindow;
@@ -74,6 +75,19 @@ class BApplication : public BLooper {
 
   bool IsLaunching() const;  // true until ReadyToRun() has returned
 
+  // Ends the application without asking anyone, for an end the user did not
+  // choose (a termination signal, the desktop gone). Any thread, but not a
+  // signal handler. From then on alerts are answered at once with their
+  // Escape button (those open now too), and B_END_REQUESTED ("why", and
+  // "signal" for a signal) is posted to the application, once. Its default
+  // handling quits every window without asking, then the application.
+  static void EndWithoutAsking(const char* why, int32 signal = 0);
+  static bool IsEnding();
+  // SIGTERM, SIGHUP and SIGINT end the application that way. The handler
+  // only writes the signal's number to a pipe; a thread of the application's
+  // own ("end signals") reads it. Until the application is deleted.
+  status_t WatchEndSignals();
+
   // Windows of the process, in the order they were created.
   int32 CountWindows() const;
   BWindow* WindowAt(int32 index) const;
@@ -98,6 +112,9 @@ class BApplication : public BLooper {
   std::vector<std::string> fArguments;
   std::string fWorkingDirectory;
   std::atomic<bool> fLaunching;
+  int fSignalPipe[2] = {-1, -1};
+  std::thread fSignalWatcher;
+  void StopWatchingSignals();
 };
 
 extern BApplication* be_app;

@@ -7,18 +7,37 @@
 #include "interface/Screen.h"
 #include "kernel/OS.h"
 
+#include "app/Application.h"
+#include "app/Messenger.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace {
 
 constexpr uint32 kButtonPressed = '_ALB';
+constexpr uint32 kAnswerForEnd = '_ALE';
 constexpr float kMargin = 10;
 constexpr float kButtonGap = 10;
 constexpr float kMinWidth = 310;
 constexpr float kUsualButtonWidth = 75;
 constexpr float kOffsetGap = 40;  // how far the first button stands apart
+
+// The alerts that Go() waits for, by messenger: any thread may reach them
+// without touching a window that may be going.
+std::mutex gWaitingLock;
+std::vector<std::pair<const BAlert*, BMessenger>> gWaiting;
+
+std::vector<BMessenger> WaitingAlerts() {
+  std::lock_guard<std::mutex> lock(gWaitingLock);
+  std::vector<BMessenger> shown;
+  for (const auto& entry : gWaiting)
+    shown.push_back(entry.second);
+  return shown;
+}
 
 }  // namespace
 
@@ -51,6 +70,7 @@ BAlert::BAlert(const char* title, const char* text, const char* button1, const c
 }
 
 BAlert::~BAlert() {
+  Register(false);
   if (!fAnswered && fSem >= 0) {
     fAnswered = true;
     release_sem(fSem);  // Go() returns -1
@@ -142,7 +162,51 @@ BButton* BAlert::ButtonAt(int32 index) const {
 
 const char* BAlert::Text() const { return fView != nullptr ? fView->Text() : ""; }
 
+void BAlert::Register(bool shown) {
+  std::lock_guard<std::mutex> lock(gWaitingLock);
+  gWaiting.erase(std::remove_if(gWaiting.begin(), gWaiting.end(),
+                                [this](const auto& entry) { return entry.first == this; }),
+                 gWaiting.end());
+  if (shown) gWaiting.emplace_back(this, BMessenger(this));
+}
+
+int32 BAlert::CountWaiting() {
+  std::lock_guard<std::mutex> lock(gWaitingLock);
+  return static_cast<int32>(gWaiting.size());
+}
+
+// The lock LockTargetWithTimeout() takes is the looper's, which clang cannot see.
+void BAlert::ActivateWaiting() NO_THREAD_SAFETY_ANALYSIS {
+  for (const BMessenger& alert : WaitingAlerts()) {
+    // An alert's own thread never waits long: it only handles its buttons.
+    if (alert.LockTargetWithTimeout(1000000) != B_OK) continue;
+    BLooper* looper = nullptr;
+    alert.Target(&looper);
+    static_cast<BWindow*>(looper)->Activate();
+    looper->Unlock();
+  }
+}
+
+void BAlert::AnswerWaitingForEnd() {
+  for (const BMessenger& alert : WaitingAlerts())
+    alert.SendMessage(kAnswerForEnd);
+}
+
+int32 BAlert::EscapeIndex() const {
+  for (int32 i = 0; i < fButtonCount; i++) {
+    if (fKeys[i] == B_ESCAPE) return i;
+  }
+  return -1;
+}
+
 int32 BAlert::Go() {
+  if (BApplication::IsEnding()) {
+    // Nobody is there to answer.
+    const int32 answer = EscapeIndex();
+    Lock();
+    Quit();
+    return answer;
+  }
   int32 result = -1;
   sem_id sem = create_sem(0, "alert");
   if (sem < 0) {
@@ -153,7 +217,10 @@ int32 BAlert::Go() {
   fResultSlot = &result;
   fSem = sem;
   auto* caller = dynamic_cast<BWindow*>(BLooper::LooperForThread(find_thread(nullptr)));
+  Register(true);
   Show();
+  // The end may have come between the first look and Register.
+  if (BApplication::IsEnding()) PostMessage(kAnswerForEnd);
   // A window that waits here still shows what it had to redraw.
   if (caller != nullptr) caller->UpdateIfNeeded();
   while (acquire_sem(sem) == B_INTERRUPTED) {
@@ -171,6 +238,7 @@ status_t BAlert::Go(BInvoker* invoker) {
 void BAlert::Answer(int32 index) {
   if (fAnswered) return;
   fAnswered = true;
+  Register(false);
   if (fResultSlot != nullptr) *fResultSlot = index;
   if (fInvoker != nullptr && fInvoker->Message() != nullptr) {
     BMessage copy(*fInvoker->Message());
@@ -206,16 +274,15 @@ void BAlert::MessageReceived(BMessage* message) {
     Answer(which);
     return;
   }
+  if (message->what == kAnswerForEnd) {
+    Answer(EscapeIndex());
+    return;
+  }
   BWindow::MessageReceived(message);
 }
 
 bool BAlert::QuitRequested() {
   // Closing is choosing the button that stands for "no" (the Escape one).
-  for (int32 i = 0; i < fButtonCount; i++) {
-    if (fKeys[i] == B_ESCAPE) {
-      Answer(i);
-      break;
-    }
-  }
+  if (const int32 index = EscapeIndex(); index >= 0) Answer(index);
   return false;
 }

@@ -4,6 +4,9 @@
 // Go(invoker) returns at once and sends the invoker's message with the
 // index as "which". Enter chooses the rightmost button, which is the
 // default; SetShortcut gives a button a key of its own (B_ESCAPE, say).
+// When the application ends without asking (BApplication::EndWithoutAsking)
+// every alert that Go() waits for is answered with its Escape button (-1
+// without one): those open then, and those shown later at once.
 #pragma once
 
 #include "interface/Window.h"
@@ -42,6 +45,11 @@ class BAlert : public BWindow {
 
   // -1 when the alert went away unanswered (the application quit).
   int32 Go();
+  // The alerts that Go() waits for now: how many, bringing them forward, and
+  // answering them as an end without asking does. Any thread.
+  static int32 CountWaiting();
+  static void ActivateWaiting();
+  static void AnswerWaitingForEnd();
   status_t Go(BInvoker* invoker);
 
   void DispatchMessage(BMessage* message, BHandler* handler) override;
@@ -57,6 +65,8 @@ class BAlert : public BWindow {
   void Layout(const char* text, const char* const labels[3]);
   void Answer(int32 index);
   static BRect InitialFrame();
+  int32 EscapeIndex() const;
+  void Register(bool shown);
 
   alert_type fType;
   button_width fWidthMode;

@@ -84,6 +84,18 @@ void DisplayDriver::MouseMoved(BWindow* window, BPoint where, uint32 buttons, ui
   Inject(MouseEvent(BackendEvent::kMouseMoved, window, where, buttons, modifiers));
 }
 
+void DisplayDriver::MouseUpOnDesktop(BPoint screen, uint32 buttons, uint32 modifiers) {
+  BackendEvent e;
+  e.type = BackendEvent::kMouseUp;
+  e.window = -1;  // no window: the point is the screen's
+  float scale = static_cast<float>(Scale());
+  e.x = std::round(screen.x) * scale + (scale - 1) / 2;
+  e.y = std::round(screen.y) * scale + (scale - 1) / 2;
+  e.buttons = buttons;
+  e.modifiers = modifiers;
+  Inject(e);
+}
+
 void DisplayDriver::Click(BWindow* window, BPoint where, uint32 modifiers) {
   // Made before either goes in, as the click may close the window.
   BackendEvent down =

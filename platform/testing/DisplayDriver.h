@@ -21,6 +21,9 @@ class DisplayDriver {
   // `buttons`: those still held afterwards.
   static void MouseUp(BWindow* window, BPoint where, uint32 buttons = 0, uint32 modifiers = 0);
   static void MouseMoved(BWindow* window, BPoint where, uint32 buttons = 0, uint32 modifiers = 0);
+  // A release that the desktop reports on none of the program's windows (a
+  // press dragged out of them all), at a point of the screen.
+  static void MouseUpOnDesktop(BPoint screen, uint32 buttons = 0, uint32 modifiers = 0);
   static void Click(BWindow* window, BPoint where, uint32 modifiers = 0);
   static void Wheel(BWindow* window, float dx, float dy);
   // One character (UTF-8) or key code such as B_ESCAPE.

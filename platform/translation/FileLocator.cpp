@@ -3,12 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <climits>
+#include <mutex>
+#include <optional>
 
 #ifndef COMBRIX_DATA_DIR
 #define COMBRIX_DATA_DIR "/usr/local/share/combrix"
 #endif
 
 namespace {
+
+std::mutex gOverrideLock;
+std::optional<std::vector<std::string>> gOverride;  // guarded by gOverrideLock
 
 bool IsRegularFile(const std::string& path) {
   struct stat info;
@@ -27,7 +32,20 @@ std::string ExecutableFolder() {
 
 }  // namespace
 
+void FileLocator::OverrideSearchFolders(const std::vector<std::string>* folders) {
+  std::lock_guard<std::mutex> lock(gOverrideLock);
+  if (folders != nullptr) {
+    gOverride = *folders;
+  } else {
+    gOverride.reset();
+  }
+}
+
 std::vector<std::string> FileLocator::SearchFolders() {
+  {
+    std::lock_guard<std::mutex> lock(gOverrideLock);
+    if (gOverride) return *gOverride;
+  }
   std::vector<std::string> folders;
   char buffer[PATH_MAX];
   if (getcwd(buffer, sizeof(buffer)) != nullptr) folders.emplace_back(buffer);

@@ -12,6 +12,9 @@ class FileLocator {
   // folder of the configured prefix, in that order; folders that cannot be
   // found are left out.
   static std::vector<std::string> SearchFolders();
+  // Tests: SearchFolders() gives `folders` from now on, or again the usual
+  // ones when null, so that no installed picture answers for a missing one.
+  static void OverrideSearchFolders(const std::vector<std::string>* folders);
 
   // The installed data folder, fixed when the program is built.
   static std::string DataFolder();

@@ -1,5 +1,5 @@
 // The name dialog on its own: where it opens, what it sends on Enter and on
-// "OK", that Tab and "Cancel" send nothing, the 63-byte limit over
+// "OK" (once), that Tab and "Cancel" send nothing, the 63-byte limit over
 // multi-byte characters, and names that stay one line.
 #include "Eventually.h"
 #include "platform/interface/InterfaceTestSupport.h"
@@ -142,37 +142,60 @@ TEST_F(NameInputDialogTest, CancelTabAndTheCloseBoxSendNothing) {
   EXPECT_TRUE(Sent(true).empty());
 }
 
-TEST_F(NameInputDialogTest, NamesStayOneLineAndWithin63Bytes) {
+TEST_F(NameInputDialogTest, TypedNamesStayWithin63Bytes) {
+  Show("");
+  for (int i = 0; i < 40; i++)
+    DisplayDriver::TypeKey(dialog, "\xc3\xa9");  // é, two bytes each
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(dialog));
+  std::string expected;
+  for (int i = 0; i < 31; i++)  // 62 bytes: a 32nd é would cut
+    expected += "\xc3\xa9";
+  EXPECT_EQ(Text(), expected);
+}
+
+// Tab, line feed and carriage return given as the first text or pasted
+// from another program: the name sent is one line, each a blank.
+TEST_F(NameInputDialogTest, LineBreaksGivenOrPastedAreSentAsBlanks) {
   struct Case {
-    std::vector<const char*> keys;
-    std::string text;
+    const char* given;
+    const char* pasted;  // null: nothing
+    std::string sent;
   };
-  std::vector<const char*> many(40, "\xc3\xa9");  // é, two bytes each
   const Case cases[] = {
-      {many, std::string(31 * 2, 'x')},  // 62 bytes: a 32nd é would cut
-      {{"a", "\t", "b"}, "ab"},
-      {{"a", "\r", "b"}, "ab"},
+      {"a\tb\rc\nd", nullptr, "a b c d"},
+      {"", "x\ty\r\nz", "x y  z"},
+      {"", "\tlead\r", " lead "},
   };
   for (const Case& c : cases) {
-    Show("");
-    for (const char* key : c.keys) {
-      if (std::string(key) == "\t") {
-        // Tab moves the focus; typed into the editor directly it is refused.
-        BAutolock lock(dialog);
-        dialog->TextControl()->TextView()->KeyDown("\t", 1);
-        continue;
-      }
-      DisplayDriver::TypeKey(dialog, key);
+    SCOPED_TRACE(c.sent);
+    Show(c.given);
+    const size_t before = Sent(false).size();
+    if (c.pasted != nullptr) {
+      DisplayDriver::SetDesktopClipboard(c.pasted);
+      DisplayDriver::TypeKey(dialog, "v", B_COMMAND_KEY);
     }
-    ASSERT_TRUE(DisplayDriver::WaitForIdle(dialog));
-    std::string expected = c.text;
-    if (c.keys.size() == 40) {
-      expected.clear();
-      for (int i = 0; i < 31; i++)
-        expected += "\xc3\xa9";
-    }
-    EXPECT_EQ(Text(), expected);
-    itest::Close(dialog);
+    DisplayDriver::TypeKey(dialog, "\n");
+    const std::vector<std::string> names = Sent(true);
+    ASSERT_EQ(names.size(), before + 1);
+    EXPECT_EQ(names.back(), c.sent);
+  }
+}
+
+// A second Enter, or a click on "OK", queued behind the first confirmation
+// while the dialog closes: the name is sent once.
+TEST_F(NameInputDialogTest, ConfirmsOnce) {
+  for (const char* second : {"enter", "ok"}) {
+    SCOPED_TRACE(second);
+    Show("once");
+    const size_t before = Sent(false).size();
+    const BPoint ok = Button("ok");
+    DisplayDriver::TypeKey(dialog, "\n");
+    if (std::string(second) == "ok")
+      DisplayDriver::Click(dialog, ok);
+    else
+      DisplayDriver::TypeKey(dialog, "\n");
+    const std::vector<std::string> names = Sent(true);
+    EXPECT_EQ(names.size(), before + 1);
   }
 }
 

@@ -1,16 +1,21 @@
 // The program as a whole: what it sends the engine as it starts, where its
 // windows open and how far they may grow, the close boxes, and the end
-// through File, "Quit" with every thread joined.
+// through File, "Quit" or without asking, with every thread joined.
 #include "MenuDriving.h"
 #include "ProgramTestSupport.h"
 
 #include "interface/MenuBar.h"
+#include "rulelist/RecoveryStore.h"
+#include "rulelist/RuleListView.h"
+#include "rulelist/RuleListWindow.h"
+#include "support/Autolock.h"
 #include "ui/ColorStateView.h"
 #include "ui/RenderPanel.h"
 #include "ui/RulePanel.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -172,12 +177,37 @@ TEST_F(ApplicationTest, FileQuitEndsTheProgramWithEveryThreadJoined) {
     EXPECT_EQ(after.count(name), 0u) << name;
 }
 
-TEST_F(ApplicationTest, AQuitSignalsRouteEndsTheProgramToo) {
-  // What the signal watcher of main sends.
-  ASSERT_EQ(be_app_messenger.SendMessage(B_QUIT_REQUESTED), B_OK);
+TEST_F(ApplicationTest, AnEndWithoutAskingKeepsTheUnsavedListAndEndsTheProgram) {
+  // Where the kept lists go, for this test only.
+  char state[] = "/tmp/combrix-state-XXXXXX";
+  ASSERT_NE(mkdtemp(state), nullptr);
+  setenv("XDG_STATE_HOME", state, 1);
+  ASSERT_EQ(be_app_messenger.SendMessage('LaNw'), B_OK);
+  RuleListWindow* window = nullptr;
+  ASSERT_TRUE(eventually([&] {
+    BAutolock lock(RuleListWindow::window_list_lock);
+    window = static_cast<RuleListWindow*>(RuleListWindow::window_list.LastItem());
+    return window != nullptr;
+  }));
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(window));
+  ASSERT_TRUE(window->Lock());
+  window->ListView()->AddRule("kept", 0x1c1920, -1);
+  window->ListView()->SetDirty(true);
+  window->Unlock();
+
+  // What a termination signal or the desktop's end leads to.
+  BMessage end(B_END_REQUESTED);
+  end.AddString("why", "signal");
+  ASSERT_EQ(be_app_messenger.SendMessage(&end), B_OK);
   WaitForTheEnd();
   EXPECT_FALSE(engine.IsValid());
   EXPECT_TRUE(eventually([&] { return uitest::ThreadNames() == threadsBefore; }));
+
+  const std::vector<RecoveryStore::Kept> kept = RecoveryStore::List();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].origin, "");
+  EXPECT_EQ(kept[0].document.rfind("%Combrix vers.1.0\nkept\t", 0), 0u) << kept[0].document;
+  std::filesystem::remove_all(state);
 }
 
 }  // namespace

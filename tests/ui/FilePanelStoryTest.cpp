@@ -63,7 +63,8 @@ TEST_F(FilePanelStory, TheOpenPanelFromFirstUseToTheNext) {
   ASSERT_TRUE(eventually([&] { return !firstAlive.IsValid(); }));
 
   // The next panel, from the list window's own menu, starts where the
-  // first one was; a row selected and Enter opens it too.
+  // first one was; a row selected and Enter opens it too, and as the file
+  // is shown already, its window comes forward.
   Choose(w, "File", "Open");
   panel = uitest::WaitForPanel("Open");
   ASSERT_NE(panel, nullptr);
@@ -72,9 +73,11 @@ TEST_F(FilePanelStory, TheOpenPanelFromFirstUseToTheNext) {
   Front(panel);
   DisplayDriver::Click(panel, uitest::PanelRow(panel, "list.rules"));
   DisplayDriver::TypeKey(panel, "\n");
-  RuleListWindow* again = NewListWindow(before);
-  ASSERT_NE(again, nullptr);
-  EXPECT_EQ(Contents(again), (Rules{{"one", 0x20}, {"two", 0x10000}}));
+  EXPECT_TRUE(eventually([&] {
+    BAutolock lock(w);
+    return w->IsActive();
+  }));
+  EXPECT_EQ(rltest::ListWindows(), before);
 
   // Cancelled in another folder: the next panel starts there.
   OpenFromControl();
@@ -99,7 +102,7 @@ TEST_F(FilePanelStory, TheOpenPanelFromFirstUseToTheNext) {
   const BMessenger escapedAlive(panel);
   DisplayDriver::TypeKey(panel, "\x1b");
   ASSERT_TRUE(eventually([&] { return !escapedAlive.IsValid(); }));
-  EXPECT_EQ(rltest::ListWindows().size(), 2u);
+  EXPECT_EQ(rltest::ListWindows().size(), 1u);
 }
 
 TEST_F(FilePanelStory, SaveAsOverAnExistingFileAsksFirst) {

@@ -1,9 +1,8 @@
 // Stories of the control window's File menu for patterns and pictures:
 // "Export Pattern...", "Import Pattern..." and "Save Picture...", each
 // through its file panel, with the files written and read back.
-#include "MenuDriving.h"
+#include "ControlFileMenu.h"
 #include "ProgramTestSupport.h"
-#include "platform/storage/FilePanelTestSupport.h"
 
 #include "core/RlePattern.h"
 #include "core/RuleNotation.h"
@@ -88,30 +87,10 @@ class PatternMenuTest : public ProgramTest {
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
-  void ChooseFile(const char* label) {
-    ASSERT_TRUE(control->Lock());
-    BMenuBar* bar = control->MenuBar();
-    BMenuItem* item = bar != nullptr ? bar->FindItem("File") : nullptr;
-    BMenu* menu = item != nullptr ? item->Submenu() : nullptr;
-    const BPoint where = menu != nullptr ? uitest::CentreInWindow(bar, item->Frame()) : BPoint();
-    control->Unlock();
-    ASSERT_NE(menu, nullptr);
-    uitest::ChooseItem(control, where, menu, label);
-  }
+  void ChooseFile(const char* label) { uitest::ChooseFile(control, label); }
 
-  // The panel the item showed, once it shows.
   BFilePanel* ShownPanel(BFilePanel* (LifeControlWindow::*which)() const) {
-    BFilePanel* panel = nullptr;
-    EXPECT_TRUE(eventually([&] {
-      if (!control->Lock()) return false;
-      panel = (control->*which)();
-      control->Unlock();
-      return panel != nullptr && panel->IsShowing();
-    }));
-    if (panel != nullptr) {
-      EXPECT_TRUE(DisplayDriver::WaitForIdle(panel->Window()));
-    }
-    return panel;
+    return uitest::ShownPanel(control, which);
   }
 
   // Chooses `label`, then saves as `name` in `folder`, as the user types it.
@@ -132,17 +111,7 @@ class PatternMenuTest : public ProgramTest {
   }
 
   // Chooses "Import Pattern..." and opens `name` in the test's folder.
-  void Import(const char* name) {
-    ChooseFile("Import Pattern...");
-    BFilePanel* panel = ShownPanel(&LifeControlWindow::ImportPanel);
-    ASSERT_NE(panel, nullptr);
-    panel->SetPanelDirectory(dir.c_str());
-    ASSERT_TRUE(fptest::WaitForTypes(panel));
-    const int32 row = fptest::RowOf(panel, name);
-    ASSERT_GE(row, 0) << name;
-    fptest::DoubleClick(panel->Window(), fptest::RowPoint(panel, row));
-    ASSERT_TRUE(eventually([&] { return !panel->IsShowing(); }));
-  }
+  void Import(const char* name) { uitest::Import(control, dir, name); }
 
   BAlert* WaitForAlert(const char* title) {
     BAlert* alert = nullptr;

@@ -19,6 +19,7 @@
 #include "interface/Window.h"
 #include "platform/interface/InterfaceTestSupport.h"
 #include "testing/DisplayDriver.h"
+#include "translation/FileLocator.h"
 #include "ui/LifeApplication.h"
 #include "ui/LifeControlWindow.h"
 #include "ui/RuleControlWindow.h"
@@ -114,6 +115,10 @@ class ProgramTest : public ::testing::Test {
     to << from.rdbuf();
   }
 
+  // Runs on the program's thread before its application runs: nothing of
+  // the program has been handled yet.
+  virtual void BeforeRun(LifeApplication*) {}
+
   void SetUp() override {
     itest::EnsureHeadless();
     // A working directory of the test's own, so that only the sheet placed
@@ -126,12 +131,17 @@ class ProgramTest : public ::testing::Test {
     std::free(cwd);
     PlaceSheet(workDirectory);
     ASSERT_EQ(chdir(workDirectory.c_str()), 0);
+    // Nor one installed on the machine.
+    const std::vector<std::string> folders = {workDirectory};
+    FileLocator::OverrideSearchFolders(&folders);
     // The program runs once per user: a runtime folder of the test's own
     // keeps it from meeting other tests, or a Combrix the user runs.
     char runtime[] = "/tmp/combrix-ui-run-XXXXXX";
     ASSERT_NE(mkdtemp(runtime), nullptr);
     runtimeDirectory = runtime;
     setenv("XDG_RUNTIME_DIR", runtime, 1);
+    // Nor does it find lists that the user's own runs kept.
+    setenv("XDG_STATE_HOME", stateHome.empty() ? runtime : stateHome.c_str(), 1);
     threadsBefore = ThreadNames();
     std::promise<LifeApplication*> built;
     std::future<LifeApplication*> ready = built.get_future();
@@ -143,6 +153,7 @@ class ProgramTest : public ::testing::Test {
       looper->AddHandler(&tap);
       tap.SetNextHandler(looper->PreferredHandler());
       looper->SetPreferredHandler(&tap);
+      BeforeRun(application);
       built.set_value(application);
       application->Run();
       delete application;
@@ -163,6 +174,7 @@ class ProgramTest : public ::testing::Test {
       be_app_messenger.SendMessage(B_QUIT_REQUESTED);
       runner.join();
     }
+    FileLocator::OverrideSearchFolders(nullptr);
     EXPECT_EQ(chdir(previousDirectory.c_str()), 0);
     std::remove((workDirectory + "/rule_control.tga").c_str());
     rmdir(workDirectory.c_str());
@@ -237,6 +249,7 @@ class ProgramTest : public ::testing::Test {
   std::string workDirectory;
   std::string runtimeDirectory;
   std::string previousDirectory;
+  std::string stateHome;  // where kept lists are looked for; set before SetUp
 };
 
 }  // namespace uitest

@@ -186,6 +186,10 @@ TEST_F(RuleListLoadStory, EveryLineLoads) {
     for (const auto& [name, rule] : c.rules)
       saved += name + "\t" + Rule2String(rule).String() + "\n";
     EXPECT_EQ(rltest::ReadFile(path), saved + "new\t \n");
+    // Closed: a file that a window shows would only bring it forward.
+    const BMessenger alive(w);
+    DisplayDriver::TypeKey(w, "w", B_COMMAND_KEY);
+    EXPECT_TRUE(eventually([&] { return !alive.IsValid(); }));
   }
 }
 
@@ -225,6 +229,11 @@ TEST_F(RuleListLoadStory, WhatALongFileLosesIsSaidAndCountsAsAChange) {
     EXPECT_TRUE(Dirty(w));
     EXPECT_TRUE(CloseAsks(w));
     EXPECT_EQ(rltest::ReadFile(path), c.bytes);
+    // Closed: a file that a window shows would only bring it forward.
+    Fill(w, {}, false);
+    const BMessenger alive(w);
+    DisplayDriver::TypeKey(w, "w", B_COMMAND_KEY);
+    EXPECT_TRUE(eventually([&] { return !alive.IsValid(); }));
   }
 }
 

@@ -163,17 +163,18 @@ TEST_F(RuleListStory, AddSaveAsRevert) {
 TEST_F(RuleListStory, EachAnswerOfTheCloseAlert) {
   const std::string old = kHeader + "a\ta3\n";
   const std::string path = Place("list.rules", old);
+  const std::string both = kHeader + "a\ta3 \nb\ta3 \n";
   struct Case {
     const char* answer;
     bool bound;
     bool closes;
-    std::string file;  // afterwards
+    std::string file;  // the file afterwards: the document's, or the one the panel saved
   };
   const Case cases[] = {
       {"Cancel", true, false, old},
       {"Don't save", true, true, old},
-      {"Save", true, true, kHeader + "a\ta3 \nb\ta3 \n"},
-      {"Save", false, false, old},  // untitled: the save panel instead
+      {"Save", true, true, both},
+      {"Save", false, false, both},  // untitled: the save panel instead
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.answer) + (c.bound ? " bound" : " untitled"));
@@ -193,13 +194,34 @@ TEST_F(RuleListStory, EachAnswerOfTheCloseAlert) {
     } else {
       ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
       EXPECT_TRUE(rltest::Listed(w));
-      if (!c.bound) {
-        EXPECT_NE(uitest::WaitForPanel("Save"), nullptr);
-      }
       BAutolock lock(w);
       EXPECT_EQ(w->SavePanel() != nullptr, !c.bound);
     }
-    EXPECT_EQ(rltest::ReadFile(path), c.file);
+    if (c.bound) {
+      EXPECT_EQ(rltest::ReadFile(path), c.file);
+      // The next row opens the file in a window of its own.
+      if (!c.closes) {
+        {
+          BAutolock lock(w);
+          w->ListView()->SetDirty(false);
+        }
+        DisplayDriver::TypeKey(w, "w", B_COMMAND_KEY);
+        EXPECT_TRUE(eventually([&] { return !alive.IsValid(); }));
+      }
+      continue;
+    }
+    // The panel that opened saves the list, and the window stays, bound.
+    FilePanelWindow* panel = uitest::WaitForPanel("Save");
+    ASSERT_NE(panel, nullptr);
+    uitest::GoTo(panel, workDirectory);
+    uitest::TypeInto(panel, panel->NameField(), "panel.rules");
+    DisplayDriver::TypeKey(panel, "\n");
+    EXPECT_TRUE(eventually([&] { return rltest::ReadFile(PathOf("panel.rules")) == c.file; }));
+    ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
+    EXPECT_TRUE(alive.IsValid());
+    EXPECT_EQ(Title(w), "panel.rules");
+    EXPECT_FALSE(Dirty(w));
+    EXPECT_EQ(rltest::ReadFile(path), old);
   }
   // A clean list closes without a question.
   RuleListWindow* clean = Open({path});

@@ -1,6 +1,6 @@
-// Saves that fail: into a folder that cannot be written, and with writes
-// that fail half-way. Each says "Failed to save" and leaves the document
-// byte for byte as it was, with nothing else left in its folder.
+// Saves that fail: on a file system that cannot be written, over a
+// read-only document, and with writes that fail half-way. Each says "Failed to save" and leaves the
+// document byte for byte as it was, with nothing else left in its folder.
 #include "RuleListStories.h"
 
 #include <dirent.h>
@@ -52,7 +52,9 @@ TEST_F(RuleSaveFailure, IntoAReadOnlyFolder) {
   const std::string folder = PathOf("locked");
   const std::string old = kHeader + "old\ta3\n";
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-  // Permissions do not stop root; a read-only file system does.
+  // Permissions do not stop root; a read-only file system does. Without
+  // root, the folder and the document are made read-only (a writable
+  // document in a folder of no new files is saved where it is).
   const bool mounted =
       geteuid() == 0 && mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
   if (geteuid() == 0 && !mounted) {
@@ -61,16 +63,30 @@ TEST_F(RuleSaveFailure, IntoAReadOnlyFolder) {
   }
   rltest::WriteFile(folder + "/keep.rules", old);
   SaveFails(folder, old, [&](bool on) {
-    if (mounted)
+    if (mounted) {
       ASSERT_EQ(
           mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | (on ? MS_RDONLY : 0), "size=64k"),
           0);
-    else
+    } else {
+      ASSERT_EQ(chmod((folder + "/keep.rules").c_str(), on ? 0444 : 0644), 0);
       ASSERT_EQ(chmod(folder.c_str(), on ? 0555 : 0755), 0);
+    }
   });
   std::remove((folder + "/keep.rules").c_str());
   if (mounted) umount(folder.c_str());
   rmdir(folder.c_str());
+}
+
+// A document that no one may write is never replaced, though its folder
+// takes new files and root could write it.
+TEST_F(RuleSaveFailure, OverAReadOnlyDocument) {
+  const std::string folder = PathOf("open");
+  const std::string old = kHeader + "old\ta3\n";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  rltest::WriteFile(folder + "/keep.rules", old);
+  SaveFails(folder, old, [&](bool on) {
+    ASSERT_EQ(chmod((folder + "/keep.rules").c_str(), on ? 0444 : 0644), 0);
+  });
 }
 
 TEST_F(RuleSaveFailure, WhenWritesRunOutOfRoom) {

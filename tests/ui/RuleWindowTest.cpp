@@ -19,6 +19,9 @@ using uitest::ProgramTest;
 namespace ep = engine_protocol;
 
 const uint32 kStartRule = 0x001C1920;
+// What the engine of these stories starts on instead: not the diagram's
+// own default, so that only the engine's answer can show it.
+const uint32 kEngineStart = 0x000B0D0Eu;
 
 // The sheet's pixel as 0xRRGGBB.
 uint32 SheetPixel(const BBitmap* sheet, int32 x, int32 y) {
@@ -42,6 +45,12 @@ int CellMismatches(BWindow* window, const BBitmap* sheet, int bit, bool set) {
 
 class RuleWindowTest : public ProgramTest {
  protected:
+  void BeforeRun(LifeApplication* application) override {
+    LifeDaemon* daemon = application->Engine()->Daemon();
+    ASSERT_TRUE(daemon->Lock());
+    daemon->Field()->SetRule(kEngineStart);
+    daemon->Unlock();
+  }
   void Click(BWindow* window, BPoint where) {
     DisplayDriver::Click(window, where);
     ASSERT_TRUE(DisplayDriver::WaitForIdle(window));
@@ -64,8 +73,16 @@ class RuleWindowTest : public ProgramTest {
 };
 
 TEST_F(RuleWindowTest, TheDiagramStartsAtTheEnginesRule) {
-  EXPECT_EQ(EngineRule(), kStartRule);
-  EXPECT_EQ(PanelRule(), kStartRule);
+  ASSERT_NE(kEngineStart, kStartRule);
+  EXPECT_EQ(EngineRule(), kEngineStart);
+  EXPECT_EQ(PanelRule(), kEngineStart);
+  std::unique_ptr<BBitmap> sheet(BTranslationUtils::GetBitmapFile(COMBRIX_RULE_SHEET));
+  ASSERT_NE(sheet, nullptr);
+  for (int bit = 0; bit < 29; bit++) {
+    if (bit % 16 > 12) continue;
+    SCOPED_TRACE("bit " + std::to_string(bit));
+    EXPECT_EQ(CellMismatches(rule, sheet.get(), bit, (kEngineStart >> bit & 1) != 0), 0);
+  }
 }
 
 TEST_F(RuleWindowTest, AClickTogglesTheBitUnderItInTheFieldsRuleAndItsPicture) {

@@ -110,7 +110,8 @@ TEST_F(SecondStartTest, ALaterStartHandsItsFilesOverAndExits) {
   };
   const std::vector<Case> cases = {
       {{"one.rules"}, "", {{"one.rules", 1}}},
-      {{"one.rules", "two.rules"}, "", {{"one.rules", 2}, {"two.rules", 1}}},
+      // one.rules is open already: its window comes forward instead.
+      {{"one.rules", "two.rules"}, "", {{"one.rules", 1}, {"two.rules", 1}}},
       {{"/no/such/folder/x.rules"}, "/no/such/folder/x.rules", {{"x.rules", 0}}},
   };
   for (const Case& c : cases) {
@@ -121,7 +122,7 @@ TEST_F(SecondStartTest, ALaterStartHandsItsFilesOverAndExits) {
       EXPECT_EQ(ended.errors, "");
     else
       EXPECT_NE(ended.errors.find(c.refused), std::string::npos) << ended.errors;
-    // Each file opens a window of its own in the running program.
+    // Each file opens a window of its own in the running program, once.
     for (const auto& [title, count] : c.windows)
       EXPECT_TRUE(eventually([&] { return CountTitled(title) == count; }))
           << title << " is open " << CountTitled(title) << " times";

@@ -15,6 +15,9 @@ struct DisplayHook {
   void (*close)();
   // Brings the application's frontmost shown window forward; may be null.
   void (*activate)();
+  // The application ends without asking: whatever waits for the user's
+  // answer (an alert) is answered; may be null. Any thread.
+  void (*end)();
 };
 
 // The hook lives as long as the program; null removes it.

@@ -30,7 +30,7 @@ struct BackendEvent {
 
   Type type = kNone;
   int32 window = -1;  // the server's window id
-  float x = 0;        // mouse: within the window's content
+  float x = 0;        // mouse: within the window's content; with no window, on the screen
   float y = 0;
   int32 width = 0;
   int32 height = 0;

@@ -1,9 +1,11 @@
 #include "interface/private/DisplayServer.h"
 
+#include "app/Application.h"
 #include "app/Clipboard.h"
 #include "app/Message.h"
 #include "app/private/AppRegistry.h"
 #include "app/private/DisplayHook.h"
+#include "interface/Alert.h"
 #include "interface/Screen.h"
 #include "interface/Window.h"
 #include "interface/private/EventRouter.h"
@@ -15,6 +17,7 @@
 #include "support/private/BeepHook.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -71,8 +74,11 @@ void ActivateForApplication() {
   }
 }
 
+// An end without asking leaves nobody to answer the alerts.
+void EndForApplication() { BAlert::AnswerWaitingForEnd(); }
+
 const DisplayHook kApplicationDisplay = {OpenForApplication, CloseForApplication,
-                                         ActivateForApplication};
+                                         ActivateForApplication, EndForApplication};
 
 [[maybe_unused]] const bool kHookInstalled = [] {
   set_display_hook(&kApplicationDisplay);
@@ -156,6 +162,20 @@ void DisplayServer::Stop() {
   if (std::this_thread::get_id() == s->fThread.get_id()) return;
   s->fBackend->Wake();
   if (s->fThread.joinable()) s->fThread.join();
+}
+
+void DisplayServer::DesktopLost() {
+  // Windows stop handing work to the server, and those that wait for some
+  // are let go; the server's thread never returns to the desktop's library.
+  DisplayServer* s = gServer.load();
+  if (s != nullptr && !s->fStopped.exchange(true)) {
+    set_beep_hook(nullptr);
+    set_screen_frame_provider(nullptr);
+    BClipboard::SetDesktopBridge({});
+  }
+  BApplication::EndWithoutAsking("display");
+  while (true)
+    pause();
 }
 
 void DisplayServer::ThreadMain(std::promise<status_t>* opened, std::string* why) {

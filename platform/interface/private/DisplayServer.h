@@ -37,6 +37,10 @@ class DisplayServer {
   static DisplayServer* Get();
   static DisplayServer* Running();  // null when none runs
   static void Stop();
+  // For a backend whose desktop connection broke, on the server thread: the
+  // server stops, the application ends without asking (its unsaved work
+  // kept), and this thread waits for the process to end. Never returns.
+  [[noreturn]] static void DesktopLost();
 
   DisplayBackend& Backend() { return *fBackend; }
   int32 Scale() const { return fScale; }

@@ -217,8 +217,10 @@ void EventRouter::PostMouse(ServerWindow& w, uint32 what, BPoint local, BPoint s
 
 void EventRouter::Mouse(const BackendEvent& e) {
   auto source = fServer.Find(e.window);
-  if (!source) return;
+  // A window that went meanwhile: where it was is not known.
+  if (!source && e.window >= 0) return;
   if (e.type == BackendEvent::kMouseWheel) {
+    if (!source) return;
     // The wheel turns where the mouse already is.
     if (Blocker(*source) >= 0) return;
     auto* m = new BMessage(B_MOUSE_WHEEL_CHANGED);
@@ -229,13 +231,18 @@ void EventRouter::Mouse(const BackendEvent& e) {
     return;
   }
   int32 scale = fServer.Scale();
-  BPoint screen = source->ServerState().frame.LeftTop() + BPoint(e.x / scale, e.y / scale);
+  // No window: the desktop reports the pointer where none of ours is, in
+  // the screen's coordinates. That still belongs to the window holding a
+  // press, and above all its release, which ends the press there.
+  BPoint screen = BPoint(e.x / scale, e.y / scale);
+  if (source) screen += source->ServerState().frame.LeftTop();
   std::shared_ptr<ServerWindow> target = source;
   if (fGrab >= 0) {
     if (auto grab = fServer.Find(fGrab)) target = grab;
-  } else if (fMouseOwner >= 0 && fMouseOwner != source->Id()) {
+  } else if (fMouseOwner >= 0 && (!source || fMouseOwner != source->Id())) {
     if (auto owner = fServer.Find(fMouseOwner)) target = owner;
   }
+  if (!target) return;
   BPoint local = screen - target->ServerState().frame.LeftTop();
   fServer.SetModifiers(e.modifiers);
   fServer.SetButtons(e.buttons);
@@ -294,6 +301,13 @@ void EventRouter::Key(const BackendEvent& e) {
   if (!w) w = fServer.Find(e.window);
   if (!w) return;
   fServer.SetModifiers(e.modifiers);
+  // While something is dragged the keys belong to the drag, as on a
+  // desktop: none reaches a window, where it could change what is being
+  // dragged (select another row, delete it). Escape gives the drag up.
+  if (fDrag.active) {
+    if (e.type == BackendEvent::kKeyDown && e.bytes[0] == B_ESCAPE && e.bytes[1] == 0) CancelDrag();
+    return;
+  }
   if (Blocker(*w) >= 0) return;
   auto* m = new BMessage(e.type == BackendEvent::kKeyDown ? B_KEY_DOWN : B_KEY_UP);
   m->AddInt64("when", system_time());
@@ -352,8 +366,6 @@ void EventRouter::MoveOutline(BPoint screen, bool clear) {
 
 void EventRouter::Drop(BPoint screen) {
   if (!fDrag.active) return;
-  MoveOutline(screen, true);
-  fDrag.active = false;
   int32 over = fServer.WindowAt(screen);
   auto w = fServer.Find(over);
   if (w && Blocker(*w) < 0) {
@@ -361,6 +373,16 @@ void EventRouter::Drop(BPoint screen) {
     m->MarkDropped(screen, fDrag.offset, fDrag.replyTo);
     fServer.Post(*w, m, false);
   }
+  EndDrag(screen);
+}
+
+void EventRouter::CancelDrag() {
+  if (fDrag.active) EndDrag(fLastScreen);
+}
+
+void EventRouter::EndDrag(BPoint screen) {
+  MoveOutline(screen, true);
+  fDrag.active = false;
   fDrag.message.MakeEmpty();
   fDrag.message.what = 0;
   fDrag.over = -1;
@@ -382,6 +404,9 @@ void EventRouter::WindowRemoved(int32 id) {
   if (fActive == id) fActive = -1;
   if (fMouseOwner == id) fMouseOwner = -1;
   if (fDrag.active && fDrag.over == id) fDrag.over = -1;
+  // The release would have been reported to the window the drag began in:
+  // with that window gone it never comes, and the drag would hold the keys.
+  if (fDrag.active && fDrag.source == id) CancelDrag();
   fDrag.outlined.erase(std::remove(fDrag.outlined.begin(), fDrag.outlined.end(), id),
                        fDrag.outlined.end());
 }

@@ -37,6 +37,9 @@ class EventRouter {
   void Key(const BackendEvent& e);
   void FocusChanged(int32 id, bool gained);
   void Drop(BPoint screen);
+  // Escape: the drag ends where it is and nothing is dropped.
+  void CancelDrag();
+  void EndDrag(BPoint screen);
   // Tells each window the drag's outline overlaps (or overlapped) where it
   // is now; with `clear`, that it is gone.
   void MoveOutline(BPoint screen, bool clear);

@@ -1,16 +1,40 @@
 #include "interface/private/SDLBackend.h"
 
 #include "interface/InterfaceDefs.h"
+#include "interface/private/DisplayServer.h"
 #include "interface/private/X11Probe.h"
 #include "kernel/OS.h"
 
 #include <SDL.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// Xlib calls this when the connection to the X server breaks (the server
+// went, the session ended) and ends the process if it returns: the server
+// stops instead and the application ends with its unsaved work kept.
+int LostXServer(void* /*display*/) { DisplayServer::DesktopLost(); }
+
+// In the Xlib that SDL loaded, if it loaded one: the program does not link it.
+void WatchForXServerLoss() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (xlib == nullptr) return;
+  using IOErrorHandler = int (*)(void*);
+  using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
+  auto set = reinterpret_cast<SetIOErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+  if (set != nullptr) set(LostXServer);
+  dlclose(xlib);
+}
+
+}  // namespace
 
 int32 SDLBackend::DetectScale() {
   for (const char* name : {"COMBRIX_SCALE", "GDK_SCALE"}) {
@@ -78,6 +102,7 @@ status_t SDLBackend::Open(std::string* error) {
     SDL_Quit();
     return B_ERROR;
   }
+  WatchForXServerLoss();
   fWakeEvent = SDL_RegisterEvents(1);
   fScale = DetectScale();
   SDL_StartTextInput();

@@ -54,6 +54,10 @@ class SDLBackend : public DisplayBackend {
   // False when the SDL event means nothing to the server.
   bool Translate(const SDL_Event& sdl, BackendEvent* event);
   void TranslateKey(const SDL_Event& sdl, BackendEvent* event, bool* produced);
+  // The buttons held for us whose release SDL never reported, on a move;
+  // where the pointer is on the screen when there are any.
+  uint32 UnseenRelease(const SDL_Event& sdl, int* x, int* y);
+  bool OverOurWindow(int x, int y);
   static int32 DetectScale();
 
   // Pushes into SDL's queue (any thread) against SDL_Quit.
@@ -65,6 +69,9 @@ class SDLBackend : public DisplayBackend {
   bool fAcceptPushes = false;  // guarded by fPushLock
   uint32 fWakeEvent = 0;
   uint32 fButtons = 0;
+  BackendEvent fLastMouse;  // the last mouse event on a window of ours
+  BackendEvent fFollowing;  // an event Translate made, still to report
+  bool fHasFollowing = false;
   int32 fPendingKey = -1;  // a key whose text is still to come
   uint32 fPendingModifiers = 0;
   bool fAudioTried = false;

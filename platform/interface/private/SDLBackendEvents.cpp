@@ -40,6 +40,25 @@ uint32 ButtonBit(uint8 button) {
   }
 }
 
+// The mouse of the events tests feed in, told apart from the desktop's.
+constexpr Uint32 kInjectedMouse = 0x7e57;
+
+uint32 ButtonsFrom(Uint32 state) {
+  uint32 buttons = 0;
+  if ((state & SDL_BUTTON_LMASK) != 0) buttons |= B_PRIMARY_MOUSE_BUTTON;
+  if ((state & SDL_BUTTON_RMASK) != 0) buttons |= B_SECONDARY_MOUSE_BUTTON;
+  if ((state & SDL_BUTTON_MMASK) != 0) buttons |= B_TERTIARY_MOUSE_BUTTON;
+  return buttons;
+}
+
+Uint32 StateFor(uint32 buttons) {
+  Uint32 state = 0;
+  if ((buttons & B_PRIMARY_MOUSE_BUTTON) != 0) state |= SDL_BUTTON_LMASK;
+  if ((buttons & B_SECONDARY_MOUSE_BUTTON) != 0) state |= SDL_BUTTON_RMASK;
+  if ((buttons & B_TERTIARY_MOUSE_BUTTON) != 0) state |= SDL_BUTTON_MMASK;
+  return state;
+}
+
 uint8 SDLButtonFor(uint32 bit) {
   if ((bit & B_SECONDARY_MOUSE_BUTTON) != 0) return SDL_BUTTON_RIGHT;
   if ((bit & B_TERTIARY_MOUSE_BUTTON) != 0) return SDL_BUTTON_MIDDLE;
@@ -168,17 +187,73 @@ void SDLBackend::TranslateKey(const SDL_Event& sdl, BackendEvent* e, bool* produ
   }
 }
 
+// SDL may miss a release outside our windows altogether (when the pointer
+// was held by none of them, or by one the press was not in) and go on
+// believing the button held. So, while one is and no later move waits, the
+// desktop is asked. What tests feed in carries its own buttons.
+uint32 SDLBackend::UnseenRelease(const SDL_Event& sdl, int* x, int* y) {
+  if (fButtons == 0) return 0;
+  if (sdl.motion.which == kInjectedMouse) return fButtons & ~ButtonsFrom(sdl.motion.state);
+  SDL_PumpEvents();
+  if (SDL_HasEvent(SDL_MOUSEMOTION)) return 0;
+  const uint32 up = fButtons & ~ButtonsFrom(SDL_GetGlobalMouseState(x, y));
+  // The desktop sends what came before the question ahead of its answer: a
+  // release that came to one of our windows is in the queue by now.
+  SDL_PumpEvents();
+  return up != 0 && !SDL_HasEvent(SDL_MOUSEBUTTONUP) ? up : 0;
+}
+
+bool SDLBackend::OverOurWindow(int x, int y) {
+  std::lock_guard<std::mutex> lock(fMapLock);
+  for (const auto& entry : fWindows) {
+    SDL_Window* w = entry.second;
+    if ((SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) == 0) continue;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowPosition(w, &left, &top);
+    SDL_GetWindowSize(w, &width, &height);
+    if (x >= left && y >= top && x < left + width && y < top + height) return true;
+  }
+  return false;
+}
+
 bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
   switch (sdl.type) {
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
       if (sdl.motion.which == SDL_TOUCH_MOUSEID) return false;
       e->type = BackendEvent::kMouseMoved;
       e->window = IdFor(sdl.motion.windowID);
       e->x = static_cast<float>(sdl.motion.x);
       e->y = static_cast<float>(sdl.motion.y);
-      e->buttons = fButtons;
       e->modifiers = ModifiersFrom(SDL_GetModState());
-      return e->window >= 0;
+      if (e->window < 0) return false;
+      int x = 0;
+      int y = 0;
+      if (const uint32 unseen = UnseenRelease(sdl, &x, &y); unseen != 0) {
+        fButtons &= ~unseen;
+        e->buttons = fButtons;
+        fFollowing = *e;
+        fHasFollowing = true;
+        // The release first, then the move. Where the pointer is now, if
+        // that is on none of our windows (it stayed where it was let go);
+        // else where the drag was last seen (it has come back since).
+        BackendEvent up = fLastMouse;
+        if (!OverOurWindow(x, y)) {
+          up.window = -1;
+          up.x = static_cast<float>(x);
+          up.y = static_cast<float>(y);
+        }
+        up.type = BackendEvent::kMouseUp;
+        up.buttons = fButtons;
+        *e = up;
+        return true;
+      }
+      e->buttons = fButtons;
+      fLastMouse = *e;
+      return true;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       uint32 bit = ButtonBit(sdl.button.button);
@@ -192,6 +267,18 @@ bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
       e->buttons = fButtons;
       e->clicks = sdl.button.clicks;
       e->modifiers = ModifiersFrom(SDL_GetModState());
+      if (e->window < 0 && !down) {
+        // Dragged out of our windows, the pointer left SDL's mouse focus
+        // behind, and the release comes for no window. It still ends the
+        // press: reported where the pointer is on the screen.
+        int x = 0;
+        int y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        e->x = static_cast<float>(x);
+        e->y = static_cast<float>(y);
+        return true;
+      }
+      if (e->window >= 0) fLastMouse = *e;
       return e->window >= 0;
     }
     case SDL_MOUSEWHEEL: {
@@ -290,6 +377,11 @@ bool SDLBackend::WaitEvent(BackendEvent* event, bigtime_t timeout) {
   bigtime_t deadline = timeout == B_INFINITE_TIMEOUT
                            ? B_INFINITE_TIMEOUT
                            : static_cast<bigtime_t>(SDL_GetTicks64()) * 1000 + timeout;
+  if (fHasFollowing) {
+    fHasFollowing = false;
+    *event = fFollowing;
+    return true;
+  }
   for (;;) {
     SDL_Event sdl;
     int got = 0;
@@ -319,7 +411,11 @@ void SDLBackend::InjectForTest(const BackendEvent& event) {
   uint32 windowID = NativeWindowID(event.window);
   SDL_Event e;
   std::memset(&e, 0, sizeof(e));
-  switch (event.type) {
+  // A mouse event on no window is the desktop's, which SDL cannot carry.
+  const bool mouse = event.type == BackendEvent::kMouseDown ||
+                     event.type == BackendEvent::kMouseUp ||
+                     event.type == BackendEvent::kMouseMoved;
+  switch (mouse && event.window < 0 ? BackendEvent::kNone : event.type) {
     case BackendEvent::kMouseDown:
     case BackendEvent::kMouseUp:
       e.type = event.type == BackendEvent::kMouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -338,6 +434,8 @@ void SDLBackend::InjectForTest(const BackendEvent& event) {
       e.motion.windowID = windowID;
       e.motion.x = static_cast<Sint32>(event.x);
       e.motion.y = static_cast<Sint32>(event.y);
+      e.motion.state = StateFor(event.buttons);
+      e.motion.which = kInjectedMouse;
       Push(&e);
       break;
     case BackendEvent::kKeyDown:

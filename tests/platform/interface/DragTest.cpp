@@ -198,4 +198,33 @@ TEST_F(DragTest, ADropInAnotherWindowNamesTheReturnAddress) {
   EXPECT_TRUE(from->Take().empty()) << "nothing lands in the source";
 }
 
+// A view that counts the keys it is given.
+class KeyView : public BView {
+ public:
+  explicit KeyView(BRect frame) : BView(frame, "keys", B_FOLLOW_NONE, B_NAVIGABLE) {}
+  void KeyDown(const char*, int32) override { fKeys++; }
+  std::atomic<int> fKeys{0};
+};
+
+TEST_F(DragTest, ADragWhoseWindowGoesEndsAndKeysReachWindowsAgain) {
+  DropWindow* from = OpenSource();
+  auto* keys = new KeyView(Rect(0, 0, 99, 99));
+  RecordingWindow* to = OpenWith(Rect(500, 100, 699, 299), {keys});
+  fWindows.push_back(to);
+  {
+    BAutolock lock(to);
+    keys->MakeFocus(true);
+  }
+  StartDrag(from);
+  DisplayDriver::TypeKey(to, "x");
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(to));
+  EXPECT_EQ(keys->fKeys.load(), 0) << "keys belong to the drag";
+  // The source goes with the button still held: its release never comes.
+  fWindows.erase(fWindows.begin());
+  Close(from);
+  DisplayDriver::TypeKey(to, "x");
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(to));
+  EXPECT_EQ(keys->fKeys.load(), 1);
+}
+
 }  // namespace

@@ -28,7 +28,7 @@ TEST(SafeFile, ReplacesTheTargetKeepingItsPermissions) {
     EXPECT_EQ(out.Write("new ", 4), 4);
     EXPECT_EQ(out.Write("bytes", 5), 5);
     EXPECT_EQ(stest::ReadFile(tmp / "doc"), kOld);  // untouched until Commit
-    EXPECT_EQ(BNodeInfo(out.Node()).SetType("text/plain"), B_OK);
+    out.SetType("text/plain");
     EXPECT_EQ(out.Commit(), B_OK);
     EXPECT_LT(out.Write("more", 4), 0);  // spent
   }

@@ -1,0 +1,221 @@
+// The real program on a real X server: the speed slider's thumb dragged
+// fast out of "Controler" by the pointer (xdotool) and let go 17 pixels
+// past the window's right edge stays at the right end of the bar, also when
+// the pointer then moves on over another window. The thumb is found in the
+// pixels the X server holds.
+#include <gtest/gtest.h>
+
+// After gtest: Xlib's macros (None, Bool, Status) would break its headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Polls every 20 ms until `condition` holds or `seconds` pass.
+bool PollFor(double seconds, const std::function<bool()>& condition) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// Runs a command to its end; its standard output, and whether it exited 0.
+bool RunCommand(const std::vector<std::string>& argv, std::string* output = nullptr) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return false;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeFds[1], STDOUT_FILENO);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+      args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  std::string text;
+  char buffer[256];
+  ssize_t n;
+  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<size_t>(n));
+  close(pipeFds[0]);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return false;
+  if (output != nullptr) *output = text;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+class SdlSliderStoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X server (tools/with-display.sh)";
+    ASSERT_TRUE(RunCommand({"xdotool", "version"})) << "needs xdotool (tools/setup-deps.sh)";
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSetErrorHandler(IgnoreXErrors);
+  }
+
+  void TearDown() override {
+    if (program > 0) {
+      kill(program, SIGKILL);
+      waitpid(program, nullptr, 0);
+    }
+    if (display != nullptr) XCloseDisplay(display);
+    if (!runtimeDirectory.empty()) {
+      for (const char* leaf :
+           {"application_x-vnd.combrix-tamsel", "application_x-vnd.combrix-tamsel.lock"})
+        std::remove((runtimeDirectory + "/" + leaf).c_str());
+      rmdir(runtimeDirectory.c_str());
+    }
+  }
+
+  void StartProgram() {
+    std::string path = COMBRIX_PROGRAM;
+    const std::string directory = path.substr(0, path.rfind('/'));
+    char runtime[] = "/tmp/combrix-sdl-run-XXXXXX";
+    ASSERT_NE(mkdtemp(runtime), nullptr);
+    runtimeDirectory = runtime;
+    program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+      if (chdir(directory.c_str()) != 0) _exit(126);
+      for (const char* name :
+           {"COMBRIX_DISPLAY", "COMBRIX_SCALE", "GDK_SCALE", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        unsetenv(name);
+      setenv("XDG_RUNTIME_DIR", runtime, 1);
+      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  Window FindWindow(const char* title) {
+    Window found = 0;
+    const std::string pattern = std::string("^") + title + "$";
+    PollFor(30, [&] {
+      std::string ids;
+      if (!RunCommand({"xdotool", "search", "--onlyvisible", "--name", pattern}, &ids))
+        return false;
+      found = std::strtoul(ids.c_str(), nullptr, 10);
+      return found != 0;
+    });
+    return found;
+  }
+
+  // One row of the window's pixels as 0xRRGGBB.
+  std::vector<unsigned long> Row(Window window, int y, int width) {
+    std::vector<unsigned long> row;
+    XImage* image = XGetImage(display, window, 0, y, width, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return row;
+    for (int x = 0; x < width; x++)
+      row.push_back(XGetPixel(image, x, 0) & 0xffffff);
+    XDestroyImage(image);
+    return row;
+  }
+
+  // The runs of pixels unlike the background between x0 and x1.
+  static std::vector<std::pair<int, int>> Runs(const std::vector<unsigned long>& row, int x0,
+                                               int x1, unsigned long background) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = x0; x <= x1 && x < static_cast<int>(row.size()); x++) {
+      if (row[x] == background) continue;
+      if (!runs.empty() && runs.back().second == x - 1) {
+        runs.back().second = x;
+      } else {
+        runs.emplace_back(x, x);
+      }
+    }
+    return runs;
+  }
+
+  bool Move(int x, int y) {
+    return RunCommand({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)});
+  }
+
+  Display* display = nullptr;
+  pid_t program = -1;
+  std::string runtimeDirectory;
+};
+
+TEST_F(SdlSliderStoryTest, AFastDragReleasedPastTheRightEdgeEndsAtTheRight) {
+  StartProgram();
+  const Window control = FindWindow("Controler");
+  ASSERT_NE(control, 0u) << "no window \"Controler\"";
+  const Window rule = FindWindow("Rule");
+  ASSERT_NE(rule, 0u) << "no window \"Rule\"";
+  XWindowAttributes attributes;
+  ASSERT_TRUE(PollFor(30, [&] {
+    return XGetWindowAttributes(display, control, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+  }));
+  const int width = attributes.width;
+  // The slider spans x 10 to 260 below the menus; its thumb starts in the
+  // middle (speed 50). A row where the thumb alone is drawn: one run of
+  // pixels unlike the panel, about a thumb wide, in the middle.
+  int thumbRow = -1;
+  unsigned long background = 0;
+  ASSERT_TRUE(PollFor(30, [&] {
+    for (int y = 95; y < attributes.height && thumbRow < 0; y++) {
+      const std::vector<unsigned long> row = Row(control, y, width);
+      if (row.size() < 262) return false;
+      background = row[5];
+      const auto runs = Runs(row, 10, 260, background);
+      if (runs.size() == 1 && runs[0].second - runs[0].first >= 12 &&
+          runs[0].second - runs[0].first <= 20 && runs[0].first > 110 && runs[0].second < 160)
+        thumbRow = y;
+    }
+    return thumbRow >= 0;
+  })) << "no thumb in the middle of the slider";
+
+  int rootX = 0;
+  int rootY = 0;
+  Window child = 0;
+  ASSERT_TRUE(XTranslateCoordinates(display, control, DefaultRootWindow(display), 0, 0, &rootX,
+                                    &rootY, &child));
+  const int y = rootY + thumbRow;
+  // No window of the program has the keyboard: none holds the pointer for
+  // the drag but the one the button goes down in.
+  XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XSync(display, False);
+  ASSERT_TRUE(Move(rootX + 135, y));
+  ASSERT_TRUE(RunCommand({"xdotool", "mousedown", "1", "mousemove", std::to_string(rootX + 200),
+                          std::to_string(y), "mousemove", std::to_string(rootX + width + 17),
+                          std::to_string(y), "mouseup", "1"}));
+  // On, over the rule window, with no button held.
+  ASSERT_TRUE(XTranslateCoordinates(display, rule, DefaultRootWindow(display), 0, 0, &rootX, &rootY,
+                                    &child));
+  ASSERT_TRUE(Move(rootX + 200, rootY + 20));
+  ASSERT_TRUE(Move(rootX + 180, rootY + 22));
+
+  // The thumb settles at the bar's right end and stays there.
+  int centre = -1;
+  auto atTheRight = [&] {
+    const auto runs = Runs(Row(control, thumbRow, width), 10, 260, background);
+    centre = runs.size() == 1 ? (runs[0].first + runs[0].second) / 2 : -1;
+    return centre > 240;
+  };
+  EXPECT_TRUE(PollFor(10, atTheRight)) << "the thumb is at " << centre;
+  // Nothing tells when the program has seen the moves; a thumb that still
+  // follows the pointer leaves the right end within half a second.
+  EXPECT_FALSE(PollFor(0.5, [&] { return !atTheRight(); })) << "the thumb went on to " << centre;
+}
+
+}  // namespace
