@@ -162,6 +162,14 @@ void LifeDaemon::Unlock() { fLock->Unlock(); }
 
 bool LifeDaemon::IsLocked() const { return fLock->IsLocked(); }
 
+// A closed lock held by nobody else gives the right too: the frame loop has
+// ended.
+void LifeDaemon::CheckExclusive() const {
+  if (fLock->IsLocked()) return;
+  if (fLock->IsClosed() && fLock->LockingThread() < 0) return;
+  fLock->AssertLocked();
+}
+
 LifeDaemon::Exclusive::Exclusive(LifeDaemon* daemon) : fDaemon(daemon), fLocked(daemon->Lock()) {}
 
 LifeDaemon::Exclusive::~Exclusive() {

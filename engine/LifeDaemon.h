@@ -6,6 +6,7 @@
 #include "engine/Thread.h"
 #include "kernel/OS.h"
 #include "render/RendererSink.h"
+#include "support/Checks.h"
 #include "support/Locker.h"
 #include "support/SupportDefs.h"
 #include "support/ThreadSafety.h"
@@ -70,8 +71,12 @@ class LifeDaemon : public Thread, public RendererSink {
 
   // For the handlers' code that runs within the engine looper's dispatch,
   // which holds the daemon lock (or found it closed): tells clang, which
-  // cannot follow the lock through the looper, that the caller has it.
-  void AssumeExclusive() const ASSERT_CAPABILITY(fLock) {}
+  // cannot follow the lock through the looper, that the caller has it. In
+  // checked builds it stops the program when the calling thread does not
+  // hold the lock and the lock is open, or another thread holds it.
+  void AssumeExclusive() const ASSERT_CAPABILITY(fLock) {
+    if constexpr (kContractChecks) CheckExclusive();
+  }
 
   // Diagnostics: the step semaphore (-1 once stopped or when its creation
   // failed) and the number of threads holding or waiting for the lock.
@@ -80,16 +85,36 @@ class LifeDaemon : public Thread, public RendererSink {
 
   // The attached objects, owned by the engine's handlers. Read and written
   // only while holding the daemon lock: the frame loop uses them under it.
-  Combrix* Field() const REQUIRES(fLock) { return fField; }
-  void SetField(Combrix* field) REQUIRES(fLock) { fField = field; }
-  LifeScreen* Screen() const REQUIRES(fLock) { return fScreen; }
-  void SetScreen(LifeScreen* screen) REQUIRES(fLock) { fScreen = screen; }
-  Renderer* CurrentRenderer() const REQUIRES(fLock) { return fRenderer; }
-  void SetRenderer(Renderer* renderer) override REQUIRES(fLock) { fRenderer = renderer; }
+  // Checked builds check that, as AssumeExclusive() does.
+  Combrix* Field() const REQUIRES(fLock) {
+    AssumeExclusive();
+    return fField;
+  }
+  void SetField(Combrix* field) REQUIRES(fLock) {
+    AssumeExclusive();
+    fField = field;
+  }
+  LifeScreen* Screen() const REQUIRES(fLock) {
+    AssumeExclusive();
+    return fScreen;
+  }
+  void SetScreen(LifeScreen* screen) REQUIRES(fLock) {
+    AssumeExclusive();
+    fScreen = screen;
+  }
+  Renderer* CurrentRenderer() const REQUIRES(fLock) {
+    AssumeExclusive();
+    return fRenderer;
+  }
+  void SetRenderer(Renderer* renderer) override REQUIRES(fLock) {
+    AssumeExclusive();
+    fRenderer = renderer;
+  }
 
  private:
   static constexpr int kRingSize = 10;
 
+  void CheckExclusive() const;
   bool RunGenerations(int32 count);
   bool Draw(bool* flash);
   void Measure(std::atomic<int64>* sum, int64* ring, int index, bigtime_t sample);

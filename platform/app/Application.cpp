@@ -197,7 +197,8 @@ void BApplication::DispatchNow(BMessage* message) {
 
 void BApplication::Quit() {
   if (!IsLocked()) {
-    std::fprintf(stderr, "BApplication::Quit: the application must be locked\n");
+    report_misuse("BApplication::Quit: the application \"%s\" must be locked",
+                  Name() != nullptr ? Name() : "");
     return;
   }
   fTerminating = true;

@@ -47,13 +47,16 @@ void BHandler::SetNextHandler(BHandler* handler) {
   if (handler != nullptr) {
     BLooper* looper = fLooper.load();
     if (handler == this || looper == nullptr || handler->fLooper.load() != looper) {
-      std::fprintf(stderr, "BHandler::SetNextHandler: %s is not a handler of the same looper\n",
-                   handler->Name() != nullptr ? handler->Name() : "the handler");
+      report_misuse("BHandler::SetNextHandler: \"%s\" is not a handler of the looper of \"%s\"",
+                    handler->Name() != nullptr ? handler->Name() : "",
+                    Name() != nullptr ? Name() : "");
       return;
     }
     for (BHandler* h = handler; h != nullptr; h = h->fNextHandler) {
       if (h == this) {
-        std::fprintf(stderr, "BHandler::SetNextHandler: refusing a loop in the handler chain\n");
+        report_misuse("BHandler::SetNextHandler: \"%s\" after \"%s\" would close a loop",
+                      handler->Name() != nullptr ? handler->Name() : "",
+                      Name() != nullptr ? Name() : "");
         return;
       }
     }

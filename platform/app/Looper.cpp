@@ -7,7 +7,15 @@
 #include "support/Locker.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cinttypes>
+
+namespace {
+
+const char* HandlerName(const BHandler* handler) {
+  return handler->Name() != nullptr ? handler->Name() : "";
+}
+
+}  // namespace
 
 BLooper::BLooper(const char* name, int32 priority, int32 portCapacity)
     : BHandler(name),
@@ -101,9 +109,13 @@ void BLooper::MessageReceived(BMessage* message) { BHandler::MessageReceived(mes
 
 // Both are called by handlers within a dispatch, under the loop's lock,
 // which clang cannot follow into them.
-BMessage* BLooper::CurrentMessage() const NO_THREAD_SAFETY_ANALYSIS { return fCurrentMessage; }
+BMessage* BLooper::CurrentMessage() const NO_THREAD_SAFETY_ANALYSIS {
+  AssertLocked();
+  return fCurrentMessage;
+}
 
 BMessage* BLooper::DetachCurrentMessage() NO_THREAD_SAFETY_ANALYSIS {
+  AssertLocked();
   BMessage* message = fCurrentMessage;
   fCurrentMessage = nullptr;
   return message;
@@ -153,14 +165,15 @@ status_t BLooper::LooperThread(void* data) {
 void BLooper::AddHandler(BHandler* handler) {
   if (handler == nullptr) return;
   if (!IsLocked()) {
-    std::fprintf(stderr, "BLooper::AddHandler: the looper must be locked\n");
+    report_misuse("BLooper::AddHandler: the looper \"%s\" must be locked", LockName());
     return;
   }
   AssertLocked();
   BLooper* owner = handler->Looper();
   if (owner == this) return;
   if (owner != nullptr) {
-    std::fprintf(stderr, "BLooper::AddHandler: the handler belongs to another looper\n");
+    report_misuse("BLooper::AddHandler: the handler \"%s\" belongs to the looper \"%s\"",
+                  HandlerName(handler), owner->LockName());
     return;
   }
   handler->fLooper.store(this);
@@ -171,7 +184,7 @@ void BLooper::AddHandler(BHandler* handler) {
 bool BLooper::RemoveHandler(BHandler* handler) {
   if (handler == nullptr || handler == this || handler->Looper() != this) return false;
   if (!IsLocked()) {
-    std::fprintf(stderr, "BLooper::RemoveHandler: the looper must be locked\n");
+    report_misuse("BLooper::RemoveHandler: the looper \"%s\" must be locked", LockName());
     return false;
   }
   AssertLocked();
@@ -185,23 +198,32 @@ bool BLooper::RemoveHandler(BHandler* handler) {
   return true;
 }
 
-int32 BLooper::CountHandlers() const { return static_cast<int32>(fHandlers.size()); }
+int32 BLooper::CountHandlers() const {
+  AssertLocked();
+  return static_cast<int32>(fHandlers.size());
+}
 
 BHandler* BLooper::HandlerAt(int32 index) const {
+  AssertLocked();
   if (index < 0 || index >= CountHandlers()) return nullptr;
   return fHandlers[static_cast<size_t>(index)];
 }
 
 int32 BLooper::IndexOf(BHandler* handler) const {
+  AssertLocked();
   auto it = std::find(fHandlers.begin(), fHandlers.end(), handler);
   return it == fHandlers.end() ? -1 : static_cast<int32>(it - fHandlers.begin());
 }
 
-BHandler* BLooper::PreferredHandler() const { return fPreferred; }
+BHandler* BLooper::PreferredHandler() const {
+  AssertLocked();
+  return fPreferred;
+}
 
 // Like AddHandler, for a caller that holds the lock; often a constructor,
 // whose hold clang cannot see, so the rule is not checked here.
 void BLooper::SetPreferredHandler(BHandler* handler) NO_THREAD_SAFETY_ANALYSIS {
+  AssertLocked();
   fPreferred = handler != nullptr && handler->Looper() == this ? handler : nullptr;
 }
 
@@ -226,7 +248,8 @@ thread_id BLooper::Run() NO_THREAD_SAFETY_ANALYSIS {
 // up every hold before it waits.
 void BLooper::Quit() NO_THREAD_SAFETY_ANALYSIS {
   if (!IsLocked()) {
-    std::fprintf(stderr, "BLooper::Quit: the looper must be locked by the calling thread\n");
+    report_misuse("BLooper::Quit: the looper \"%s\" must be locked by the calling thread",
+                  LockName());
     return;
   }
   if (!fRunCalled) {
@@ -279,6 +302,15 @@ void BLooper::Unlock() NO_THREAD_SAFETY_ANALYSIS {
 }
 
 bool BLooper::IsLocked() const { return fLock->IsLocked(); }
+
+void BLooper::NotLocked() const {
+  const thread_id holder = fLock->LockingThread();
+  contract_broken("the looper \"%s\" is not locked by thread %" PRId32 " (%s)", LockName(),
+                  find_thread(nullptr),
+                  holder >= 0 ? "another thread holds it" : "nobody holds it");
+}
+
+const char* BLooper::LockName() const { return fLock->Name(); }
 
 thread_id BLooper::LockingThread() const { return fLock->LockingThread(); }
 

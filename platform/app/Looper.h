@@ -20,6 +20,7 @@
 
 #include "app/Handler.h"
 #include "kernel/OS.h"
+#include "support/Checks.h"
 #include "support/ThreadSafety.h"
 
 #include <atomic>
@@ -85,6 +86,14 @@ class CAPABILITY("looper") BLooper : public BHandler {
   void Unlock() RELEASE();
   status_t LockWithTimeout(bigtime_t timeout) TRY_ACQUIRE(B_OK);
   bool IsLocked() const;  // by the calling thread
+  // In checked builds, stops the program with the looper's name unless the
+  // calling thread holds the lock; tells clang that it does. Nothing in
+  // release builds.
+  void AssertLocked() const ASSERT_CAPABILITY(this) {
+    if constexpr (kContractChecks) {
+      if (!IsLocked()) NotLocked();
+    }
+  }
   thread_id LockingThread() const;
   int32 CountLocks() const;
   int32 CountLockRequests() const;
@@ -109,8 +118,8 @@ class CAPABILITY("looper") BLooper : public BHandler {
   // between messages.
   void RunLoop();
   BHandler* ResolveTarget(const BMessage* message) REQUIRES(this);
-  // Tells clang what a run-time IsLocked() check has just established.
-  void AssertLocked() const ASSERT_CAPABILITY(this) {}
+  [[noreturn]] void NotLocked() const;
+  const char* LockName() const;  // the looper's name, or "looper"
   bool AllowsUnlockHook() const;
 
   std::shared_ptr<BLocker> fLock;

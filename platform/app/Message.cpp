@@ -102,7 +102,10 @@ status_t BMessage::FindItem(const char* name, type_code type, int32 index, const
   status_t status = CheckItem(name, field, type, index);
   if (status != B_OK) return status;
   const std::vector<char>& item = field->ItemAt(index);
-  if (data != nullptr) *data = item.data();
+  // An empty item (one read from another process can be) still gets a
+  // pointer, so that callers may copy its no bytes from it.
+  static const char kNoBytes = 0;
+  if (data != nullptr) *data = item.empty() ? &kNoBytes : item.data();
   if (size != nullptr) *size = static_cast<ssize_t>(item.size());
   return B_OK;
 }

@@ -23,6 +23,9 @@ class Writer {
   Writer(char* buffer, ssize_t size) : fBuffer(buffer), fSize(size), fUsed(0) {}
   bool Put(const void* data, size_t size) {
     if (fBuffer == nullptr || static_cast<size_t>(fSize - fUsed) < size) return false;
+    // An empty item has no bytes, and its data() may be null: memcpy's
+    // arguments must not be, even for no bytes.
+    if (size == 0) return true;
     std::memcpy(fBuffer + fUsed, data, size);
     fUsed += static_cast<ssize_t>(size);
     return true;

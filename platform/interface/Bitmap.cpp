@@ -1,7 +1,9 @@
 #include "interface/Bitmap.h"
 
 #include "interface/Screen.h"
+#include "interface/View.h"
 #include "kernel/OS.h"
+#include "support/Checks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -227,9 +229,10 @@ void BBitmap::SetBits(const void* data, int32 length, int32 offset, color_space 
   }
 }
 
-void BBitmap::AddChild(BView* /*view*/) {
+void BBitmap::AddChild(BView* view) {
   // Drawing into bitmaps through views is not supported by this kit.
-  std::fprintf(stderr, "BBitmap::AddChild: bitmaps do not accept views here\n");
+  report_misuse("BBitmap::AddChild: bitmaps do not accept views here (\"%s\")",
+                view != nullptr && view->Name() != nullptr ? view->Name() : "");
 }
 
 bool BBitmap::RemoveChild(BView* /*view*/) { return false; }

@@ -106,8 +106,8 @@ BView* BView::Parent() const {
 void BView::AddChild(BView* child, BView* before) {
   if (child == nullptr || child == this) return;
   if (child->fParent != nullptr || child->fWindow != nullptr) {
-    std::fprintf(stderr, "BView::AddChild: \"%s\" already has a parent\n",
-                 child->Name() != nullptr ? child->Name() : "");
+    report_misuse("BView::AddChild: \"%s\" already has a parent",
+                  child->Name() != nullptr ? child->Name() : "");
     return;
   }
   auto at = std::find(fChildren.begin(), fChildren.end(), before);

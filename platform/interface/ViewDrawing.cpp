@@ -8,6 +8,7 @@
 #include "interface/private/Painter.h"
 #include "interface/private/RectList.h"
 #include "interface/private/ServerWindow.h"
+#include "support/Checks.h"
 
 #include <algorithm>
 #include <array>
@@ -166,9 +167,19 @@ void BView::ToDevice(BPoint p, int32* x, int32* y) const {
   *y = Round(p.y + fOffset.y) * scale;
 }
 
+// Drawing needs a window, and the window's lock: its thread may be painting
+// into the same framebuffer.
 template <typename F>
 void BView::Paint(F draw, const pattern& p) {
-  if (fWindow == nullptr) return;
+  if (fWindow == nullptr) {
+    report_misuse("BView: \"%s\" draws while in no window", Name() != nullptr ? Name() : "");
+    return;
+  }
+  if constexpr (kContractChecks) {
+    if (!fWindow->IsLocked())
+      contract_broken("BView: \"%s\" draws into the window \"%s\" without its lock",
+                      Name() != nullptr ? Name() : "", fWindow->Title());
+  }
   ServerWindow* sw = fWindow->_ServerWindow();
   if (sw == nullptr) return;
   const std::vector<IntRect>& clip = Clip();

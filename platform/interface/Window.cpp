@@ -155,7 +155,7 @@ BWindow::~BWindow() {
 
 void BWindow::Quit() {
   if (!IsLocked()) {
-    std::fprintf(stderr, "BWindow::Quit: the window must be locked\n");
+    report_misuse("BWindow::Quit: the window \"%s\" must be locked", Title());
     return;
   }
   if (DisplayServer* server = DisplayServer::Running()) server->Show(fServerWindow->Id(), false);

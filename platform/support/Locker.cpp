@@ -3,6 +3,7 @@
 #include "kernel/OS.h"
 
 #include <chrono>
+#include <cinttypes>
 
 BLocker::BLocker() : BLocker("some BLocker", true) {}
 
@@ -87,6 +88,16 @@ int32 BLocker::CountLockRequests() const {
 }
 
 const char* BLocker::Name() const { return fName.c_str(); }
+
+void BLocker::NotHeld() const {
+  const thread_id self = find_thread(nullptr);
+  const thread_id holder = LockingThread();
+  if (holder < 0)
+    contract_broken("the lock \"%s\" is not held by thread %" PRId32 "; nobody holds it", Name(),
+                    self);
+  contract_broken("the lock \"%s\" is not held by thread %" PRId32 "; thread %" PRId32 " holds it",
+                  Name(), self, holder);
+}
 
 void BLocker::Close() {
   std::lock_guard<std::mutex> guard(fMutex);

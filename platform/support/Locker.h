@@ -1,6 +1,7 @@
 // A recursive, named lock.
 #pragma once
 
+#include "support/Checks.h"
 #include "support/SupportDefs.h"
 #include "support/ThreadSafety.h"
 
@@ -30,6 +31,13 @@ class CAPABILITY("mutex") BLocker {
 
   thread_id LockingThread() const;
   bool IsLocked() const;  // held by the calling thread
+  // In checked builds, stops the program unless the calling thread holds
+  // the lock; tells clang that it does. Nothing in release builds.
+  void AssertLocked() const ASSERT_CAPABILITY(this) {
+    if constexpr (kContractChecks) {
+      if (!IsLocked()) NotHeld();
+    }
+  }
   int32 CountLocks() const;
   int32 CountLockRequests() const;
   const char* Name() const;
@@ -41,6 +49,8 @@ class CAPABILITY("mutex") BLocker {
   bool IsClosed() const;
 
  private:
+  [[noreturn]] void NotHeld() const;
+
   std::string fName;
   mutable std::mutex fMutex;
   std::condition_variable fCondition;

@@ -215,12 +215,13 @@ TEST_F(ControlWindowTest, RotationReachesTheRenderHandlerAsIndexTwo) {
 
   LifeLooper* looper = app->Engine();
   RenderHandler* render = nullptr;
-  ASSERT_TRUE(Daemon()->Lock());
+  ASSERT_TRUE(looper->Lock() && Daemon()->Lock());  // the handler list, then the render handler
   for (int32 i = 0; i < looper->CountHandlers() && render == nullptr; i++)
     render = dynamic_cast<RenderHandler*>(looper->HandlerAt(i));
   const RenderHandler::MethodOption method =
       render != nullptr ? render->GetColorOption() : RenderHandler::GRADATION;
   Daemon()->Unlock();
+  looper->Unlock();
   ASSERT_NE(render, nullptr);
   EXPECT_EQ(method, RenderHandler::ROTATION);
 }

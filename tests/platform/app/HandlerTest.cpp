@@ -33,11 +33,14 @@ TEST(Handler, AddingAndRemovingSetsLooperAndNextHandler) {
   EXPECT_EQ(a->Looper(), looper);
   EXPECT_EQ(a->NextHandler(), looper);
 
-  // A handler of one looper cannot join another.
+  // A handler of one looper cannot join another (checked builds stop
+  // instead: LooperCheck).
   BLooper* other = new BLooper("other");
-  testing::internal::CaptureStderr();
-  other->AddHandler(a);
-  testing::internal::GetCapturedStderr();
+  if (!kContractChecks) {
+    testing::internal::CaptureStderr();
+    other->AddHandler(a);
+    testing::internal::GetCapturedStderr();
+  }
   EXPECT_EQ(a->Looper(), looper);
   EXPECT_EQ(other->CountHandlers(), 1);
   other->Quit();
@@ -80,18 +83,20 @@ TEST(Handler, SetNextHandlerRefusesForeignHandlersAndLoops) {
     BHandler* handler;
     BHandler* next;
     BHandler* expectedNext;
+    bool misuse;  // refused; checked builds stop instead (LooperCheck)
   };
   const Case cases[] = {
-      {"closing a loop c -> a", &c, &a, looper},
-      {"itself", &a, &a, &b},
-      {"a handler of another looper", &a, &foreign, &b},
-      {"a handler in no looper", &a, &loose, &b},
-      {"from a handler in no looper", &loose, &a, nullptr},
-      {"the looper, ending the chain early", &a, looper, looper},
-      {"the end of the chain", &c, nullptr, nullptr},
+      {"closing a loop c -> a", &c, &a, looper, true},
+      {"itself", &a, &a, &b, true},
+      {"a handler of another looper", &a, &foreign, &b, true},
+      {"a handler in no looper", &a, &loose, &b, true},
+      {"from a handler in no looper", &loose, &a, nullptr, true},
+      {"the looper, ending the chain early", &a, looper, looper, false},
+      {"the end of the chain", &c, nullptr, nullptr, false},
   };
   testing::internal::CaptureStderr();
   for (const Case& cs : cases) {
+    if (cs.misuse && kContractChecks) continue;
     cs.handler->SetNextHandler(cs.next);
     EXPECT_EQ(cs.handler->NextHandler(), cs.expectedNext) << cs.label;
   }

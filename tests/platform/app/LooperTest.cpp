@@ -380,6 +380,7 @@ TEST(Looper, QuitFromAnotherThreadWaitsUntilTheLooperIsGone) {
 }
 
 TEST(Looper, QuitWithoutTheLockIsRefused) {
+  if (kContractChecks) GTEST_SKIP() << "checked builds stop instead (LooperCheck)";
   Journal journal;
   Latch destroyed;
   auto* looper = new RecordingLooper("unlocked quit", &journal, &destroyed);

@@ -57,8 +57,8 @@ bool OpenTheDesktop() {
   BString why;
   const status_t status = start_display(B_DISPLAY_SDL, &why);
   if (status == B_OK || status == B_ALREADY_RUNNING) return true;
-  EXPECT_EQ(std::getenv("DISPLAY"), nullptr) << "a display is named but cannot be opened: "
-                                             << why.String();
+  EXPECT_EQ(std::getenv("DISPLAY"), nullptr)
+      << "a display is named but cannot be opened: " << why.String();
   return false;
 }
 
