@@ -26,6 +26,8 @@ constexpr bigtime_t kBusyWindowWait = 100000;
 
 const BPoint kControlWindowAt(540, 30);
 const BPoint kRuleWindowAt(20, 30);
+// How long the start waits for the engine to show its screen.
+const bigtime_t kStartWait = 5000000;
 const BRect kRuleListFrame(540, 200, 800, 600);
 
 const char* const kAboutText =
@@ -76,8 +78,9 @@ void LifeApplication::ReadyToRun() {
   // on its own thread: once it has answered, the screen is up, and the
   // lists the user asked for (or the question about kept ones) come last,
   // in front with the keyboard, not robbed of it a moment later.
+  BMessage sync(engine_protocol::kSync);
   BMessage answer;
-  BMessenger(nullptr, fLooper).SendMessage(engine_protocol::kSync, &answer);
+  BMessenger(nullptr, fLooper).SendMessage(&sync, &answer, kStartWait, kStartWait);
   fReady = true;
   for (BMessage& refs : fLaunchRefs)
     OpenLists(&refs);
