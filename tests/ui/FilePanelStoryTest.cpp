@@ -70,6 +70,9 @@ TEST_F(FilePanelStory, TheOpenPanelFromFirstUseToTheNext) {
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(uitest::PanelFolder(panel), folder);
   before = rltest::ListWindows();
+  // The control window in front of the list, so that only the list's own
+  // coming forward can make it active once the panel goes.
+  Front(control);
   Front(panel);
   DisplayDriver::Click(panel, uitest::PanelRow(panel, "list.rules"));
   DisplayDriver::TypeKey(panel, "\n");
