@@ -208,6 +208,9 @@ class UnaskedEndStoryTest : public ::testing::Test {
     StartProgram({"one.rules"});
     const unsigned long list = FindWindow("one.rules");
     ASSERT_NE(list, 0u) << "no rule list; the program " << (Ended() ? "ended" : "runs");
+    // A person types once the program has come up: every window is there.
+    for (const char* title : {"Controler", "Rule", "life display"})
+      ASSERT_NE(FindWindow(title), 0u) << title;
     Keys(list, "ctrl+d");
     const unsigned long dialog = FindWindow("Name Input");
     ASSERT_NE(dialog, 0u);
