@@ -189,11 +189,16 @@ TEST_F(NameInputDialogTest, ConfirmsOnce) {
     Show("once");
     const size_t before = Sent(false).size();
     const BPoint ok = Button("ok");
-    DisplayDriver::TypeKey(dialog, "\n");
-    if (std::string(second) == "ok")
-      DisplayDriver::Click(dialog, ok);
-    else
+    {
+      // Held until both are queued: the first may close the dialog, and
+      // the driver names a window by its object.
+      BAutolock hold(dialog);
       DisplayDriver::TypeKey(dialog, "\n");
+      if (std::string(second) == "ok")
+        DisplayDriver::Click(dialog, ok);
+      else
+        DisplayDriver::TypeKey(dialog, "\n");
+    }
     const std::vector<std::string> names = Sent(true);
     EXPECT_EQ(names.size(), before + 1);
   }
