@@ -3,6 +3,8 @@
 // the program drew is read back from the X server itself. It runs under a
 // private Xvfb (tools/with-display.sh --private), so no one else's windows
 // can lie under the pointer.
+#include "CommandDriving.h"
+
 #include <gtest/gtest.h>
 
 // After gtest: Xlib's macros (None, Bool, Status) would break its headers.
@@ -33,44 +35,8 @@ const int kColumn = 3;
 const int kRow = 1;
 const int kSetOffset = 64;  // the sheet's set pictures lie this far below the clear ones
 
-// Polls every 20 ms until `condition` holds or `seconds` pass.
-bool PollFor(double seconds, const std::function<bool()>& condition) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
-// Runs a command to its end; its standard output, and whether it exited 0.
-bool RunCommand(const std::vector<std::string>& argv, std::string* output = nullptr) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return false;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipeFds[1], STDOUT_FILENO);
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-      args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  std::string text;
-  char buffer[256];
-  ssize_t n;
-  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-    text.append(buffer, static_cast<size_t>(n));
-  close(pipeFds[0]);
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return false;
-  if (output != nullptr) *output = text;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using uitest::PollFor;
+using uitest::RunCommand;
 
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 

@@ -2,6 +2,8 @@
 // did not choose while a changed rule list asks "Save changes?": by SIGTERM,
 // and by the X server going away. Each time the program ends by itself at
 // once, and the list is kept, with the file it belongs to, for the next start.
+#include "CommandDriving.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -24,15 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Polls every 20 ms; the limit only ends a test that failed.
-bool PollFor(double seconds, const std::function<bool()>& condition) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
+using uitest::PollFor;
 
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
             const std::string& directory = "", bool quiet = false) {
@@ -57,32 +51,8 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 // Runs xdotool to its end on `display`; its output, and whether it exited 0.
 bool XDoTool(const std::string& display, std::vector<std::string> arguments,
              std::string* output = nullptr) {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
-    setenv("DISPLAY", display.c_str(), 1);
-    arguments.insert(arguments.begin(), "xdotool");
-    std::vector<char*> args;
-    for (const std::string& a : arguments)
-      args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  std::string text;
-  char buffer[256];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-    text.append(buffer, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (output != nullptr) *output = text;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  arguments.insert(arguments.begin(), "xdotool");
+  return uitest::RunCommand(arguments, output, display.c_str());
 }
 
 std::string ReadFile(const std::string& path) {
