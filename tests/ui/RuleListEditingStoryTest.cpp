@@ -162,12 +162,9 @@ TEST_F(RuleListEditingStory, PasteAndAddIntoAFullListBeepAndAddNothing) {
 // Names reach a list on a paste and a rename as they are kept everywhere:
 // one line, at most 63 bytes, cut between characters.
 TEST_F(RuleListEditingStory, NamesArriveCleanOnPasteAndRename) {
-  std::string dirty = "tab\there\nand\rcr!";  // 16 bytes
-  std::string clean = "tab here and cr!";
-  for (int i = 0; i < 30; i++)
-    dirty += "\xc3\xa9";        // é
-  for (int i = 0; i < 23; i++)  // 62 bytes: the next é would end past 63
-    clean += "\xc3\xa9";
+  const rltest::UncleanName name;
+  const std::string& dirty = name.dirty;
+  const std::string& clean = name.clean;
   RuleListWindow* from = OpenNew();
   RuleListWindow* to = OpenNew();
   ASSERT_NE(to, nullptr);

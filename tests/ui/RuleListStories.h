@@ -44,6 +44,19 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+// A name with every separator and more than 63 bytes, ending in a
+// two-byte character across the cut, and what it becomes once cleaned.
+struct UncleanName {
+  std::string dirty = "tab\there\nand\rcr!";  // 16 bytes
+  std::string clean = "tab here and cr!";
+  UncleanName() {
+    for (int i = 0; i < 30; i++)
+      dirty += "\xc3\xa9";        // é
+    for (int i = 0; i < 23; i++)  // 62 bytes: the next é would end past 63
+      clean += "\xc3\xa9";
+  }
+};
+
 inline std::vector<RuleListWindow*> ListWindows() {
   BAutolock lock(RuleListWindow::window_list_lock);
   std::vector<RuleListWindow*> windows;
