@@ -9,6 +9,7 @@
 #include "interface/private/PaintState.h"
 #include "interface/private/ServerProtocol.h"
 #include "interface/private/ServerWindow.h"
+#include "interface/private/ToolTipTracker.h"
 #include "interface/private/WindowPrivate.h"
 #include "interface/private/WindowShortcut.h"
 #include "support/Autolock.h"
@@ -128,6 +129,7 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
   fTopView->SetViewColor(panel);
   fTopView->AttachTo(this);
   fTopView->Invalidate();
+  fToolTips = new ToolTipTracker(this);
   InstallDefaultShortcuts();
   AppRegistry::Default().AddWindow(this, this);
 }
@@ -139,6 +141,8 @@ BWindow::~BWindow() {
     delete fMenuTracker;
     fMenuTracker = nullptr;
   }
+  delete fToolTips;
+  fToolTips = nullptr;
   AppRegistry::Default().RemoveWindow(this);
   if (fTopView != nullptr) {
     fTopView->DetachFrom();
@@ -174,6 +178,8 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
     return;
   }
   fDispatched++;
+  fToolTips->Handle(message, fMenuTracker != nullptr);
+  if (message->what == kMsgToolTipDue) return;
   if (message->WasDropped()) {
     BView* view = FindView(ConvertFromScreen(message->DropPoint()));
     BLooper::DispatchMessage(message, view != nullptr ? static_cast<BHandler*>(view) : this);
@@ -346,6 +352,7 @@ void BWindow::Hide() {
   BAutolock lock(this);
   fShowLevel++;
   if (fShowLevel != 1) return;
+  fToolTips->Hide();
   if (DisplayServer* server = DisplayServer::Running()) server->Show(fServerWindow->Id(), false);
 }
 
