@@ -83,6 +83,10 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
   play->AddItem(Item("Step", kStep, ']'));
   play->AddItem(Item("Randomize", kRandomize, 'R'));
   play->SetTargetForItems(BMessenger(engine));
+  // Opened by the rule panel, which holds the rule in force.
+  BMenuItem* setRule = Item("Set Rule...", RulePanel::OPEN_SET_RULE, 'T');
+  play->AddItem(setRule);
+  setRule->SetTarget(this);
   bar->AddItem(play);
 
   AddChild(bar);
@@ -140,6 +144,12 @@ void LifeControlWindow::MessageReceived(BMessage* message) {
     case kImportChosen:
       ImportChosen(message);
       break;
+    case RulePanel::OPEN_SET_RULE: {
+      BMessage open(RulePanel::OPEN_SET_RULE);
+      open.AddPoint("where", Frame().LeftTop() + BPoint(0, Frame().Height() + 40));
+      fRuleTarget.SendMessage(&open);
+      break;
+    }
     case kExportPattern:
       ExportDone(message);
       break;

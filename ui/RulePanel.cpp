@@ -5,6 +5,7 @@
 #include "core/HexRule.h"
 #include "interface/Button.h"
 #include "ui/RuleStateView.h"
+#include "ui/SetRuleDialog.h"
 
 namespace {
 
@@ -97,6 +98,9 @@ void RulePanel::MessageReceived(BMessage* message) {
         fRuleView->SetValue(rule);
       }
       break;
+    case OPEN_SET_RULE:
+      OpenSetRule(message);
+      break;
     case kGetRule:
       if (message->FindInt32(kRuleField, &rule) == B_OK) {
         // The engine's answer to our own question: show it, send nothing
@@ -117,4 +121,18 @@ void RulePanel::MessageReceived(BMessage* message) {
       BView::MessageReceived(message);
       break;
   }
+}
+
+// The dialog sends what it reads back here as a rule list would, so that
+// it is installed as every other rule is: through the diagram.
+void RulePanel::OpenSetRule(BMessage* message) {
+  if (fSetRuleDialog.IsValid()) {
+    fSetRuleDialog.SendMessage(SetRuleDialog::COME_FORWARD);
+    return;
+  }
+  BPoint where;
+  if (message->FindPoint("where", &where) != B_OK) where = Window()->Frame().LeftTop();
+  auto* dialog = new SetRuleDialog(where, Rule(), BMessenger(this));
+  fSetRuleDialog = BMessenger(dialog);
+  dialog->Show();
 }

@@ -14,6 +14,9 @@ class RulePanel : public BView {
   // A rule the engine already runs, installed elsewhere (an imported
   // pattern's): shown, not sent. Carries the int32 "rule".
   static constexpr uint32 SHOW_RULE = 'RpSh';
+  // Opens "Set Rule" with the rule shown here, or brings it forward; the
+  // BPoint "where" (screen) places it.
+  static constexpr uint32 OPEN_SET_RULE = 'RpSt';
 
   RulePanel(BPoint where, const BMessenger& engine);
   ~RulePanel() override;
@@ -31,9 +34,12 @@ class RulePanel : public BView {
   BButton* RandomizeButton() const { return fRandomButton; }
 
  private:
+  void OpenSetRule(BMessage* message);
+
   BButton* fAlterButton;
   BButton* fRandomButton;
   RuleStateView* fRuleView;
+  BMessenger fSetRuleDialog;
   // The engine's answer to the question of AttachedToWindow is still to
   // come, and the diagram's sends when it was asked.
   bool fAnswerDue = false;

@@ -2,6 +2,7 @@
 
 #include "app/Message.h"
 #include "core/EngineProtocol.h"
+#include "core/RuleNotation.h"
 #include "interface/Bitmap.h"
 #include "translation/TranslationUtils.h"
 
@@ -85,4 +86,11 @@ status_t RuleStateView::Invoke(BMessage* message) {
     return BControl::Invoke(&copy);
   }
   return BControl::Invoke();
+}
+
+bool RuleStateView::GetToolTipAt(BPoint where, BString* text) {
+  const int i = Pt2Id(where);
+  if (i < 0) return false;
+  *text = RuleBitText(i);
+  return text->Length() > 0;
 }
