@@ -108,8 +108,8 @@ void ToolTipTracker::Due() {
   server->GetMouse(&where, &buttons);
   BView* view = nullptr;
   BString text;
-  if (buttons != 0 || fHost->IsHidden() || fHost->IsMinimized() ||
-      !TipAt(where, &view, &text) || view != fView || text != fText) {
+  if (buttons != 0 || fHost->IsHidden() || fHost->IsMinimized() || !TipAt(where, &view, &text) ||
+      view != fView || text != fText) {
     fView = nullptr;
     fRestSince = 0;
     return;
@@ -147,10 +147,10 @@ void ToolTipTracker::Show(BPoint where) {
   leftTop.x = std::max(screen.left, std::min(leftTop.x, screen.right - size.x));
   leftTop.y = std::max(screen.top, leftTop.y);
   const BRect frame(leftTop.x, leftTop.y, leftTop.x + size.x, leftTop.y + size.y);
-  auto* tip = new BWindow(frame, ToolTipView::kName, B_NO_BORDER_WINDOW_LOOK,
-                          B_FLOATING_ALL_WINDOW_FEEL,
-                          B_AVOID_FOCUS | B_NOT_MOVABLE | B_NOT_RESIZABLE | B_NOT_CLOSABLE |
-                              B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE);
+  auto* tip =
+      new BWindow(frame, ToolTipView::kName, B_NO_BORDER_WINDOW_LOOK, B_FLOATING_ALL_WINDOW_FEEL,
+                  B_AVOID_FOCUS | B_NOT_MOVABLE | B_NOT_RESIZABLE | B_NOT_CLOSABLE |
+                      B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE);
   tip->AddChild(new ToolTipView(tip->Bounds(), fText.String()));
   fTip = tip;
   fTipMessenger = BMessenger(tip);

@@ -28,8 +28,8 @@ void ToolTipView::Draw(BRect) {
   GetFontHeight(&fh);
   SetDrawingMode(B_OP_OVER);
   SetHighColor(ui_color(B_TOOLTIP_TEXT_COLOR));
-  DrawString(fText.c_str(), BPoint(bounds.left + 1 + kInsetX,
-                                   bounds.top + 1 + kInsetY + std::ceil(fh.ascent)));
+  DrawString(fText.c_str(),
+             BPoint(bounds.left + 1 + kInsetX, bounds.top + 1 + kInsetY + std::ceil(fh.ascent)));
 }
 
 BPoint ToolTipView::PreferredSize(const char* text) {

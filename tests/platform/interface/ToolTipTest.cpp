@@ -73,7 +73,8 @@ TEST_F(ToolTipTest, TheTipShowsOnlyAfterTheRestBelowThePointerInAWindowOfItsOwn)
   }
   std::string text;
   BWindow* tip = nullptr;
-  ASSERT_TRUE(eventually([&] { return (tip = DisplayDriver::ToolTip(fWindow, &text)) != nullptr; }));
+  ASSERT_TRUE(
+      eventually([&] { return (tip = DisplayDriver::ToolTip(fWindow, &text)) != nullptr; }));
   EXPECT_GE(system_time() - start, ToolTipTracker::kDelay - 10000);
   EXPECT_EQ(text, "Alpha");
   ASSERT_NE(tip, fWindow);
@@ -87,7 +88,8 @@ TEST_F(ToolTipTest, TheTipShowsOnlyAfterTheRestBelowThePointerInAWindowOfItsOwn)
   EXPECT_GT(frame.top, pointer.y) << "the tip covers the pointer";
   // The frame, the tooltip colour inside it, and some text in that.
   EXPECT_TRUE(Same(DisplayDriver::PixelAt(tip, BPoint(0, 0)), ui_color(B_CONTROL_BORDER_COLOR)));
-  EXPECT_TRUE(Same(DisplayDriver::PixelAt(tip, BPoint(2, 1)), ui_color(B_TOOLTIP_BACKGROUND_COLOR)));
+  EXPECT_TRUE(
+      Same(DisplayDriver::PixelAt(tip, BPoint(2, 1)), ui_color(B_TOOLTIP_BACKGROUND_COLOR)));
   std::vector<uint32> pixels;
   int32 width = 0;
   int32 height = 0;
@@ -107,10 +109,10 @@ TEST_F(ToolTipTest, MovingOffTheTipHidesIt) {
     BPoint away;  // where the tip no longer applies
   };
   const Case cases[] = {
-      {BPoint(40, 50), "Alpha", BPoint(340, 50)},         // onto a view without one
-      {BPoint(40, 50), "Alpha", BPoint(40, 130)},         // onto the window itself
-      {BPoint(110, 50), "left half", BPoint(190, 50)},    // where the view's tip differs
-      {BPoint(230, 30), "Outer", BPoint(40, 50)},         // a child shows its parent's
+      {BPoint(40, 50), "Alpha", BPoint(340, 50)},       // onto a view without one
+      {BPoint(40, 50), "Alpha", BPoint(40, 130)},       // onto the window itself
+      {BPoint(110, 50), "left half", BPoint(190, 50)},  // where the view's tip differs
+      {BPoint(230, 30), "Outer", BPoint(40, 50)},       // a child shows its parent's
       {BPoint(190, 50), "right half", BPoint(110, 50)},
   };
   for (const Case& c : cases) {
