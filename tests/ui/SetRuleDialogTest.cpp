@@ -208,10 +208,8 @@ TEST_F(SetRuleDialogTest, TextThatIsNoRuleIsNamedWithItsPlaceAndInstallsNothing)
     int32 position;  // where the reader finds the fault
     const char* start;
   } cases[] = {
-      {"B2/S3", 5, "At the end: "},
-      {"B27/S3H", 2, "At character 3: "},
-      {"hello", 0, "At character 1: "},
-      {"B2/S3Hx", 6, "At character 7: "},
+      {"B2/S3", 5, "At the end: "},     {"B27/S3H", 2, "At character 3: "},
+      {"hello", 0, "At character 1: "}, {"B2/S3Hx", 6, "At character 7: "},
       {"MAPabc", 6, "At the end: "},
   };
   SetRuleDialog* dialog = OpenByKey();

@@ -236,6 +236,33 @@ void SDLBackend::ReleasePastEdge(BackendEvent* e) {
   e->y = past(fLastMouse.y, height);
 }
 
+// The pointer went off the window to where the window hears nothing more
+// of it: its views hear it leave by one move where it is now, outside. A
+// held button keeps the window's moves coming anyway.
+bool SDLBackend::PointerLeft(BackendEvent* e) {
+  SDL_Window* w = Find(e->window);
+  if (w == nullptr || fButtons != 0) return false;
+  int x = 0;
+  int y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowPosition(w, &left, &top);
+  SDL_GetWindowSize(w, &width, &height);
+  x -= left;
+  y -= top;
+  // The desktop may not have moved it off yet: just past the corner then.
+  if (x >= 0 && y >= 0 && x < width && y < height) x = y = -1;
+  e->type = BackendEvent::kMouseMoved;
+  e->x = static_cast<float>(x);
+  e->y = static_cast<float>(y);
+  e->buttons = 0;
+  e->modifiers = ModifiersFrom(SDL_GetModState());
+  return true;
+}
+
 bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
   switch (sdl.type) {
     case SDL_MOUSEMOTION: {
@@ -367,6 +394,8 @@ bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
         case SDL_WINDOWEVENT_EXPOSED:
           e->type = BackendEvent::kExposed;
           return true;
+        case SDL_WINDOWEVENT_LEAVE:
+          return PointerLeft(e);
         default:
           return false;
       }

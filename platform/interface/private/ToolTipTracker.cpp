@@ -56,11 +56,6 @@ void ToolTipTracker::Handle(BMessage* message, bool menusOpen) {
     case B_MINIMIZE:
       Hide();
       return;
-    case B_WINDOW_ACTIVATED: {
-      bool active = true;
-      if (message->FindBool("active", &active) == B_OK && !active) Hide();
-      return;
-    }
     case kMsgToolTipDue:
       Due();
       return;
