@@ -141,6 +141,7 @@ TEST_F(SetRuleDialogTest, CtrlTOpensItWithTheRuleInForceAllSelected) {
   DisplayDriver::Activate(control);
   ASSERT_TRUE(DisplayDriver::WaitForIdle(control));
   EXPECT_EQ(OpenByKey(), dialog);
+  EXPECT_TRUE(eventually([&] { return dialog->IsActive(); })) << "it did not come forward";
   // Escape closes it and changes nothing.
   const BMessenger messenger(dialog);
   const int sends = tap.Count(ep::kSetRule);
