@@ -267,7 +267,8 @@ bool DisplayDriver::IsOnScreen(BWindow* window) {
   return shown->load();
 }
 
-BWindow* DisplayDriver::ToolTip(BWindow* window, std::string* text) {
+// The lock LockTarget() takes is the tip window's, which clang cannot see.
+BWindow* DisplayDriver::ToolTip(BWindow* window, std::string* text) NO_THREAD_SAFETY_ANALYSIS {
   if (text != nullptr) text->clear();
   if (!window->Lock()) return nullptr;
   BWindow* tip = WindowPrivate::ToolTipsOf(window)->Shown();
