@@ -26,22 +26,21 @@ namespace {
 using uitest::ProgramTest;
 namespace ep = engine_protocol;
 
-// Not the program's default, so that only the engine's answer shows it.
+// Not the program's default, so that the dialog shows the rule in force.
 const uint32 kStart = 0x000B0D0Eu;
 
 class SetRuleDialogTest : public ProgramTest {
  protected:
-  void BeforeRun(LifeApplication* application) override {
-    LifeDaemon* daemon = application->Engine()->Daemon();
-    ASSERT_TRUE(daemon->Lock());
-    daemon->Field()->SetRule(kStart);
-    daemon->Unlock();
-  }
-
   void SetUp() override {
     ProgramTest::SetUp();
     sheet.reset(BTranslationUtils::GetBitmapFile(COMBRIX_RULE_SHEET));
     ASSERT_NE(sheet, nullptr);
+    // A rule other than the start's, chosen as in a rule list.
+    BMessage choice(ep::kSetRule);
+    choice.AddInt32(ep::kRuleField, static_cast<int32>(kStart));
+    ASSERT_EQ(BMessenger(nullptr, rule).SendMessage(&choice), B_OK);
+    ASSERT_TRUE(DisplayDriver::WaitForIdle(rule));
+    Sync();
   }
 
   // The one "Set Rule" window, once it shows and has handled all it got.
@@ -51,10 +50,12 @@ class SetRuleDialogTest : public ProgramTest {
       found = nullptr;
       int count = 0;
       for (BWindow* window : uitest::Windows()) {
+        if (!uitest::LockIfLive(window)) continue;
         if (std::strcmp(window->Title(), "Set Rule") == 0 && !window->IsHidden()) {
           found = dynamic_cast<SetRuleDialog*>(window);
           count++;
         }
+        window->Unlock();
       }
       return count == 1 && found != nullptr;
     })) << "no single Set Rule window";
