@@ -242,22 +242,16 @@ void SDLBackend::ReleasePastEdge(BackendEvent* e) {
 bool SDLBackend::PointerLeft(BackendEvent* e) {
   SDL_Window* w = Find(e->window);
   if (w == nullptr || fButtons != 0) return false;
-  int x = 0;
-  int y = 0;
-  SDL_GetGlobalMouseState(&x, &y);
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowPosition(w, &left, &top);
-  SDL_GetWindowSize(w, &width, &height);
-  x -= left;
-  y -= top;
+  SDL_Point pointer{0, 0};
+  SDL_GetGlobalMouseState(&pointer.x, &pointer.y);
+  SDL_Rect frame{0, 0, 0, 0};
+  SDL_GetWindowPosition(w, &frame.x, &frame.y);
+  SDL_GetWindowSize(w, &frame.w, &frame.h);
   // The desktop may not have moved it off yet: just past the corner then.
-  if (x >= 0 && y >= 0 && x < width && y < height) x = y = -1;
+  if (SDL_PointInRect(&pointer, &frame)) pointer = SDL_Point{frame.x - 1, frame.y - 1};
   e->type = BackendEvent::kMouseMoved;
-  e->x = static_cast<float>(x);
-  e->y = static_cast<float>(y);
+  e->x = static_cast<float>(pointer.x - frame.x);
+  e->y = static_cast<float>(pointer.y - frame.y);
   e->buttons = 0;
   e->modifiers = ModifiersFrom(SDL_GetModState());
   return true;
