@@ -59,7 +59,9 @@ void SelectionOutline::Paint(PixelMap* picture, uint8 index) const {
     const int32 count = Spans(b, spans);
     for (int32 i = 0; i < count; i++) {
       const int32 left = fGeometry.BoxLeft(spans[i].from, b);
-      const int32 right = fGeometry.BoxLeft(spans[i].to - 1, b) + scaleX;
+      // An odd row's last box is painted only in its left half.
+      const int32 right = std::min(fGeometry.BoxLeft(spans[i].to - 1, b) + scaleX,
+                                   fGeometry.BoxesPerRow() * scaleX);
       const int32 top = fGeometry.BoxTop(b);
       for (int32 py = top; py < top + scaleY; py++) {
         Mark(picture, left - 1, py, index);
