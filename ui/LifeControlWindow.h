@@ -11,6 +11,7 @@
 #include <string>
 
 class BFilePanel;
+class FieldEditing;
 class BMenuBar;
 class RenderPanel;
 
@@ -46,6 +47,7 @@ class LifeControlWindow : public BWindow {
 
   BMessenger fEngine;
   BMessenger fRuleTarget;
+  std::unique_ptr<FieldEditing> fEditing;
   std::unique_ptr<BFilePanel> fExportPanel;
   std::unique_ptr<BFilePanel> fImportPanel;
   std::unique_ptr<BFilePanel> fPicturePanel;
