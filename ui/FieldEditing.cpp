@@ -22,13 +22,15 @@ BMenuItem* Item(const char* label, uint32 command, char shortcut, const BMesseng
 
 }  // namespace
 
-FieldEditing::FieldEditing(const BMessenger& engine) : fEngine(engine) {}
+FieldEditing::FieldEditing(const BMessenger& engine, const BMessenger& placed)
+    : BHandler("FieldEditing"), fEngine(engine), fPlaced(placed) {}
 
-BMenu* FieldEditing::MakeMenu(const BMessenger& window) const {
+BMenu* FieldEditing::MakeMenu() {
+  const BMessenger self(this);
   BMenu* menu = new BMenu("Edit", B_ITEMS_IN_COLUMN);
-  menu->AddItem(Item("Cut", CUT, 'X', window));
-  menu->AddItem(Item("Copy", COPY, 'C', window));
-  menu->AddItem(Item("Paste", PASTE, 'V', window));
+  menu->AddItem(Item("Cut", CUT, 'X', self));
+  menu->AddItem(Item("Copy", COPY, 'C', self));
+  menu->AddItem(Item("Paste", PASTE, 'V', self));
   menu->AddSeparatorItem();
   menu->AddItem(Item("Clear", ep::kClearCells, 0, fEngine));
   menu->AddItem(Item("Clear Outside", ep::kClearOutside, 0, fEngine));
@@ -38,13 +40,13 @@ BMenu* FieldEditing::MakeMenu(const BMessenger& window) const {
   return menu;
 }
 
-bool FieldEditing::MessageReceived(BMessage* message, const BMessenger& window) {
+void FieldEditing::MessageReceived(BMessage* message) {
   switch (message->what) {
     case CUT:
     case COPY: {
       BMessage request(message->what == CUT ? ep::kCutCells : ep::kCopyCells);
-      fEngine.SendMessage(&request, window);
-      return true;
+      fEngine.SendMessage(&request, this);
+      return;
     }
     case ep::kCutCells:
     case ep::kCopyCells: {
@@ -53,21 +55,22 @@ bool FieldEditing::MessageReceived(BMessage* message, const BMessenger& window) 
       if (message->FindData(ep::kTextField, B_RAW_TYPE, &text, &size) != B_OK ||
           !BClipboard::PutText(std::string(static_cast<const char*>(text), size)))
         beep();  // nothing selected
-      return true;
+      return;
     }
     case PASTE: {
       std::string text;
       if (!BClipboard::TakeText(&text)) {
         beep();
-        return true;
+        return;
       }
       BMessage request(ep::kPasteCells);
       request.AddData(ep::kTextField, B_RAW_TYPE, text.data(), static_cast<ssize_t>(text.size()),
                       false);
-      fEngine.SendMessage(&request, window);
-      return true;
+      fEngine.SendMessage(&request, fPlaced);
+      return;
     }
     default:
-      return false;
+      BHandler::MessageReceived(message);
+      return;
   }
 }

@@ -1,16 +1,17 @@
 // The Edit menu of "Controler" for the cells: what a user does to the
 // selected block, and the exchange of cells with the desktop's clipboard as
 // RLE text, the form that Export Pattern writes and other simulators paste.
-// It belongs to the window and runs on its thread.
+// A handler of the window, it runs on the window's thread.
 #pragma once
 
+#include "app/Handler.h"
 #include "app/Messenger.h"
 #include "support/SupportDefs.h"
 
 class BMenu;
 class BMessage;
 
-class FieldEditing {
+class FieldEditing : public BHandler {
  public:
   // What the menu's items send to the window.
   enum : uint32 {
@@ -19,16 +20,17 @@ class FieldEditing {
     PASTE = 'FePs',
   };
 
-  explicit FieldEditing(const BMessenger& engine);
+  // A paste's answer reads like an import's: it goes to `placed`, which
+  // shows the new rule or what went wrong.
+  FieldEditing(const BMessenger& engine, const BMessenger& placed);
 
-  // The "Edit" menu; its cut, copy and paste items target `window`, the
-  // others the engine.
-  BMenu* MakeMenu(const BMessenger& window) const;
-  // The menu's messages for the window and the engine's answers to cut and
-  // copy; false for any other message. A paste's answer, which reads like
-  // an import's, is left to the window.
-  bool MessageReceived(BMessage* message, const BMessenger& window);
+  // The "Edit" menu; its cut, copy and paste items target this handler,
+  // which must be in a window by then, the others the engine.
+  BMenu* MakeMenu();
+  // The menu's messages and the engine's answers to cut and copy.
+  void MessageReceived(BMessage* message) override;
 
  private:
   BMessenger fEngine;
+  BMessenger fPlaced;
 };
