@@ -29,8 +29,8 @@ CellBlock::CellBlock(int32 row, int32 column, int32 rows, int32 columns)
     : fRow(row), fColumn(column), fRows(std::max(rows, 0)), fColumns(std::max(columns, 0)) {}
 
 CellBlock CellBlock::Between(int32 row1, int32 column1, int32 row2, int32 column2) {
-  return CellBlock(std::min(row1, row2), std::min(column1, column2),
-                   std::abs(row2 - row1) + 1, std::abs(column2 - column1) + 1);
+  return CellBlock(std::min(row1, row2), std::min(column1, column2), std::abs(row2 - row1) + 1,
+                   std::abs(column2 - column1) + 1);
 }
 
 CellBlock CellBlock::Whole(const Combrix& field) {

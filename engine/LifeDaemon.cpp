@@ -126,7 +126,8 @@ PictureGeometry LifeDaemon::GeometryOf(const PixelMap& picture) const {
   if (fField != nullptr) fField->GetSize(&width, &height);
   const int32 scaleX = fRenderer != nullptr ? fRenderer->ScaleX() : 1;
   const int32 scaleY = fRenderer != nullptr ? fRenderer->ScaleY() : 1;
-  return PictureGeometry(picture.width, picture.height, scaleX, scaleY, width, height);
+  return PictureGeometry(picture.width, picture.height, scaleX, scaleY, width, height,
+                         fScreen != nullptr ? fScreen->HiddenColumns() : 0);
 }
 
 PictureGeometry LifeDaemon::Geometry() {

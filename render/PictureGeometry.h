@@ -9,8 +9,9 @@
 
 class PictureGeometry {
  public:
+  // The user sees the picture from pixel column `firstShown` on.
   PictureGeometry(int32 pictureWidth, int32 pictureHeight, int32 scaleX, int32 scaleY,
-                  int32 fieldWidth, int32 fieldHeight);
+                  int32 fieldWidth, int32 fieldHeight, int32 firstShown = 0);
 
   int32 ScaleX() const { return fScaleX; }
   int32 ScaleY() const { return fScaleY; }
@@ -28,7 +29,9 @@ class PictureGeometry {
   bool BoxAt(int32 px, int32 py, int32* x, int32* b) const;
   int32 BoxLeft(int32 x, int32 b) const { return x * fScaleX + (b % 2 == 1 ? fScaleX / 2 : 0); }
   int32 BoxTop(int32 b) const { return b * fScaleY; }
-  // The cell that the middle of the picture shows.
+  // The cell under a pixel; false where no box is painted.
+  bool CellAt(int32 px, int32 py, int32* row, int32* column) const;
+  // The cell that the middle of the part the user sees shows.
   void MiddleCell(int32* row, int32* column) const;
 
  private:
@@ -40,4 +43,5 @@ class PictureGeometry {
   int32 fFieldHeight;
   int32 fBoxes;
   int32 fRows;
+  int32 fFirstShown;
 };

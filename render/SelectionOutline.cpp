@@ -49,8 +49,7 @@ void SelectionOutline::Mark(PixelMap* picture, int32 px, int32 py, uint8 index) 
 }
 
 void SelectionOutline::Paint(PixelMap* picture, uint8 index) const {
-  if (picture == nullptr || picture->bits == nullptr || picture->pixelSize != 8 ||
-      fBlock.IsEmpty())
+  if (picture == nullptr || picture->bits == nullptr || picture->pixelSize != 8 || fBlock.IsEmpty())
     return;
   const int32 scaleX = fGeometry.ScaleX();
   const int32 scaleY = fGeometry.ScaleY();

@@ -68,7 +68,9 @@ TEST_F(CellBlockTest, ClearClearOutsideAndFillTouchOnlyTheirSide) {
           const size_t i = static_cast<size_t>(r) * W + c;
           const bool in = block.Contains(r, c);
           SCOPED_TRACE(testing::Message() << "edit " << edit << " cell " << r << "," << c);
-          const bool want = edit == 0 ? (!in && before[i]) : edit == 1 ? (in && before[i]) : before[i];
+          const bool want = edit == 0   ? (!in && before[i])
+                            : edit == 1 ? (in && before[i])
+                                        : before[i];
           if (edit != 2 || !in) {
             ASSERT_EQ(after[i], want);
           }
@@ -96,8 +98,8 @@ TEST_F(CellBlockTest, ACopiedBlockPastesBackAsTheSameCellsAnywhere) {
   // Pasted at (row, column), cell (r, c) of the block lands at the cell that
   // is (r - 7) rows and (c - 9) columns on along the field's helix: past the
   // right edge a row continues at the start of the next one.
-  for (const auto& [row, column] : std::vector<std::pair<int32, int32>>{
-           {7, 9}, {0, 0}, {30, 50}, {50, -10}, {H - 5, W - 20}}) {
+  for (const auto& [row, column] :
+       std::vector<std::pair<int32, int32>>{{7, 9}, {0, 0}, {30, 50}, {50, -10}, {H - 5, W - 20}}) {
     SCOPED_TRACE(testing::Message() << "paste at " << row << "," << column);
     Combrix target;
     target.SetSize(W, H);

@@ -52,8 +52,8 @@ class PictureGeometryTest : public ::testing::TestWithParam<int32> {
     Picture picture{width, height, (width + 3) / 4 * 4, {}};
     picture.pixels.assign(size_t(picture.stride) * height, kUntouched);
     PixelMap destination(picture.pixels.data(), 0, picture.stride * 8, width, height, 8);
-    BufferedRenderer renderer(new LifeRenderer(new RenderRow_1_4M, nullptr),
-                              make_dots(GetParam()), 4);
+    BufferedRenderer renderer(new LifeRenderer(new RenderRow_1_4M, nullptr), make_dots(GetParam()),
+                              4);
     const PixelMap source = field.GetBufferInfo();
     renderer.Render(&source, &destination);
     return picture;
@@ -81,8 +81,8 @@ TEST_P(PictureGeometryTest, EveryDotPixelShowsTheCellItsBoxNames) {
       const PictureGeometry geometry = Geometry(picture);
       for (int32 y = 0; y < picture.height; y++)
         for (int32 x = 0; x < picture.width; x++) {
-          SCOPED_TRACE(testing::Message() << "size " << size << " width " << width << " pixel "
-                                          << x << "," << y);
+          SCOPED_TRACE(testing::Message()
+                       << "size " << size << " width " << width << " pixel " << x << "," << y);
           int32 box = 0, b = 0, row = -1, column = -1;
           const uint8 pixel = picture.At(x, y);
           if (!geometry.BoxAt(x, y, &box, &b)) {
