@@ -2,6 +2,8 @@
 
 #include "storage/File.h"
 
+#include <sys/stat.h>
+
 #include <vector>
 
 status_t DocumentFile::Load(const char* path, std::string* bytes, int64 maxSize) {
@@ -9,8 +11,11 @@ status_t DocumentFile::Load(const char* path, std::string* bytes, int64 maxSize)
   BFile file(path, B_READ_ONLY);
   const status_t status = file.InitCheck();
   if (status != B_OK) return status;
-  // Read to the end rather than trust the size: the file may grow meanwhile,
-  // or be no regular file at all.
+  // A device or a pipe may keep a read waiting for ever; the descriptor's
+  // own record says what was opened.
+  struct stat st;
+  if (file.GetStat(&st) != B_OK || !S_ISREG(st.st_mode)) return B_NOT_ALLOWED;
+  // Read to the end rather than trust the size: the file may grow meanwhile.
   bytes->clear();
   std::vector<char> chunk(64 * 1024);
   for (;;) {
