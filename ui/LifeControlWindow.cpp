@@ -3,6 +3,7 @@
 #include "app/AppDefs.h"
 #include "app/Application.h"
 #include "app/Message.h"
+#include "core/ApplicationProtocol.h"
 #include "core/EngineProtocol.h"
 #include "interface/Alert.h"
 #include "interface/Menu.h"
@@ -13,32 +14,22 @@
 #include "storage/Path.h"
 #include "support/String.h"
 #include "support/TypeConstants.h"
+#include "ui/ControlProtocol.h"
 #include "ui/DocumentFile.h"
 #include "ui/PngEncoder.h"
 #include "ui/RenderPanel.h"
-#include "ui/RulePanel.h"
 
 #include <string>
 
 namespace {
 
+using namespace application_protocol;
+using namespace control_protocol;
 using namespace engine_protocol;
 
 const BRect FRAME_MBAR(0, 0, 330, 20);
 const char* const kMenuBarName = "life control mbar";
 const char* const kPanelName = "Rendering";
-
-// Handled by the application.
-const uint32 kNewRuleList = 'LaNw';
-const uint32 kOpenRuleList = 'LaOp';
-
-// The File menu's pattern and picture items, and what their panels send.
-const uint32 kExportItem = 'LcEx';
-const uint32 kImportItem = 'LcIm';
-const uint32 kPictureItem = 'LcPi';
-const uint32 kExportChosen = 'LcEc';
-const uint32 kImportChosen = 'LcIc';
-const uint32 kPictureChosen = 'LcPc';
 
 BMenuItem* Item(const char* label, uint32 command, char shortcut) {
   return new BMenuItem(label, new BMessage(command), shortcut, 0);
@@ -229,7 +220,7 @@ void LifeControlWindow::ImportDone(BMessage* reply) {
   }
   int32 rule = 0;
   if (reply->FindInt32(kRuleField, &rule) == B_OK && fRuleTarget.IsValid()) {
-    BMessage news(RulePanel::SHOW_RULE);
+    BMessage news(kShowRule);
     news.AddInt32(kRuleField, rule);
     fRuleTarget.SendMessage(&news);
   }
