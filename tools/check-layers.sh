@@ -223,7 +223,7 @@ else
   echo "check-layers: every link follows the layer order"
 fi
 if [ "$code_failures" -gt 0 ]; then
-  echo "check-layers: $code_failures message code(s) outside their one protocol header"
+  echo "check-layers: $code_failures message code(s) not named once in a protocol header"
   status=1
 else
   echo "check-layers: every message code is named once, in a protocol header"

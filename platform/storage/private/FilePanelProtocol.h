@@ -6,15 +6,13 @@
 
 namespace file_panel_protocol {
 
-enum : uint32 {
-  kParent = 'fpPa',
-  kHome = 'fpHo',
-  kDefault = 'fpDf',
-  kCancel = 'fpCn',
-  kInvoked = 'fpIv',
-  kSelected = 'fpSl',
-  kTypes = 'fpTy',   // the type finder's batch of found types
-  kReplace = 'fpRp'  // the answer to "replace the file?" ("which")
-};
+inline constexpr uint32 kParent = 'fpPa';
+inline constexpr uint32 kHome = 'fpHo';
+inline constexpr uint32 kDefault = 'fpDf';
+inline constexpr uint32 kCancel = 'fpCn';
+inline constexpr uint32 kInvoked = 'fpIv';
+inline constexpr uint32 kSelected = 'fpSl';
+inline constexpr uint32 kTypes = 'fpTy';    // the type finder's batch of found types
+inline constexpr uint32 kReplace = 'fpRp';  // the answer to "replace the file?" ("which")
 
 }  // namespace file_panel_protocol
