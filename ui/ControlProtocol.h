@@ -1,13 +1,13 @@
 // The control windows' message protocol: the codes that menus, buttons,
-// file panels and controls send to the control window, the rule panel and
-// the colour panel.
+// file panels and controls send to the control window's pattern files, the
+// rule panel and the colour panel.
 #pragma once
 
 #include "support/SupportDefs.h"
 
 namespace control_protocol {
 
-// ---- the control window: the File menu's pattern and picture items --------
+// ---- the pattern files (PatternFiles): the File menu's items ---------------
 inline constexpr uint32 kExportItem = 'LcEx';
 inline constexpr uint32 kImportItem = 'LcIm';
 inline constexpr uint32 kPictureItem = 'LcPi';
