@@ -4,14 +4,15 @@
 #include "app/Message.h"
 #include "core/EngineProtocol.h"
 #include "interface/Alert.h"
+#include "storage/DocumentSaver.h"
 #include "storage/EntryRef.h"
 #include "storage/FilePanel.h"
 #include "storage/Path.h"
 #include "support/String.h"
 #include "support/TypeConstants.h"
+#include "translation/PngEncoder.h"
 #include "ui/ControlProtocol.h"
 #include "ui/DocumentFile.h"
-#include "ui/PngEncoder.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ void PatternFiles::ExportDone(BMessage* reply) {
   const void* text = nullptr;
   ssize_t size = 0;
   if (reply->FindData(kTextField, B_RAW_TYPE, &text, &size) != B_OK ||
-      DocumentFile::Save(path.String(), text, static_cast<size_t>(size), "text/plain") != B_OK)
+      BDocumentSaver::Save(path.String(), text, static_cast<size_t>(size), "text/plain") != B_OK)
     Error("Failed to save");
 }
 
@@ -177,6 +178,6 @@ void PatternFiles::PictureDone(BMessage* reply) {
       reply->FindInt32(kHeightField, &height) != B_OK || width <= 0 || height <= 0 ||
       static_cast<int64>(size) != static_cast<int64>(width) * height * 4 ||
       !PngEncoder::Encode(static_cast<const uint32*>(pixels), width, height, &png) ||
-      DocumentFile::Save(path.String(), png.data(), png.size(), "image/png") != B_OK)
+      BDocumentSaver::Save(path.String(), png.data(), png.size(), "image/png") != B_OK)
     Error("Failed to save");
 }
