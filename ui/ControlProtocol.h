@@ -1,6 +1,6 @@
 // The control windows' message protocol: the codes that menus, buttons,
-// file panels and controls send to the control window's pattern files, the
-// rule panel and the colour panel.
+// file panels and controls send to the control window's pattern files and
+// field editing, the rule panel and the colour panel.
 #pragma once
 
 #include "support/SupportDefs.h"
@@ -15,6 +15,11 @@ inline constexpr uint32 kPictureItem = 'LcPi';
 inline constexpr uint32 kExportChosen = 'LcEc';
 inline constexpr uint32 kImportChosen = 'LcIc';
 inline constexpr uint32 kPictureChosen = 'LcPc';
+
+// ---- the field editing (FieldEditing): the Edit menu's clipboard items -----
+inline constexpr uint32 kEditCut = 'FeCt';
+inline constexpr uint32 kEditCopy = 'FeCp';
+inline constexpr uint32 kEditPaste = 'FePs';
 
 // ---- the rule panel ---------------------------------------------------------
 inline constexpr uint32 kAlternate = 'Altr';  // the "Alternate" button

@@ -9,6 +9,7 @@
 #include "interface/MenuBar.h"
 #include "interface/MenuItem.h"
 #include "ui/ControlProtocol.h"
+#include "ui/FieldEditing.h"
 #include "ui/PatternFiles.h"
 #include "ui/RenderPanel.h"
 
@@ -32,6 +33,8 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
     : ControlWindow(BRect(where.x, where.y, where.x, where.y), "Controler", 0),
       fFiles(std::make_unique<PatternFiles>(engine)) {
   AddHandler(fFiles.get());
+  fEditing = std::make_unique<FieldEditing>(engine, BMessenger(fFiles.get()));
+  AddHandler(fEditing.get());
   BMenuBar* bar = new BMenuBar(FRAME_MBAR, kMenuBarName, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
                                B_ITEMS_IN_ROW, true);
 
@@ -49,6 +52,7 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
     item->SetTarget(fFiles.get());
   }
   bar->AddItem(file);
+  bar->AddItem(fEditing->MakeMenu());
 
   BMenu* play = new BMenu("Play", B_ITEMS_IN_COLUMN);
   play->AddItem(Item("Go", kGo, 'P'));
@@ -64,8 +68,11 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
   FitTo(panel);
 }
 
-// The handler leaves the window before it goes.
-LifeControlWindow::~LifeControlWindow() { RemoveHandler(fFiles.get()); }
+// The handlers leave the window before it goes.
+LifeControlWindow::~LifeControlWindow() {
+  RemoveHandler(fEditing.get());
+  RemoveHandler(fFiles.get());
+}
 
 void LifeControlWindow::SetRuleTarget(const BMessenger& target) { fFiles->SetRuleTarget(target); }
 

@@ -65,6 +65,7 @@ void PatternFiles::MessageReceived(BMessage* message) {
       ExportDone(message);
       break;
     case kImportPattern:
+    case kPasteCells:  // a paste from the Edit menu, placed as an import is
       ImportDone(message);
       break;
     case kCopyPicture:
