@@ -14,6 +14,7 @@
 #include "interface/Window.h"
 #include "kernel/OS.h"
 #include "testing/DisplayDriver.h"
+#include "ui/ControlProtocol.h"
 #include "ui/FieldEditing.h"
 #include "ui/LifeControlWindow.h"
 #include "ui/RuleControlWindow.h"
@@ -199,7 +200,7 @@ void BM_PasteFromClipboard(benchmark::State& state) {
   std::vector<double> samples;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    editing.SendMessage(FieldEditing::PASTE);
+    editing.SendMessage(control_protocol::kEditPaste);
     // The window sends the text on before it idles; the engine answers the
     // sync only after the paste before it.
     DisplayDriver::WaitForIdle(control);

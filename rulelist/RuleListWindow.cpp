@@ -3,6 +3,7 @@
 #include "app/AppDefs.h"
 #include "app/Application.h"
 #include "app/Message.h"
+#include "core/ApplicationProtocol.h"
 #include "interface/Alert.h"
 #include "interface/Menu.h"
 #include "interface/MenuBar.h"
@@ -10,6 +11,7 @@
 #include "interface/ScrollBar.h"
 #include "interface/ScrollView.h"
 #include "rulelist/LoadReport.h"
+#include "rulelist/RuleListProtocol.h"
 #include "rulelist/RuleListView.h"
 #include "storage/Directory.h"
 #include "storage/DocumentSaver.h"
@@ -27,19 +29,8 @@
 
 namespace {
 
-const uint32 kNew = 'LaNw';
-const uint32 kOpen = 'LaOp';
-const uint32 kSave = 'RwSv';
-const uint32 kSaveAs = 'DgSv';
-const uint32 kRevert = 'Dgrt';
-const uint32 kRevertConfirmed = 'RwRt';
-const uint32 kAddCurrent = 'DgAd';
-const uint32 kCut = 'RlR1';
-const uint32 kCopy = 'RlR0';
-const uint32 kPaste = 'RlR2';
-const uint32 kRename = 'DgRn';
-const uint32 kCopyText = 'RlR7';   // to the desktop's clipboard
-const uint32 kPasteText = 'RlR8';  // from it
+using namespace application_protocol;
+using namespace rule_list_protocol;
 
 BMenuItem* Item(const char* label, uint32 command, char shortcut) {
   return new BMenuItem(label, new BMessage(command), shortcut, 0);
@@ -85,8 +76,8 @@ RuleListWindow::RuleListWindow(BRect frame, const BMessenger& rules)
                                           false, true, B_FANCY_BORDER);
 
   fFileMenu = new BMenu("File", B_ITEMS_IN_COLUMN);
-  fFileMenu->AddItem(Item("New", kNew, 'N'));
-  fFileMenu->AddItem(Item("Open", kOpen, 'O'));
+  fFileMenu->AddItem(Item("New", kNewRuleList, 'N'));
+  fFileMenu->AddItem(Item("Open", kOpenRuleList, 'O'));
   fFileMenu->AddSeparatorItem();
   fFileMenu->AddItem(Item("Quit", B_QUIT_REQUESTED, 'Q'));
   fFileMenu->AddSeparatorItem();
@@ -100,11 +91,11 @@ RuleListWindow::RuleListWindow(BRect frame, const BMessenger& rules)
   fMenuBar->AddItem(fFileMenu);
 
   fEditMenu = new BMenu("Edit", B_ITEMS_IN_COLUMN);
-  fEditMenu->AddItem(Item("Add Current Rule...", kAddCurrent, 'D'));
+  fEditMenu->AddItem(Item("Add Current Rule...", kDialogAdd, 'D'));
   fEditMenu->AddItem(Item("Cut", kCut, 'X'));
   fEditMenu->AddItem(Item("Copy", kCopy, 'C'));
   fEditMenu->AddItem(Item("Paste", kPaste, 'V'));
-  fEditMenu->AddItem(Item("Rename...", kRename, 0));
+  fEditMenu->AddItem(Item("Rename...", kDialogRename, 0));
   fEditMenu->AddItem(Item("Copy as Text", kCopyText, 0));
   fEditMenu->AddItem(Item("Paste Text", kPasteText, 0));
   fMenuBar->AddItem(fEditMenu);

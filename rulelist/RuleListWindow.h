@@ -30,9 +30,6 @@ class RuleListWindow : public BWindow {
   static BList window_list;
   static BLocker window_list_lock;
 
-  // Asks a window to come to the front.
-  static constexpr uint32 kActivate = 'RwAc';
-
   // The window that shows the file `ref` leads to (links followed, the
   // file compared by device and node); invalid when none does.
   static BMessenger WindowShowing(const entry_ref& ref);

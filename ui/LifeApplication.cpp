@@ -3,10 +3,12 @@
 #include "app/AppDefs.h"
 #include "app/Message.h"
 #include "app/Messenger.h"
+#include "core/ApplicationProtocol.h"
 #include "core/EngineProtocol.h"
 #include "engine/LifeLooper.h"
 #include "interface/Alert.h"
 #include "kernel/OS.h"
+#include "rulelist/RuleListProtocol.h"
 #include "rulelist/RuleListWindow.h"
 #include "storage/EntryRef.h"
 #include "storage/FilePanel.h"
@@ -21,8 +23,7 @@
 
 namespace {
 
-const uint32 kNewRuleList = 'LaNw';
-const uint32 kOpenRuleList = 'LaOp';
+using namespace application_protocol;
 
 // How long the quit walk waits for a window at a time before it looks
 // whether the window waits for an answer.
@@ -158,7 +159,7 @@ void LifeApplication::OpenLists(BMessage* message) {
   entry_ref first;
   if (message->FindRef("refs", &first) == B_OK) {
     const BMessenger showing = RuleListWindow::WindowShowing(first);
-    if (showing.IsValid() && showing.SendMessage(RuleListWindow::kActivate) == B_OK) return;
+    if (showing.IsValid() && showing.SendMessage(rule_list_protocol::kActivate) == B_OK) return;
   }
   RuleListWindow* window = new RuleListWindow(kRuleListFrame, BMessenger(nullptr, fRuleWindow));
   // Queued before the window runs, so that its document is the first thing

@@ -11,17 +11,13 @@
 #include "support/String.h"
 #include "support/TypeConstants.h"
 #include "translation/PngEncoder.h"
+#include "ui/ControlProtocol.h"
 #include "ui/DocumentFile.h"
-#include "ui/RulePanel.h"
 
 namespace {
 
+using namespace control_protocol;
 using namespace engine_protocol;
-
-// What the panels send.
-const uint32 kExportChosen = 'LcEc';
-const uint32 kImportChosen = 'LcIc';
-const uint32 kPictureChosen = 'LcPc';
 
 // Alerts go without waiting, so that the window keeps taking the engine's
 // answers while one is up.
@@ -157,7 +153,7 @@ void PatternFiles::ImportDone(BMessage* reply) {
   }
   int32 rule = 0;
   if (reply->FindInt32(kRuleField, &rule) == B_OK && fRuleTarget.IsValid()) {
-    BMessage news(RulePanel::SHOW_RULE);
+    BMessage news(kShowRule);
     news.AddInt32(kRuleField, rule);
     fRuleTarget.SendMessage(&news);
   }
