@@ -169,8 +169,8 @@ void LifeApplication::OpenLists(BMessage* message) {
 }
 
 void LifeApplication::AboutRequested() {
-  BAlert* alert =
-      new BAlert("About Alert", AboutText().c_str(), "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT);
+  BAlert* alert = new BAlert("About Alert", AboutText().c_str(), "OK", nullptr, nullptr,
+                             B_WIDTH_AS_USUAL, B_INFO_ALERT);
   alert->Go();
 }
 

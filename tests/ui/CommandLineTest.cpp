@@ -26,8 +26,8 @@ struct Outcome {
 Outcome RunProgram(const std::vector<std::string>& arguments) {
   char errName[] = "/tmp/combrix-cli-err-XXXXXX";
   const int errFile = mkstemp(errName);
-  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY COMBRIX_DISPLAY=none " +
-                        std::string(COMBRIX_PROGRAM);
+  std::string command =
+      "env -u DISPLAY -u WAYLAND_DISPLAY COMBRIX_DISPLAY=none " + std::string(COMBRIX_PROGRAM);
   for (const std::string& argument : arguments)
     command += " '" + argument + "'";
   command += " 2>" + std::string(errName);
@@ -39,7 +39,8 @@ Outcome RunProgram(const std::vector<std::string>& arguments) {
     outcome.out.append(buffer, n);
   const int status = pipe != nullptr ? pclose(pipe) : -1;
   outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  while ((n = static_cast<size_t>(read(errFile, buffer, sizeof(buffer)))) > 0 && n <= sizeof(buffer))
+  while ((n = static_cast<size_t>(read(errFile, buffer, sizeof(buffer)))) > 0 &&
+         n <= sizeof(buffer))
     outcome.err.append(buffer, n);
   close(errFile);
   std::remove(errName);
