@@ -4,11 +4,13 @@
 #include "core/EngineProtocol.h"
 #include "core/HexRule.h"
 #include "interface/Button.h"
+#include "ui/ControlProtocol.h"
 #include "ui/RuleStateView.h"
 #include "ui/SetRuleDialog.h"
 
 namespace {
 
+using namespace control_protocol;
 using namespace engine_protocol;
 
 const BPoint SIZE_RULE_PANEL(511, 63);
@@ -19,10 +21,6 @@ const BRect FRAME_RANDOM(8, 32, 87, 63);
 
 // What the diagram shows until the engine tells it the rule in force.
 const uint32 kDefaultRule = 0x001C1920;
-
-const uint32 kAlternate = 'Altr';
-const uint32 kClear = 'Cler';
-const uint32 kFill = 'Fill';
 
 }  // namespace
 
@@ -91,15 +89,15 @@ void RulePanel::MessageReceived(BMessage* message) {
       // A rule chosen in a rule list: shown here, then installed.
       if (message->FindInt32(kRuleField, &rule) == B_OK) SetRule(static_cast<uint32>(rule));
       break;
-    case SHOW_RULE:
+    case kShowRule:
       if (message->FindInt32(kRuleField, &rule) == B_OK) {
         // Newer than any answer still on its way.
         fAnswerDue = false;
         fRuleView->SetValue(rule);
       }
       break;
-    case OPEN_SET_RULE:
-      OpenSetRule(message);
+    case kOpenSetRule:
+      OpenSetRule();
       break;
     case kGetRule:
       if (message->FindInt32(kRuleField, &rule) == B_OK) {
@@ -125,14 +123,14 @@ void RulePanel::MessageReceived(BMessage* message) {
 
 // The dialog sends what it reads back here as a rule list would, so that
 // it is installed as every other rule is: through the diagram.
-void RulePanel::OpenSetRule(BMessage* message) {
+void RulePanel::OpenSetRule() {
   if (fSetRuleDialog.IsValid()) {
-    fSetRuleDialog.SendMessage(SetRuleDialog::COME_FORWARD);
+    fSetRuleDialog.SendMessage(kSetRuleForward);
     return;
   }
-  BPoint where;
-  if (message->FindPoint("where", &where) != B_OK) where = Window()->Frame().LeftTop();
-  auto* dialog = new SetRuleDialog(where, Rule(), BMessenger(this));
+  // Below the rule window.
+  const BRect frame = Window()->Frame();
+  auto* dialog = new SetRuleDialog(BPoint(frame.left, frame.bottom + 40), Rule(), BMessenger(this));
   fSetRuleDialog = BMessenger(dialog);
   dialog->Show();
 }

@@ -11,13 +11,6 @@ class RuleStateView;
 
 class RulePanel : public BView {
  public:
-  // A rule the engine already runs, installed elsewhere (an imported
-  // pattern's): shown, not sent. Carries the int32 "rule".
-  static constexpr uint32 SHOW_RULE = 'RpSh';
-  // Opens "Set Rule" with the rule shown here, or brings it forward; the
-  // BPoint "where" (screen) places it.
-  static constexpr uint32 OPEN_SET_RULE = 'RpSt';
-
   RulePanel(BPoint where, const BMessenger& engine);
   ~RulePanel() override;
 
@@ -34,12 +27,12 @@ class RulePanel : public BView {
   BButton* RandomizeButton() const { return fRandomButton; }
 
  private:
-  void OpenSetRule(BMessage* message);
+  void OpenSetRule();
 
   BButton* fAlterButton;
   BButton* fRandomButton;
   RuleStateView* fRuleView;
-  BMessenger fSetRuleDialog;
+  BMessenger fSetRuleDialog;  // while the Set Rule window is open
   // The engine's answer to the question of AttachedToWindow is still to
   // come, and the diagram's sends when it was asked.
   bool fAnswerDue = false;

@@ -10,15 +10,15 @@
 #include "interface/TextControl.h"
 #include "interface/TextView.h"
 #include "support/String.h"
+#include "ui/ControlProtocol.h"
 
 #include <cstring>
 #include <string>
 
 namespace {
 
+using namespace control_protocol;
 using namespace engine_protocol;
-
-const uint32 kApply = 'SrOk';
 
 const BRect FRAME(0, 0, 379, 124);
 const BRect FRAME_TEXT(10, 12, 369, 32);
@@ -48,15 +48,16 @@ SetRuleDialog::SetRuleDialog(BPoint where, uint32 rule, const BMessenger& target
 
   for (int32 i = 0; i < kErrorLines; i++) {
     const float top = kErrorTop + i * kErrorLine;
-    auto* line = new BStringView(BRect(FRAME_TEXT.left, top, FRAME_TEXT.right, top + kErrorLine - 1),
-                                 "error", nullptr, B_FOLLOW_LEFT_RIGHT);
+    auto* line =
+        new BStringView(BRect(FRAME_TEXT.left, top, FRAME_TEXT.right, top + kErrorLine - 1),
+                        "error", nullptr, B_FOLLOW_LEFT_RIGHT);
     AddChild(line);
     fErrorLines.push_back(line);
   }
 
   BButton* cancel = new BButton(FRAME_CANCEL, "cancel", "Cancel", new BMessage(B_QUIT_REQUESTED),
                                 B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW | B_NAVIGABLE);
-  BButton* ok = new BButton(FRAME_OK, "ok", "OK", new BMessage(kApply),
+  BButton* ok = new BButton(FRAME_OK, "ok", "OK", new BMessage(kSetRuleApply),
                             B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM, B_WILL_DRAW | B_NAVIGABLE);
   AddChild(cancel);
   AddChild(ok);
@@ -86,10 +87,10 @@ void SetRuleDialog::DispatchMessage(BMessage* message, BHandler* handler) {
 
 void SetRuleDialog::MessageReceived(BMessage* message) {
   switch (message->what) {
-    case kApply:
+    case kSetRuleApply:
       Apply();
       break;
-    case COME_FORWARD:
+    case kSetRuleForward:
       Activate();
       break;
     default:

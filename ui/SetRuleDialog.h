@@ -17,9 +17,6 @@ class BTextControl;
 
 class SetRuleDialog : public BWindow {
  public:
-  // Brings the window forward.
-  static constexpr uint32 COME_FORWARD = 'SrFw';
-
   // Built hidden; the text is `rule` in the slash form. The rule goes to
   // `target` as kSetRule with the int32 "rule".
   SetRuleDialog(BPoint where, uint32 rule, const BMessenger& target);

@@ -4,12 +4,12 @@
 #include "interface/private/DisplayServer.h"
 #include "interface/private/HeadlessBackend.h"
 #include "interface/private/PaintState.h"
-#include "interface/private/PngWriter.h"
 #include "interface/private/ServerWindow.h"
 #include "interface/private/ToolTipTracker.h"
 #include "interface/private/ToolTipView.h"
 #include "interface/private/WindowPrivate.h"
 #include "kernel/OS.h"
+#include "translation/PngEncoder.h"
 
 #include <atomic>
 #include <cmath>
@@ -211,7 +211,7 @@ status_t DisplayDriver::WritePNG(BWindow* window, const char* path) {
   int32 w = 0;
   int32 h = 0;
   if (!CopyPixels(window, &pixels, &w, &h)) return B_BAD_VALUE;
-  return PngWriter::Write(path, pixels.data(), w, h, w);
+  return PngEncoder::WriteFile(path, pixels.data(), w, h);
 }
 
 int64 DisplayDriver::PresentCount(BWindow* window) {

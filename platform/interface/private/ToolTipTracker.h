@@ -19,9 +19,6 @@ class BMessageRunner;
 class BView;
 class BWindow;
 
-// The host's own reminder that a rest may be over.
-inline constexpr uint32 kMsgToolTipDue = '_TTD';
-
 class ToolTipTracker {
  public:
   static constexpr bigtime_t kDelay = 700000;
