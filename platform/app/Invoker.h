@@ -5,6 +5,8 @@
 #include "app/Messenger.h"
 #include "kernel/OS.h"
 
+#include <memory>
+
 class BHandler;
 class BLooper;
 class BMessage;
@@ -43,7 +45,7 @@ class BInvoker {
   bigtime_t Timeout() const;
 
  private:
-  BMessage* fMessage;
+  std::unique_ptr<BMessage> fMessage;
   BMessenger fMessenger;
   BHandler* fReplyTo;
   bigtime_t fTimeout;

@@ -48,7 +48,7 @@ bool BListView::SetSelected(int32 index, bool selected) {
 void BListView::SelectionDone(bool changed) {
   if (!changed) return;
   SelectionChanged();
-  if (fSelectionMessage != nullptr) Invoke(fSelectionMessage);
+  if (fSelectionMessage != nullptr) Invoke(fSelectionMessage.get());
 }
 
 void BListView::SelectionChanged() {}
@@ -118,9 +118,7 @@ void BListView::DeselectExcept(int32 exceptFrom, int32 exceptTo) {
 // ---- messages ----------------------------------------------------------------------------
 
 void BListView::SetSelectionMessage(BMessage* message) {
-  if (message == fSelectionMessage) return;
-  delete fSelectionMessage;
-  fSelectionMessage = message;
+  if (message != fSelectionMessage.get()) fSelectionMessage.reset(message);
 }
 
 void BListView::SetInvocationMessage(BMessage* message) { SetMessage(message); }

@@ -164,7 +164,7 @@ class BWindow : public BLooper {
   // messages first (the window owns it); menu items' shortcuts invoke the
   // item. Reached by the kit through WindowPrivate.
   void _SetMenuTracker(MenuTracker* tracker);
-  MenuTracker* _MenuTracker() const { return fMenuTracker; }
+  MenuTracker* _MenuTracker() const { return fMenuTracker.get(); }
   void _AddMenuShortcut(uint32 key, uint32 modifiers, BMenuItem* item);
   void _RemoveMenuShortcut(BMenuItem* item);
   void Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
@@ -230,6 +230,6 @@ class BWindow : public BLooper {
   BRect fDragOutline;  // window coordinates; invalid while no drag shows here
   uint64 fClipStamp;
   int64 fDispatched;
-  MenuTracker* fMenuTracker = nullptr;
+  std::unique_ptr<MenuTracker> fMenuTracker;
   BMenuBar* fKeyMenuBar = nullptr;
 };
