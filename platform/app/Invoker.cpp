@@ -57,6 +57,19 @@ status_t BInvoker::Invoke(BMessage* message) {
   return fMessenger.SendMessage(message, fReplyTo, fTimeout);
 }
 
+bool BInvoker::StampedCopy(BMessage* message, const void* source, const char* field,
+                           BMessage* copy) const {
+  const BMessage* model = message != nullptr ? message : fMessage.get();
+  if (model == nullptr) return false;
+  *copy = *model;
+  copy->RemoveName("when");
+  copy->RemoveName("source");
+  copy->RemoveName(field);
+  copy->AddInt64("when", system_time());
+  copy->AddPointer("source", source);
+  return true;
+}
+
 status_t BInvoker::SetTimeout(bigtime_t timeout) {
   fTimeout = timeout;
   return B_OK;

@@ -44,6 +44,12 @@ class BInvoker {
   status_t SetTimeout(bigtime_t timeout);
   bigtime_t Timeout() const;
 
+ protected:
+  // For an override of Invoke(): `copy` becomes `message` (or the model
+  // message) with "when" and "source" set anew and `field` removed for the
+  // caller to set; false when there is no message.
+  bool StampedCopy(BMessage* message, const void* source, const char* field, BMessage* copy) const;
+
  private:
   std::unique_ptr<BMessage> fMessage;
   BMessenger fMessenger;

@@ -93,14 +93,8 @@ void BControl::SetEnabled(bool enabled) {
 }
 
 status_t BControl::Invoke(BMessage* message) {
-  BMessage* model = message != nullptr ? message : Message();
-  if (model == nullptr) return B_BAD_VALUE;
-  BMessage copy(*model);
-  copy.RemoveName("when");
-  copy.RemoveName("source");
-  copy.RemoveName("be:value");
-  copy.AddInt64("when", system_time());
-  copy.AddPointer("source", this);
+  BMessage copy;
+  if (!StampedCopy(message, this, "be:value", &copy)) return B_BAD_VALUE;
   copy.AddInt32("be:value", fValue);
   return BInvoker::Invoke(&copy);
 }

@@ -128,14 +128,8 @@ uint32 BListView::SelectionCommand() const {
 }
 
 status_t BListView::Invoke(BMessage* message) {
-  BMessage* model = message != nullptr ? message : Message();
-  if (model == nullptr) return B_BAD_VALUE;
-  BMessage copy(*model);
-  copy.RemoveName("when");
-  copy.RemoveName("source");
-  copy.RemoveName("index");
-  copy.AddInt64("when", system_time());
-  copy.AddPointer("source", this);
+  BMessage copy;
+  if (!StampedCopy(message, this, "index", &copy)) return B_BAD_VALUE;
   if (fType == B_SINGLE_SELECTION_LIST) {
     copy.AddInt32("index", CurrentSelection());
   } else {
