@@ -11,11 +11,7 @@ using namespace itest;
 
 namespace {
 
-class CheckBoxTest : public ::testing::Test {
- protected:
-  void SetUp() override { EnsureHeadless(); }
-  void Idle(BWindow* w) { ASSERT_TRUE(DisplayDriver::WaitForIdle(w)); }
-};
+class CheckBoxTest : public HeadlessTest {};
 
 TEST_F(CheckBoxTest, AClickReleasedInsideTogglesAndInvokesOnceWithTheControlsFields) {
   auto* box =
