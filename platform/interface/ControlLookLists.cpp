@@ -47,12 +47,9 @@ BRect ControlLook::DrawScrollViewFrame(BView* view, BRect bounds, border_style b
   view->PushState();
   view->SetDrawingMode(B_OP_COPY);
   view->SetPenSize(1);
-  bool focused = (state & kFocused) != 0;
-  view->SetHighColor(focused ? ui_color(B_KEYBOARD_NAVIGATION_COLOR)
-                             : tint_color(base, B_DARKEN_4_TINT));
-  view->StrokeRect(bounds);
+  BRect inside = StrokeFrameLine(view, bounds, base, state);
   view->PopState();
-  return bounds.InsetByCopy(1, 1);
+  return inside;
 }
 
 void ControlLook::DrawScrollBarTrack(BView* view, BRect frame, orientation, uint32 state) {

@@ -370,23 +370,23 @@ const char* BWindow::Title() const { return fTitle.c_str(); }
 
 status_t BWindow::SetLook(window_look look) {
   BAutolock lock(this);
-  fLook = look;
-  if (DisplayServer* server = DisplayServer::Running())
-    server->SetLook(fServerWindow->Id(), fLook, fFeel, fFlags);
-  return B_OK;
+  return ApplyLook(look, fFeel, fFlags);
 }
 
 status_t BWindow::SetFeel(window_feel feel) {
   if (feel < B_NORMAL_WINDOW_FEEL || feel > B_FLOATING_ALL_WINDOW_FEEL) return B_BAD_VALUE;
   BAutolock lock(this);
-  fFeel = feel;
-  if (DisplayServer* server = DisplayServer::Running())
-    server->SetLook(fServerWindow->Id(), fLook, fFeel, fFlags);
-  return B_OK;
+  return ApplyLook(fLook, feel, fFlags);
 }
 
 status_t BWindow::SetFlags(uint32 flags) {
   BAutolock lock(this);
+  return ApplyLook(fLook, fFeel, flags);
+}
+
+status_t BWindow::ApplyLook(window_look look, window_feel feel, uint32 flags) {
+  fLook = look;
+  fFeel = feel;
   fFlags = flags;
   if (DisplayServer* server = DisplayServer::Running())
     server->SetLook(fServerWindow->Id(), fLook, fFeel, fFlags);

@@ -170,6 +170,8 @@ class BWindow : public BLooper {
   void Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
             uint32 workspace);
   void InstallDefaultShortcuts();
+  // Stores the look, feel and flags and tells the server; the window is locked.
+  status_t ApplyLook(window_look look, window_feel feel, uint32 flags);
   WindowShortcut* FindShortcut(uint32 key, uint32 modifiers);
   bool HandleShortcut(const char* bytes, uint32 modifiers);
   bool NavigateFocus(bool backwards);
