@@ -86,24 +86,6 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
   fMaxHeight = kMaxSide;
   fMaxZoomWidth = kMaxSide;
   fMaxZoomHeight = kMaxSide;
-  std::fill(std::begin(fAlignment), std::end(fAlignment), 0);
-  fShowLevel = 1;
-  fMinimized = false;
-  fActive = false;
-  fStarted = false;
-  fFocus = nullptr;
-  fCapture = nullptr;
-  fCaptureInside = false;
-  fMouseView = nullptr;
-  fDefaultButton = nullptr;
-  fPulseViews = 0;
-  fPulseRate = 500000;
-  fUpdatePosted = false;
-  fUpdateMissed = false;
-  fInUpdate = false;
-  fDrew = false;
-  fClipStamp = 1;
-  fDispatched = 0;
   fMessenger = BMessenger(this);
 
   ServerWindow::State state;
