@@ -2,6 +2,7 @@
 
 #include "app/Message.h"
 #include "interface/Window.h"
+#include "interface/private/OptionalText.h"
 #include "kernel/OS.h"
 
 #include <cmath>
@@ -63,11 +64,7 @@ void BControl::GetPreferredSize(float* width, float* height) {
 }
 
 void BControl::SetLabel(const char* label) {
-  std::string next = label != nullptr ? label : "";
-  if (next == fLabel && fHasLabel == (label != nullptr)) return;
-  fLabel = next;
-  fHasLabel = label != nullptr;
-  Invalidate();
+  if (set_optional_text(label, &fLabel, &fHasLabel)) Invalidate();
 }
 
 const char* BControl::Label() const { return fHasLabel ? fLabel.c_str() : nullptr; }

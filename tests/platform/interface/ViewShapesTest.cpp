@@ -37,11 +37,10 @@ TEST(ViewShapes, FilledAndStrokedEllipsesAndRoundRectsCoverTheirOwnPixels) {
   };
   const Case cases[] = {
       {"fill ellipse", [](BView* v, BRect r) { v->FillEllipse(r); }, true, true, false, false},
-      {"stroke ellipse", [](BView* v, BRect r) { v->StrokeEllipse(r); }, false, true, false,
-       false},
+      {"stroke ellipse", [](BView* v, BRect r) { v->StrokeEllipse(r); }, false, true, false, false},
       {"fill ellipse by centre",
-       [](BView* v, BRect) { v->FillEllipse(BPoint(19.5F, 19.5F), 9.5F, 9.5F); }, true, true,
-       false, false},
+       [](BView* v, BRect) { v->FillEllipse(BPoint(19.5F, 19.5F), 9.5F, 9.5F); }, true, true, false,
+       false},
       {"fill round rect", [](BView* v, BRect r) { v->FillRoundRect(r, 3, 3); }, true, true, true,
        false},
       {"stroke round rect", [](BView* v, BRect r) { v->StrokeRoundRect(r, 3, 3); }, false, true,
@@ -50,7 +49,9 @@ TEST(ViewShapes, FilledAndStrokedEllipsesAndRoundRectsCoverTheirOwnPixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     RecordingWindow* w = OpenWith(BRect(100, 100, 139, 139), {new ShapeView(c.draw)});
-    auto black = [&](float x, float y) { return Same(DisplayDriver::PixelAt(w, BPoint(x, y)), kBlack); };
+    auto black = [&](float x, float y) {
+      return Same(DisplayDriver::PixelAt(w, BPoint(x, y)), kBlack);
+    };
     EXPECT_EQ(black(20, 20), c.centre);
     EXPECT_EQ(black(20, 10), c.edge);
     EXPECT_EQ(black(12, 10), c.corner);
