@@ -196,13 +196,7 @@ TEST_F(ControlTest, ATargetElsewhereGetsTheMessageAndTheFocusShows) {
   TargetWindow* elsewhere = Open(Rect(300, 100, 349, 149), "elsewhere", {});
   TargetWindow* w = Open(Rect(100, 100, 199, 159), "home", {button});
   auto navigationPixels = [&] {
-    int n = 0;
-    for (float y = 10; y <= 41; y++)
-      for (float x = 10; x <= 89; x++)
-        n += Same(DisplayDriver::PixelAt(w, BPoint(x, y)), ui_color(B_KEYBOARD_NAVIGATION_COLOR))
-                 ? 1
-                 : 0;
-    return n;
+    return CountPixels(w, BRect(10, 10, 89, 41), ui_color(B_KEYBOARD_NAVIGATION_COLOR));
   };
   EXPECT_EQ(navigationPixels(), 0);
   {

@@ -102,6 +102,16 @@ inline std::string Describe(rgb_color c) {
          std::to_string(c.blue) + ")";
 }
 
+// How many pixels of the window rectangle `r` (inclusive) are `color`.
+inline int CountPixels(BWindow* w, BRect r, rgb_color color) {
+  int n = 0;
+  for (float y = r.top; y <= r.bottom; y++) {
+    for (float x = r.left; x <= r.right; x++)
+      n += Same(DisplayDriver::PixelAt(w, BPoint(x, y)), color) ? 1 : 0;
+  }
+  return n;
+}
+
 inline constexpr rgb_color kRed = {255, 0, 0, 255};
 inline constexpr rgb_color kGreen = {0, 255, 0, 255};
 inline constexpr rgb_color kBlue = {0, 0, 255, 255};
