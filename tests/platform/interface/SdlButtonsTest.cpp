@@ -3,6 +3,7 @@
 // (The driver's release through SDL lets go of the primary button only, so
 // the buttons are checked bit by bit.)
 #include "InterfaceTestSupport.h"
+#include "SdlTestSupport.h"
 
 #include "interface/Display.h"
 #include "support/Autolock.h"
@@ -15,12 +16,6 @@
 #include <string>
 
 using namespace itest;
-
-// What the desktop's own libraries keep until the process ends is not
-// this program's leak.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\nleak:libSDL2-2.0.so\nleak:libX11.so\n";
-}
 
 namespace {
 
@@ -50,14 +45,7 @@ class ButtonView : public BView {
 };
 
 TEST(SdlButtons, EachButtonArrivesAsItselfAndStaysHeldWhileTheMouseMoves) {
-  BString why;
-  status_t status = start_display(B_DISPLAY_SDL, &why);
-  if (status != B_OK && status != B_ALREADY_RUNNING) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-      GTEST_SKIP() << "no X server to open windows on";
-    }
-    FAIL() << "a display is named but cannot be opened: " << why.String();
-  }
+  if (!OpenTheDesktop()) GTEST_SKIP() << "no X server to open windows on";
   ASSERT_FALSE(display_is_headless());
   Log log;
   auto* w = new BWindow(BRect(100, 100, 199, 199), "buttons", B_TITLED_WINDOW, 0);
