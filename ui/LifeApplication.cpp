@@ -3,10 +3,12 @@
 #include "app/AppDefs.h"
 #include "app/Message.h"
 #include "app/Messenger.h"
+#include "core/ApplicationProtocol.h"
 #include "core/EngineProtocol.h"
 #include "engine/LifeLooper.h"
 #include "interface/Alert.h"
 #include "kernel/OS.h"
+#include "rulelist/RuleListProtocol.h"
 #include "rulelist/RuleListWindow.h"
 #include "storage/EntryRef.h"
 #include "storage/FilePanel.h"
@@ -17,8 +19,7 @@
 
 namespace {
 
-const uint32 kNewRuleList = 'LaNw';
-const uint32 kOpenRuleList = 'LaOp';
+using namespace application_protocol;
 
 // How long the quit walk waits for a window at a time before it looks
 // whether the window waits for an answer.
@@ -44,9 +45,8 @@ LifeApplication::LifeApplication()
       fLooper(nullptr),
       fControlWindow(nullptr),
       fRuleWindow(nullptr),
-      fOpenPanel(nullptr),
-      fRefFilter(nullptr),
-      fPanelDirectory(nullptr) {
+      fRefFilter(std::make_unique<RuleFileFilter>()),
+      fPanelDirectory(std::make_unique<entry_ref>()) {
   // Without a display there is nothing to show, and a later start only
   // hands its files on; main() sees which.
   if (InitCheck() != B_OK) return;
@@ -54,18 +54,12 @@ LifeApplication::LifeApplication()
   // start-up messages for it meanwhile.
   fLooper = new LifeLooper;
   fControlWindow = new LifeControlWindow(kControlWindowAt, BMessenger(nullptr, fLooper));
-  BMessenger ruleEngine(nullptr, fLooper);
-  fRuleWindow = new RuleControlWindow(kRuleWindowAt, ruleEngine);
+  fRuleWindow = new RuleControlWindow(kRuleWindowAt, BMessenger(nullptr, fLooper));
   // An imported pattern's rule is shown in the rule window's panel.
   fControlWindow->SetRuleTarget(BMessenger(nullptr, fRuleWindow));
-  fPanelDirectory = new entry_ref;
-  fRefFilter = new RuleFileFilter;
 }
 
 LifeApplication::~LifeApplication() {
-  delete fOpenPanel;
-  delete fRefFilter;
-  delete fPanelDirectory;
   // Takes the engine down: its daemon, its handlers and the display.
   if (fLooper != nullptr && fLooper->Lock()) fLooper->Quit();
 }
@@ -99,10 +93,10 @@ void LifeApplication::MessageReceived(BMessage* message) {
     case kOpenRuleList:
       // One panel at most; its refs arrive as B_REFS_RECEIVED.
       if (fOpenPanel == nullptr)
-        fOpenPanel =
-            new BFilePanel(B_OPEN_PANEL, nullptr, nullptr, 0, true, nullptr, nullptr, false, true);
-      fOpenPanel->SetRefFilter(fRefFilter);
-      fOpenPanel->SetPanelDirectory(fPanelDirectory);
+        fOpenPanel = std::make_unique<BFilePanel>(B_OPEN_PANEL, nullptr, nullptr, 0, true, nullptr,
+                                                  nullptr, false, true);
+      fOpenPanel->SetRefFilter(fRefFilter.get());
+      fOpenPanel->SetPanelDirectory(fPanelDirectory.get());
       fOpenPanel->Show();
       break;
     case B_END_REQUESTED:
@@ -114,9 +108,8 @@ void LifeApplication::MessageReceived(BMessage* message) {
     case B_CANCEL:
       // The open panel went away: its directory is kept for the next one.
       if (fOpenPanel != nullptr) {
-        fOpenPanel->GetPanelDirectory(fPanelDirectory);
-        delete fOpenPanel;
-        fOpenPanel = nullptr;
+        fOpenPanel->GetPanelDirectory(fPanelDirectory.get());
+        fOpenPanel.reset();
       }
       break;
     default:
@@ -141,7 +134,7 @@ void LifeApplication::OpenLists(BMessage* message) {
   entry_ref first;
   if (message->FindRef("refs", &first) == B_OK) {
     const BMessenger showing = RuleListWindow::WindowShowing(first);
-    if (showing.IsValid() && showing.SendMessage(RuleListWindow::kActivate) == B_OK) return;
+    if (showing.IsValid() && showing.SendMessage(rule_list_protocol::kActivate) == B_OK) return;
   }
   RuleListWindow* window = new RuleListWindow(kRuleListFrame, BMessenger(nullptr, fRuleWindow));
   // Queued before the window runs, so that its document is the first thing
