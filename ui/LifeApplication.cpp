@@ -17,6 +17,10 @@
 #include "ui/RuleControlWindow.h"
 #include "ui/RuleFileFilter.h"
 
+#include <unistd.h>
+
+#include <string>
+
 namespace {
 
 using namespace application_protocol;
@@ -31,10 +35,31 @@ const BPoint kRuleWindowAt(20, 30);
 const bigtime_t kStartWait = 5000000;
 const BRect kRuleListFrame(540, 200, 800, 600);
 
-const char* const kAboutText =
-    "Combrix 1.0.0\n"
-    "A Life-like cellular automaton on a hexagonal grid\n"
-    "See README.md in the Combrix source tree.";
+// The user guide beside the installed program (<prefix>/bin/Combrix and
+// <prefix>/share/doc/combrix/guide.md), else the source tree's for a
+// program run from its build folder.
+std::string GuidePath() {
+  char exe[4096];
+  const ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+  std::string installed = "share/doc/combrix/guide.md";
+  if (length > 0) {
+    const std::string path(exe, static_cast<size_t>(length));
+    const size_t bin = path.rfind("/bin/");
+    if (bin != std::string::npos) installed = path.substr(0, bin) + "/" + installed;
+  }
+  if (access(installed.c_str(), R_OK) == 0 || access(COMBRIX_SOURCE_GUIDE, R_OK) != 0)
+    return installed;
+  return COMBRIX_SOURCE_GUIDE;
+}
+
+std::string AboutText() {
+  return std::string("Combrix ") + COMBRIX_VERSION +
+         "\n"
+         "Runs a Life-like cellular automaton on a hexagonal grid, shows it as a live "
+         "picture and keeps rules in rule lists.\n"
+         "The user guide is " +
+         GuidePath() + ".";
+}
 
 }  // namespace
 
@@ -144,8 +169,8 @@ void LifeApplication::OpenLists(BMessage* message) {
 }
 
 void LifeApplication::AboutRequested() {
-  BAlert* alert =
-      new BAlert("About Alert", kAboutText, "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT);
+  BAlert* alert = new BAlert("About Alert", AboutText().c_str(), "OK", nullptr, nullptr,
+                             B_WIDTH_AS_USUAL, B_INFO_ALERT);
   alert->Go();
 }
 
