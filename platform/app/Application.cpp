@@ -182,18 +182,7 @@ thread_id BApplication::Run() NO_THREAD_SAFETY_ANALYSIS {
   return fThread;
 }
 
-void BApplication::DispatchNow(BMessage* message) {
-  if (fTerminating || !Lock()) {
-    delete message;
-    return;
-  }
-  fCurrentMessage = message;
-  DispatchMessage(fCurrentMessage, this);
-  BMessage* done = fCurrentMessage;
-  fCurrentMessage = nullptr;
-  Unlock();
-  delete done;
-}
+void BApplication::DispatchNow(BMessage* message) { DispatchOne(message, this); }
 
 void BApplication::Quit() {
   if (!IsLocked()) {
