@@ -1,7 +1,7 @@
 #include "core/RlePattern.h"
 
 #include "core/Combrix.h"
-#include "core/RuleNotation.h"
+#include "core/CommunityRuleFormats.h"
 
 #include <bit>
 #include <cstring>

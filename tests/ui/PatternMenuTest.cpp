@@ -4,8 +4,8 @@
 #include "ControlFileMenu.h"
 #include "ProgramTestSupport.h"
 
+#include "core/CommunityRuleFormats.h"
 #include "core/RlePattern.h"
-#include "core/RuleNotation.h"
 #include "interface/Alert.h"
 #include "interface/MenuBar.h"
 #include "interface/TextControl.h"

@@ -1,4 +1,4 @@
-#include "core/RuleNotation.h"
+#include "core/CommunityRuleFormats.h"
 
 #include <cstdio>
 
