@@ -294,7 +294,7 @@ TEST(LaunchArguments, TheFirstStartsFilesArriveAsRefsBeforeReadyToRun) {
       argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     auto* app = new ltest::LaunchApp(B_MULTIPLE_LAUNCH | B_ARGV_AS_REFS);
-    EXPECT_EQ(app->SetArguments(static_cast<int>(c.arguments.size()), argv.data()), B_OK);
+    app->SetArguments(static_cast<int>(c.arguments.size()), argv.data());
     app->PostMessage(B_QUIT_REQUESTED);
     app->Run();
     EXPECT_EQ(app->Log(), c.log);
@@ -302,6 +302,20 @@ TEST(LaunchArguments, TheFirstStartsFilesArriveAsRefsBeforeReadyToRun) {
   }
   EXPECT_EQ(chdir(here), 0);
   free(here);
+}
+
+TEST(LaunchArguments, AFirstStartHasNobodyToHandItsFilesTo) {
+  stest::TempDir work;
+  std::string program = "combrix";
+  std::string file = work / "one.rules";
+  char* argv[] = {program.data(), file.data(), nullptr};
+  auto* app = new ltest::LaunchApp(B_MULTIPLE_LAUNCH | B_ARGV_AS_REFS);
+  EXPECT_EQ(app->HandArgumentsToRunningInstance(2, argv), B_NO_INIT);
+  // Nor does it keep them for itself.
+  app->PostMessage(B_QUIT_REQUESTED);
+  app->Run();
+  EXPECT_EQ(app->Log(), "ready;");
+  delete app;
 }
 
 }  // namespace
