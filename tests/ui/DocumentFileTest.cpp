@@ -1,6 +1,7 @@
 // The control window's exports and pictures are saved as rule lists are:
 // over a document with a second link, over a read-only one, and after a
 // save that was killed half-way.
+#include "TempFolder.h"
 #include "ui/DocumentFile.h"
 
 #include <sys/stat.h>
@@ -31,13 +32,9 @@ void Write(const fs::path& path, const std::string& bytes, mode_t mode) {
 
 class DocumentFileSave : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/combrix-document-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-  fs::path folder;
+  void SetUp() override { ASSERT_FALSE(made.Path().empty()); }
+  TempFolder made{"combrix-document"};
+  const fs::path folder = made.Path();
 };
 
 TEST_F(DocumentFileSave, KeepsWhatTheFileHad) {

@@ -18,12 +18,6 @@ std::string Point(BPoint p) {
   return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
 }
 
-std::string Code(uint32 what) {
-  char s[5] = {static_cast<char>(what >> 24), static_cast<char>(what >> 16),
-               static_cast<char>(what >> 8), static_cast<char>(what), 0};
-  return s;
-}
-
 class LogView : public BView {
  public:
   LogView(BRect frame, const char* name, Log* log, uint32 flags = B_WILL_DRAW | B_NAVIGABLE)
