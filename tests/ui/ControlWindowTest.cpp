@@ -61,20 +61,6 @@ class ControlWindowTest : public ProgramTest {
     Sync();
   }
 
-  // The whole panel, colour panel included.
-  void Enlarge() {
-    DisplayDriver::Resize(control, 262, 262);
-    ASSERT_TRUE(eventually([&] {
-      BRect frame;
-      if (control->Lock()) {
-        frame = control->Frame();
-        control->Unlock();
-      }
-      return frame.Width() == 262 && frame.Height() == 262;
-    }));
-    ASSERT_TRUE(DisplayDriver::WaitForIdle(control));
-  }
-
   BPoint InControl(BView* view, BRect rect) {
     EXPECT_TRUE(control->Lock());
     const BPoint at = uitest::CentreInWindow(view, rect);
@@ -253,7 +239,7 @@ TEST_F(ControlWindowTest, FlashAvoidanceFollowsTheCheckBox) {
 }
 
 TEST_F(ControlWindowTest, TheSliderStartsAtTheEnginesSpeedAndADragSendsOneSpeed) {
-  Enlarge();
+  EnlargeControl();
   SpeedSlider* slider = Panel()->Speed();
   ASSERT_TRUE(eventually([&] {
     int32 value = -1;
@@ -323,7 +309,7 @@ TEST_F(ControlWindowTest, TheSliderShowsTheFrameRatesAfterTheFirstReply) {
 }
 
 TEST_F(ControlWindowTest, PureRedWithSwatchThreeTurnsTheStateThreeDotsRed) {
-  Enlarge();
+  EnlargeControl();
   ASSERT_TRUE(control->Lock());
   ColorPanel* colors = Panel()->Colors();
   ColorStateView* swatches = colors->Swatches();
@@ -375,7 +361,7 @@ TEST_F(ControlWindowTest, PureRedWithSwatchThreeTurnsTheStateThreeDotsRed) {
 }
 
 TEST_F(ControlWindowTest, SynchronizeLoadsASwatchIntoThePickerAndSendsNothing) {
-  Enlarge();
+  EnlargeControl();
   ASSERT_TRUE(control->Lock());
   ColorPanel* colors = Panel()->Colors();
   const BPoint box = uitest::CentreInWindow(colors->SyncBox(), BRect(0, 0, 12, 12));

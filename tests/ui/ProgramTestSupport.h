@@ -238,6 +238,20 @@ class ProgramTest : public ::testing::Test {
     ASSERT_TRUE(eventually([&] { return Paused(); }));
   }
 
+  // Enlarges "Controler" to show the whole panel, colour panel included.
+  void EnlargeControl() {
+    DisplayDriver::Resize(control, 262, 262);
+    ASSERT_TRUE(eventually([&] {
+      BRect frame;
+      if (control->Lock()) {
+        frame = control->Frame();
+        control->Unlock();
+      }
+      return frame.Width() == 262 && frame.Height() == 262;
+    }));
+    ASSERT_TRUE(DisplayDriver::WaitForIdle(control));
+  }
+
   LifeApplication* app = nullptr;
   LifeControlWindow* control = nullptr;
   RuleControlWindow* rule = nullptr;

@@ -1,5 +1,6 @@
 // What the list, scroll and drag tests share: rows of a known height and
-// colour, and a window that records what its views send.
+// colour, a window that records what its views send, and a fixture of one
+// such window.
 #pragma once
 
 #include "RecordingWindow.h"
@@ -7,6 +8,8 @@
 #include "interface/ListItem.h"
 #include "interface/ListView.h"
 #include "support/Autolock.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -65,5 +68,20 @@ inline std::vector<int32> Selection(BWindow* w, BListView* list) {
     selected.push_back(at);
   return selected;
 }
+
+// A test of one window holding rows: the window is closed and the rows
+// deleted at the end.
+class RowWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureHeadless(); }
+  void TearDown() override {
+    if (fWindow != nullptr) Close(fWindow);
+    DeleteRows(&fRows);
+  }
+  void Idle() { ASSERT_TRUE(DisplayDriver::WaitForIdle(fWindow)); }
+
+  RecordingWindow* fWindow = nullptr;
+  std::vector<ColorItem*> fRows;
+};
 
 }  // namespace itest

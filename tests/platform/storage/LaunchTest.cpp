@@ -2,6 +2,7 @@
 // running application, a crashed one's socket is replaced, a stranger's
 // bytes are refused, and the socket and its folder are the user's alone.
 // Also the first start's own command line, turned into refs.
+#include "Argv.h"
 #include "LaunchTestSupport.h"
 #include "StorageTestSupport.h"
 
@@ -289,10 +290,7 @@ TEST(LaunchArguments, TheFirstStartsFilesArriveAsRefsBeforeReadyToRun) {
   ASSERT_EQ(chdir(w.c_str()), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.log);
-    std::vector<char*> argv;
-    for (const std::string& argument : c.arguments)
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = Argv(c.arguments);
     auto* app = new ltest::LaunchApp(B_MULTIPLE_LAUNCH | B_ARGV_AS_REFS);
     app->SetArguments(static_cast<int>(c.arguments.size()), argv.data());
     app->PostMessage(B_QUIT_REQUESTED);
