@@ -2,7 +2,7 @@
 // shortcut; the render panel's menus, flash check box and speed slider; the
 // colour panel. Each checks what the engine or the picture does.
 #include "MenuDriving.h"
-#include "NaiveHexModel.h"
+#include "core/NaiveHexModel.h"
 #include "ProgramTestSupport.h"
 
 #include "core/HexRule.h"
