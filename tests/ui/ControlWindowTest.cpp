@@ -2,8 +2,8 @@
 // shortcut; the render panel's menus, flash check box and speed slider; the
 // colour panel. Each checks what the engine or the picture does.
 #include "MenuDriving.h"
-#include "core/NaiveHexModel.h"
 #include "ProgramTestSupport.h"
+#include "core/NaiveHexModel.h"
 
 #include "core/HexRule.h"
 #include "interface/ColorControl.h"
