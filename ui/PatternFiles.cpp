@@ -33,8 +33,7 @@ void Error(const char* text) { Tell("Error", text); }
 
 }  // namespace
 
-PatternFiles::PatternFiles(const BMessenger& engine)
-    : BHandler("pattern files"), fEngine(engine) {}
+PatternFiles::PatternFiles(const BMessenger& engine) : BHandler("pattern files"), fEngine(engine) {}
 
 PatternFiles::~PatternFiles() = default;
 
