@@ -10,6 +10,7 @@
 class BMessage;
 class Combrix;
 class LifeDaemon;
+class RlePattern;
 
 class GenerationHandler : public BHandler {
  public:
@@ -28,6 +29,7 @@ class GenerationHandler : public BHandler {
   void Resize(BMessage* message);
   void Export(BMessage* message);
   void Import(BMessage* message);
+  int64 PlaceInMiddle(const RlePattern& pattern);
   void AttachField(Combrix* field);
 
   std::unique_ptr<Combrix> fField;

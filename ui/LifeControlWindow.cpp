@@ -3,24 +3,25 @@
 #include "app/AppDefs.h"
 #include "app/Application.h"
 #include "app/Message.h"
+#include "core/ApplicationProtocol.h"
 #include "core/EngineProtocol.h"
 #include "interface/Menu.h"
 #include "interface/MenuBar.h"
 #include "interface/MenuItem.h"
+#include "ui/ControlProtocol.h"
+#include "ui/FieldEditing.h"
 #include "ui/PatternFiles.h"
 #include "ui/RenderPanel.h"
 
 namespace {
 
+using namespace application_protocol;
+using namespace control_protocol;
 using namespace engine_protocol;
 
 const BRect FRAME_MBAR(0, 0, 330, 20);
 const char* const kMenuBarName = "life control mbar";
 const char* const kPanelName = "Rendering";
-
-// Handled by the application.
-const uint32 kNewRuleList = 'LaNw';
-const uint32 kOpenRuleList = 'LaOp';
 
 BMenuItem* Item(const char* label, uint32 command, char shortcut) {
   return new BMenuItem(label, new BMessage(command), shortcut, 0);
@@ -32,6 +33,8 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
     : ControlWindow(BRect(where.x, where.y, where.x, where.y), "Controler", 0),
       fFiles(std::make_unique<PatternFiles>(engine)) {
   AddHandler(fFiles.get());
+  fEditing = std::make_unique<FieldEditing>(engine, BMessenger(fFiles.get()));
+  AddHandler(fEditing.get());
   BMenuBar* bar = new BMenuBar(FRAME_MBAR, kMenuBarName, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
                                B_ITEMS_IN_ROW, true);
 
@@ -42,13 +45,14 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
   file->AddItem(Item("About Combrix...", B_ABOUT_REQUESTED, 0));
   file->SetTargetForItems(be_app);
   file->AddSeparatorItem();
-  for (BMenuItem* item : {Item("Export Pattern...", PatternFiles::kExportItem, 0),
-                          Item("Import Pattern...", PatternFiles::kImportItem, 0),
-                          Item("Save Picture...", PatternFiles::kPictureItem, 0)}) {
+  for (BMenuItem* item :
+       {Item("Export Pattern...", kExportItem, 0), Item("Import Pattern...", kImportItem, 0),
+        Item("Save Picture...", kPictureItem, 0)}) {
     file->AddItem(item);
     item->SetTarget(fFiles.get());
   }
   bar->AddItem(file);
+  bar->AddItem(fEditing->MakeMenu());
 
   BMenu* play = new BMenu("Play", B_ITEMS_IN_COLUMN);
   play->AddItem(Item("Go", kGo, 'P'));
@@ -64,8 +68,11 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
   FitTo(panel);
 }
 
-// The handler leaves the window before it goes.
-LifeControlWindow::~LifeControlWindow() { RemoveHandler(fFiles.get()); }
+// The handlers leave the window before it goes.
+LifeControlWindow::~LifeControlWindow() {
+  RemoveHandler(fEditing.get());
+  RemoveHandler(fFiles.get());
+}
 
 void LifeControlWindow::SetRuleTarget(const BMessenger& target) { fFiles->SetRuleTarget(target); }
 

@@ -11,6 +11,7 @@
 
 class BFilePanel;
 class BMenuBar;
+class FieldEditing;
 class PatternFiles;
 class RenderPanel;
 
@@ -36,4 +37,6 @@ class LifeControlWindow : public ControlWindow {
   // The File menu's pattern and picture items are its; a handler of this
   // window.
   std::unique_ptr<PatternFiles> fFiles;
+  // The Edit menu's cut, copy and paste; a handler of this window too.
+  std::unique_ptr<FieldEditing> fEditing;
 };

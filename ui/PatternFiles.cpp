@@ -4,23 +4,20 @@
 #include "app/Message.h"
 #include "core/EngineProtocol.h"
 #include "interface/Alert.h"
+#include "storage/DocumentSaver.h"
 #include "storage/EntryRef.h"
 #include "storage/FilePanel.h"
 #include "storage/Path.h"
 #include "support/String.h"
 #include "support/TypeConstants.h"
+#include "translation/PngEncoder.h"
+#include "ui/ControlProtocol.h"
 #include "ui/DocumentFile.h"
-#include "ui/PngEncoder.h"
-#include "ui/RulePanel.h"
 
 namespace {
 
+using namespace control_protocol;
 using namespace engine_protocol;
-
-// What the panels send.
-const uint32 kExportChosen = 'LcEc';
-const uint32 kImportChosen = 'LcIc';
-const uint32 kPictureChosen = 'LcPc';
 
 // Alerts go without waiting, so that the window keeps taking the engine's
 // answers while one is up.
@@ -68,6 +65,7 @@ void PatternFiles::MessageReceived(BMessage* message) {
       ExportDone(message);
       break;
     case kImportPattern:
+    case kPasteCells:  // a paste from the Edit menu, placed as an import is
       ImportDone(message);
       break;
     case kCopyPicture:
@@ -143,7 +141,7 @@ void PatternFiles::ExportDone(BMessage* reply) {
   const void* text = nullptr;
   ssize_t size = 0;
   if (reply->FindData(kTextField, B_RAW_TYPE, &text, &size) != B_OK ||
-      DocumentFile::Save(path.String(), text, static_cast<size_t>(size), "text/plain") != B_OK)
+      BDocumentSaver::Save(path.String(), text, static_cast<size_t>(size), "text/plain") != B_OK)
     Error("Failed to save");
 }
 
@@ -155,7 +153,7 @@ void PatternFiles::ImportDone(BMessage* reply) {
   }
   int32 rule = 0;
   if (reply->FindInt32(kRuleField, &rule) == B_OK && fRuleTarget.IsValid()) {
-    BMessage news(RulePanel::SHOW_RULE);
+    BMessage news(kShowRule);
     news.AddInt32(kRuleField, rule);
     fRuleTarget.SendMessage(&news);
   }
@@ -181,6 +179,6 @@ void PatternFiles::PictureDone(BMessage* reply) {
       reply->FindInt32(kHeightField, &height) != B_OK || width <= 0 || height <= 0 ||
       static_cast<int64>(size) != static_cast<int64>(width) * height * 4 ||
       !PngEncoder::Encode(static_cast<const uint32*>(pixels), width, height, &png) ||
-      DocumentFile::Save(path.String(), png.data(), png.size(), "image/png") != B_OK)
+      BDocumentSaver::Save(path.String(), png.data(), png.size(), "image/png") != B_OK)
     Error("Failed to save");
 }
