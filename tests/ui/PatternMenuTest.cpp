@@ -185,7 +185,10 @@ TEST_F(PatternMenuTest, AFailedExportSaysSoAndLeavesNoFile) {
   DisplayDriver::TypeKey(window, "\n");
   BAlert* alert = WaitForAlert("Error");
   ASSERT_NE(alert, nullptr);
-  EXPECT_STREQ(alert->Text(), "Failed to save");
+  // The file's name and the system's words for why.
+  EXPECT_EQ(std::string(alert->Text()).rfind("Failed to save\n", 0), 0u) << alert->Text();
+  EXPECT_NE(std::string(alert->Text()).find(": No such file or directory."), std::string::npos)
+      << alert->Text();
   EXPECT_FALSE(Exists(gone));
   Dismiss(alert);
 }

@@ -82,7 +82,8 @@ TEST_F(RuleListLoadStory, OnlyRegularFilesOpen) {
       // A question the program should not have asked.
       if (WaitForWindow<BAlert>("File Alert") != nullptr) Answer("File Alert", "Don't open");
     }
-    EXPECT_EQ(said, std::string("Failed to load\n") + c.reason);
+    const size_t slash = c.path.rfind('/');
+    EXPECT_EQ(said, "Failed to load\n" + c.path.substr(slash + 1) + ": " + c.reason);
     RuleListWindow* w = NewListWindow(before);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Title(w), "Untitled");
@@ -102,7 +103,7 @@ TEST_F(RuleListLoadStory, AFileThatGoesAwayGivesTheSystemsReason) {
   BMessage refs(B_REFS_RECEIVED);
   refs.AddRef("refs", &ref);
   ASSERT_EQ(be_app_messenger.SendMessage(&refs), B_OK);
-  EXPECT_EQ(Answer("Error", "OK"), "Failed to load\nNo such file or directory.");
+  EXPECT_EQ(Answer("Error", "OK"), "Failed to load\ngone.rules: No such file or directory.");
 }
 
 // "Don't open" leaves the window as it was: untitled and unbound, so that a
