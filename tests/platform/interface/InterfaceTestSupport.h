@@ -17,6 +17,13 @@
 
 namespace itest {
 
+// A message code as its four characters, for logs.
+inline std::string Code(uint32 what) {
+  char s[5] = {static_cast<char>(what >> 24), static_cast<char>(what >> 16),
+               static_cast<char>(what >> 8), static_cast<char>(what), 0};
+  return s;
+}
+
 inline void EnsureHeadless(int32 scale = 1) {
   static const status_t started = DisplayDriver::StartHeadless(scale);
   ASSERT_TRUE(started == B_OK || started == B_ALREADY_RUNNING);

@@ -1,5 +1,6 @@
 // What the list, scroll and drag tests share: rows of a known height and
-// colour, and a window that records what its views send.
+// colour, a window that records what its views send, and a fixture of one
+// such window.
 #pragma once
 
 #include "RecordingWindow.h"
