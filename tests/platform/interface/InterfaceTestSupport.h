@@ -86,13 +86,6 @@ class HeadlessTest : public ::testing::Test {
   void Idle(BWindow* w) { ASSERT_TRUE(DisplayDriver::WaitForIdle(w)); }
 };
 
-// A message code as its four characters.
-inline std::string Code(uint32 what) {
-  char s[5] = {static_cast<char>(what >> 24), static_cast<char>(what >> 16),
-               static_cast<char>(what >> 8), static_cast<char>(what), 0};
-  return s;
-}
-
 inline BRect Rect(float l, float t, float r, float b) { return BRect(l, t, r, b); }
 
 // Locks and quits the window; returns once it is gone.
