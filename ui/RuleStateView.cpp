@@ -1,8 +1,8 @@
 #include "ui/RuleStateView.h"
 
 #include "app/Message.h"
+#include "core/CommunityRuleFormats.h"
 #include "core/EngineProtocol.h"
-#include "core/RuleNotation.h"
 #include "interface/Bitmap.h"
 #include "translation/TranslationUtils.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/AppDefs.h"
 #include "app/Message.h"
+#include "core/CommunityRuleFormats.h"
 #include "core/EngineProtocol.h"
 #include "core/RuleLines.h"
-#include "core/RuleNotation.h"
 #include "interface/Button.h"
 #include "interface/StringView.h"
 #include "interface/TextControl.h"

@@ -1,5 +1,5 @@
 // The words the rule diagram shows for each of its cells.
-#include "core/RuleNotation.h"
+#include "core/CommunityRuleFormats.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "ProgramTestSupport.h"
 #include "RuleDiagramPicture.h"
 
-#include "core/RuleNotation.h"
+#include "core/CommunityRuleFormats.h"
 #include "interface/Bitmap.h"
 #include "interface/MenuBar.h"
 #include "interface/MenuItem.h"

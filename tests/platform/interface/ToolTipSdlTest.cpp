@@ -4,25 +4,16 @@
 // window hears nothing more of it.
 #include "Eventually.h"
 #include "InterfaceTestSupport.h"
-
-#include "interface/Display.h"
-#include "support/String.h"
+#include "SdlTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <cstdlib>
 #include <string>
 
 using namespace itest;
-
-// What the desktop's own libraries keep until the process ends is not
-// this program's leak.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\nleak:libSDL2-2.0.so\nleak:libX11.so\n";
-}
 
 namespace {
 
@@ -47,12 +38,7 @@ uint32 Rgb(rgb_color c) {
 }
 
 TEST(ToolTipSdl, TheTipShowsOnTheDesktopAndGoesWhenThePointerLeavesForIt) {
-  BString why;
-  status_t status = start_display(B_DISPLAY_SDL, &why);
-  if (status != B_OK && status != B_ALREADY_RUNNING) {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server to open windows on";
-    FAIL() << "a display is named but cannot be opened: " << why.String();
-  }
+  if (!OpenTheDesktop()) GTEST_SKIP() << "no X server to open windows on";
   ASSERT_FALSE(display_is_headless());
   Display* display = XOpenDisplay(nullptr);
   ASSERT_NE(display, nullptr);

@@ -26,10 +26,10 @@ class HalvesView : public ColorView {
   }
 };
 
-class ToolTipTest : public ::testing::Test {
+class ToolTipTest : public HeadlessTest {
  protected:
   void SetUp() override {
-    EnsureHeadless();
+    HeadlessTest::SetUp();
     fWindow = new BWindow(BRect(100, 100, 499, 249), "tips", B_TITLED_WINDOW, 0);
     auto* tipped = new ColorView(Rect(0, 0, 99, 99), "tipped", kRed);
     tipped->SetToolTip("Alpha");
@@ -42,13 +42,13 @@ class ToolTipTest : public ::testing::Test {
     fWindow->AddChild(outer);
     fWindow->AddChild(plain);
     fWindow->Show();
-    ASSERT_TRUE(DisplayDriver::WaitForIdle(fWindow));
+    Idle(fWindow);
   }
   void TearDown() override { Close(fWindow); }
 
   void Move(BPoint where) {
     DisplayDriver::MouseMoved(fWindow, where);
-    ASSERT_TRUE(DisplayDriver::WaitForIdle(fWindow));
+    Idle(fWindow);
   }
   // Rests at `where` until the tip shows; its text, or "" when it never did.
   std::string RestFor(BPoint where) {
@@ -90,14 +90,7 @@ TEST_F(ToolTipTest, TheTipShowsOnlyAfterTheRestBelowThePointerInAWindowOfItsOwn)
   EXPECT_TRUE(Same(DisplayDriver::PixelAt(tip, BPoint(0, 0)), ui_color(B_CONTROL_BORDER_COLOR)));
   EXPECT_TRUE(
       Same(DisplayDriver::PixelAt(tip, BPoint(2, 1)), ui_color(B_TOOLTIP_BACKGROUND_COLOR)));
-  std::vector<uint32> pixels;
-  int32 width = 0;
-  int32 height = 0;
-  ASSERT_TRUE(DisplayDriver::CopyPixels(tip, &pixels, &width, &height));
-  int dark = 0;
-  for (uint32 p : pixels)
-    dark += ((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 ? 1 : 0;
-  EXPECT_GT(dark, 10) << "no text in the tip";
+  EXPECT_GT(CountPixels(tip, frame.OffsetToCopy(0, 0), kBlack), 10) << "no text in the tip";
   // The window that asked keeps the keyboard.
   EXPECT_TRUE(fWindow->IsActive());
 }
