@@ -73,6 +73,7 @@ void SelectionHandler::MessageReceived(BMessage* message) {
 }
 
 void SelectionHandler::Select(const CellBlock& block, Combrix* field) {
+  fDaemon->AssumeExclusive();
   int32 width = 0;
   int32 height = 0;
   if (field != nullptr) field->GetSize(&width, &height);
@@ -95,6 +96,7 @@ void SelectionHandler::ReplyWithText(BMessage* request, Combrix* field) {
 }
 
 void SelectionHandler::Paste(BMessage* message, Combrix* field) {
+  fDaemon->AssumeExclusive();
   const void* data = nullptr;
   ssize_t size = 0;
   if (message->FindData(ep::kTextField, B_RAW_TYPE, &data, &size) != B_OK) return;

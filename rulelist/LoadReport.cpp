@@ -1,6 +1,6 @@
 #include "rulelist/LoadReport.h"
 
-#include "core/RuleIO.h"
+#include "core/RuleListLines.h"
 #include "core/RuleName.h"
 #include "rulelist/RuleListView.h"
 #include "support/Errors.h"

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   const status_t status = application->InitCheck();
   if (status == B_ALREADY_RUNNING) {
     // A later start: the running one takes the files.
-    const status_t handed = application->SetArguments(argc, argv);
+    const status_t handed = application->HandArgumentsToRunningInstance(argc, argv);
     if (handed != B_OK) std::fprintf(stderr, "Combrix: %s\n", application->InitFailure());
     return handed == B_OK ? 0 : 1;
   }

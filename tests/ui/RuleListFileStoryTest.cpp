@@ -5,7 +5,7 @@
 #include "PanelDriving.h"
 #include "RuleListStories.h"
 
-#include "core/RuleIO.h"
+#include "core/RuleText.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

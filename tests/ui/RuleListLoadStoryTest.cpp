@@ -6,7 +6,7 @@
 #include "PanelDriving.h"
 #include "RuleListStories.h"
 
-#include "core/RuleIO.h"
+#include "core/RuleText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -132,10 +132,7 @@ TEST_F(RuleListLoadStory, DontOpenLeavesTheWindowAsItWas) {
   RuleListWindow* w = Open({path});
   ASSERT_NE(w, nullptr);
   entry_ref bound;
-  {
-    BAutolock lock(w);
-    bound = w->FileRef();
-  }
+  ASSERT_EQ(get_ref_for_path(path.c_str(), &bound), B_OK);
   Fill(w, {{"b", 0x8}}, true);
   rltest::WriteFile(path, foreign);  // meanwhile, someone else's file
   Choose(w, "File", "Revert", true);
@@ -148,7 +145,11 @@ TEST_F(RuleListLoadStory, DontOpenLeavesTheWindowAsItWas) {
   {
     BAutolock lock(w);
     EXPECT_TRUE(w->IsBound());
-    EXPECT_EQ(w->FileRef(), bound);
+    // The unsaved list still belongs to its file.
+    BMallocIO document;
+    entry_ref origin;
+    EXPECT_TRUE(w->UnsavedDocument(&document, &origin));
+    EXPECT_EQ(origin, bound);
   }
   EXPECT_TRUE(CloseAsks(w));
   EXPECT_EQ(rltest::ReadFile(path), foreign);

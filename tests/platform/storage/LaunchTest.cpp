@@ -2,6 +2,7 @@
 // running application, a crashed one's socket is replaced, a stranger's
 // bytes are refused, and the socket and its folder are the user's alone.
 // Also the first start's own command line, turned into refs.
+#include "Argv.h"
 #include "LaunchTestSupport.h"
 #include "StorageTestSupport.h"
 
@@ -289,12 +290,9 @@ TEST(LaunchArguments, TheFirstStartsFilesArriveAsRefsBeforeReadyToRun) {
   ASSERT_EQ(chdir(w.c_str()), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.log);
-    std::vector<char*> argv;
-    for (const std::string& argument : c.arguments)
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = Argv(c.arguments);
     auto* app = new ltest::LaunchApp(B_MULTIPLE_LAUNCH | B_ARGV_AS_REFS);
-    EXPECT_EQ(app->SetArguments(static_cast<int>(c.arguments.size()), argv.data()), B_OK);
+    app->SetArguments(static_cast<int>(c.arguments.size()), argv.data());
     app->PostMessage(B_QUIT_REQUESTED);
     app->Run();
     EXPECT_EQ(app->Log(), c.log);
@@ -302,6 +300,20 @@ TEST(LaunchArguments, TheFirstStartsFilesArriveAsRefsBeforeReadyToRun) {
   }
   EXPECT_EQ(chdir(here), 0);
   free(here);
+}
+
+TEST(LaunchArguments, AFirstStartHasNobodyToHandItsFilesTo) {
+  stest::TempDir work;
+  std::string program = "combrix";
+  std::string file = work / "one.rules";
+  char* argv[] = {program.data(), file.data(), nullptr};
+  auto* app = new ltest::LaunchApp(B_MULTIPLE_LAUNCH | B_ARGV_AS_REFS);
+  EXPECT_EQ(app->HandArgumentsToRunningInstance(2, argv), B_NO_INIT);
+  // Nor does it keep them for itself.
+  app->PostMessage(B_QUIT_REQUESTED);
+  app->Run();
+  EXPECT_EQ(app->Log(), "ready;");
+  delete app;
 }
 
 }  // namespace
