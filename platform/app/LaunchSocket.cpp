@@ -46,8 +46,6 @@ std::string SocketName(const char* signature) {
 // The X display's screen number is left out (":0.1" is the session of
 // ":0"); a display that is not X is named by its own variable.
 std::string DisplayKey() {
-  const char* chosen = std::getenv("COMBRIX_DISPLAY");
-  if (chosen != nullptr && std::strcmp(chosen, "headless") == 0) return "headless";
   std::string display;
   if (const char* x = std::getenv("DISPLAY"); x != nullptr && x[0] != '\0') {
     display = x;

@@ -40,7 +40,7 @@ class LaunchListener {
   std::string fPath;
   LaunchClaim fClaim;
   BMessenger fTarget;
-  int fWake;  // an eventfd: written once to stop the thread
+  int fWake;             // an eventfd: written once to stop the thread
   bool fRunning = true;  // the listening thread's own: false once a stop was seen
   std::thread fThread;
 };
