@@ -43,4 +43,11 @@ inline constexpr uint32 kPopulationPictureChosen = 'PpPc';
 inline constexpr uint32 kPopulationLinear = 'PpLn';       // Scale > Linear
 inline constexpr uint32 kPopulationLogarithmic = 'PpLg';  // Scale > Logarithmic
 
+// ---- the animation recorder ---------------------------------------------
+inline constexpr uint32 kAnimationItem = 'AnSh';    // File > Save Animation..., to "Controler"
+inline constexpr uint32 kAnimationRecord = 'AnRc';  // the "Record..." button
+inline constexpr uint32 kAnimationChosen = 'AnCh';  // its save panel's choice
+inline constexpr uint32 kAnimationCancel = 'AnCn';  // the "Cancel" button
+inline constexpr uint32 kAnimationRetry = 'AnRt';   // ask for the frame again
+
 }  // namespace control_protocol
