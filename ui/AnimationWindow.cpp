@@ -43,15 +43,15 @@ AnimationWindow::AnimationWindow(BPoint where, const BMessenger& engine)
   BView* back = new BView(Bounds(), "animation back", B_FOLLOW_ALL, B_WILL_DRAW);
   back->SetViewColor(216, 216, 216);
   AddChild(back);
-  fFrames = new BTextControl(BRect(10, 10, 270, 30), "frames", "Frames:",
-                             std::to_string(kDefaultFrames).c_str(), nullptr);
+  fFrames = new BTextControl(BRect(10, 10, 270, 30), "frames",
+                             "Frames:", std::to_string(kDefaultFrames).c_str(), nullptr);
   back->AddChild(fFrames);
   fProgress = new ProgressView(BRect(10, 40, 270, 54));
   back->AddChild(fProgress);
-  back->AddChild(new BButton(BRect(100, 66, 180, 90), "cancel", "Cancel",
-                             new BMessage(kAnimationCancel)));
-  fRecord = new BButton(BRect(190, 66, 270, 90), "record", "Record...",
-                        new BMessage(kAnimationRecord));
+  back->AddChild(
+      new BButton(BRect(100, 66, 180, 90), "cancel", "Cancel", new BMessage(kAnimationCancel)));
+  fRecord =
+      new BButton(BRect(190, 66, 270, 90), "record", "Record...", new BMessage(kAnimationRecord));
   back->AddChild(fRecord);
   fFrames->MakeFocus(true);
 }
@@ -100,8 +100,7 @@ void AnimationWindow::MessageReceived(BMessage* message) {
 void AnimationWindow::Start(BMessage* chosen) {
   entry_ref directory;
   const char* name = nullptr;
-  if (chosen->FindRef("directory", &directory) != B_OK ||
-      chosen->FindString("name", &name) != B_OK)
+  if (chosen->FindRef("directory", &directory) != B_OK || chosen->FindString("name", &name) != B_OK)
     return;
   BPath path(&directory);
   if (path.InitCheck() != B_OK || path.Append(name) != B_OK) {

@@ -17,8 +17,7 @@ constexpr float kMargin = 4;
 }  // namespace
 
 PopulationView::PopulationView(BRect frame, BStringView* status)
-    : BView(frame, "population plot", B_FOLLOW_ALL, B_WILL_DRAW | B_FRAME_EVENTS),
-      fStatus(status) {
+    : BView(frame, "population plot", B_FOLLOW_ALL, B_WILL_DRAW | B_FRAME_EVENTS), fStatus(status) {
   SetViewColor(kBackground);
 }
 
@@ -55,8 +54,8 @@ std::string PopulationView::Csv() const {
   std::string text = "generation,live cells\n";
   for (size_t i = 0; i < fCounts.size(); i++)
     if (fCounts[i] >= 0)
-      text += std::to_string(fFirst + static_cast<int64>(i)) + "," + std::to_string(fCounts[i]) +
-              "\n";
+      text +=
+          std::to_string(fFirst + static_cast<int64>(i)) + "," + std::to_string(fCounts[i]) + "\n";
   return text;
 }
 
@@ -92,8 +91,8 @@ void PopulationView::Draw(BRect) {
   SetHighColor(kBackground);
   FillRect(bounds);
   SetHighColor(kAxis);
-  StrokeLine(BPoint(kMargin, bounds.bottom - kMargin), BPoint(bounds.right - kMargin,
-                                                              bounds.bottom - kMargin));
+  StrokeLine(BPoint(kMargin, bounds.bottom - kMargin),
+             BPoint(bounds.right - kMargin, bounds.bottom - kMargin));
   if (fCounts.empty()) return;
   const int64 top = Top();
   // Each pixel column shows the least and the most of its generations, so

@@ -9,8 +9,8 @@
 namespace {
 
 int Append(GifFileType* file, const GifByteType* bytes, int length) {
-  static_cast<std::string*>(file->UserData)->append(reinterpret_cast<const char*>(bytes),
-                                                    static_cast<size_t>(length));
+  static_cast<std::string*>(file->UserData)
+      ->append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
   return length;
 }
 
@@ -81,13 +81,13 @@ bool GifEncoder::Encode(std::string* gif) const {
     control.TransparentColor = NO_TRANSPARENT_COLOR;
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
-    good = EGifPutExtension(file, GRAPHICS_EXT_FUNC_CODE, sizeof(extension), extension) ==
-               GIF_OK &&
+    good = EGifPutExtension(file, GRAPHICS_EXT_FUNC_CODE, sizeof(extension), extension) == GIF_OK &&
            EGifPutImageDesc(file, 0, 0, fWidth, fHeight, false, nullptr) == GIF_OK;
     for (int32 y = 0; good && y < fHeight; y++)
-      good = EGifPutLine(file, const_cast<GifPixelType*>(frame.indexes.data()) +
-                                   static_cast<size_t>(y) * fWidth,
-                         fWidth) == GIF_OK;
+      good = EGifPutLine(
+                 file,
+                 const_cast<GifPixelType*>(frame.indexes.data()) + static_cast<size_t>(y) * fWidth,
+                 fWidth) == GIF_OK;
   }
   if (file != nullptr && EGifCloseFile(file, &error) != GIF_OK) good = false;
   GifFreeMapObject(map);

@@ -76,14 +76,13 @@ class AnimationStory : public ProgramTest {
   }
 
   // Sets the number of frames and saves as `name` in `folder`.
-  void Record(AnimationWindow* window, int32 frames, const std::string& folder,
-              const char* name) {
+  void Record(AnimationWindow* window, int32 frames, const std::string& folder, const char* name) {
     ASSERT_TRUE(window->Lock());
     window->FramesField()->SetText(std::to_string(frames).c_str());
     BButton* record = dynamic_cast<BButton*>(window->FindView("record"));
-    const BPoint where = record != nullptr ? record->ConvertToParent(record->Bounds().LeftTop() +
-                                                                     BPoint(5, 5))
-                                           : BPoint();
+    const BPoint where = record != nullptr
+                             ? record->ConvertToParent(record->Bounds().LeftTop() + BPoint(5, 5))
+                             : BPoint();
     BView* parent = record != nullptr ? record->Parent() : nullptr;
     const BPoint inWindow = parent != nullptr ? parent->ConvertToParent(where) : where;
     window->Unlock();

@@ -22,7 +22,8 @@ std::vector<uint32> Picture(int32 width, int32 height, int colors, unsigned seed
 }
 
 TEST(GifEncoder, FramesReadBackPixelForPixel) {
-  for (const auto& [width, height] : std::vector<std::pair<int32, int32>>{{1, 1}, {37, 5}, {508, 512}}) {
+  for (const auto& [width, height] :
+       std::vector<std::pair<int32, int32>>{{1, 1}, {37, 5}, {508, 512}}) {
     SCOPED_TRACE(testing::Message() << width << " x " << height);
     GifEncoder encoder(width, height);
     std::vector<std::vector<uint32>> frames;
