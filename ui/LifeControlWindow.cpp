@@ -11,6 +11,7 @@
 #include "ui/AnimationWindow.h"
 #include "ui/ControlProtocol.h"
 #include "ui/FieldEditing.h"
+#include "ui/NeighboursWindow.h"
 #include "ui/PatternFiles.h"
 #include "ui/PopulationWindow.h"
 #include "ui/RenderPanel.h"
@@ -27,6 +28,7 @@ const char* const kPanelName = "Rendering";
 
 const BRect kPopulationFrame(560, 420, 959, 659);
 const BPoint kAnimationAt(560, 300);
+const BPoint kNeighboursAt(40, 160);
 
 BMenuItem* Item(const char* label, uint32 command, char shortcut) {
   return new BMenuItem(label, new BMessage(command), shortcut, 0);
@@ -71,6 +73,9 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
   BMenuItem* population = Item("Population", kPopulationItem, 0);
   play->AddItem(population);
   population->SetTarget(this);
+  BMenuItem* neighbours = Item("Explore Neighbours", kNeighboursItem, 0);
+  play->AddItem(neighbours);
+  neighbours->SetTarget(this);
   bar->AddItem(play);
 
   AddChild(bar);
@@ -86,7 +91,10 @@ LifeControlWindow::~LifeControlWindow() {
   RemoveHandler(fFiles.get());
 }
 
-void LifeControlWindow::SetRuleTarget(const BMessenger& target) { fFiles->SetRuleTarget(target); }
+void LifeControlWindow::SetRuleTarget(const BMessenger& target) {
+  fRuleTarget = target;
+  fFiles->SetRuleTarget(target);
+}
 
 BMenuBar* LifeControlWindow::MenuBar() const {
   return dynamic_cast<BMenuBar*>(FindView(kMenuBarName));
@@ -104,6 +112,10 @@ void LifeControlWindow::MessageReceived(BMessage* message) {
   switch (message->what) {
     case kPopulationItem:
       ShowOne(&fPopulation, [this] { return new PopulationWindow(kPopulationFrame, fEngine); });
+      break;
+    case kNeighboursItem:
+      ShowOne(&fNeighbours,
+              [this] { return new NeighboursWindow(kNeighboursAt, fEngine, fRuleTarget); });
       break;
     case kAnimationItem:
       ShowOne(&fAnimation, [this] { return new AnimationWindow(kAnimationAt, fEngine); });

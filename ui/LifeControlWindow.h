@@ -49,4 +49,6 @@ class LifeControlWindow : public ControlWindow {
 
   BMessenger fPopulation;  // the population window while one is open
   BMessenger fAnimation;   // the animation recorder while one is open
+  BMessenger fNeighbours;  // the neighbours window while one is open
+  BMessenger fRuleTarget;  // where rules chosen here go: the rule panel
 };
