@@ -6,16 +6,16 @@
 //   combrix_screenshot <output.png> [seconds]
 //   combrix_screenshot --guide <folder>
 #include "app/AppDefs.h"
-#include "app/Messenger.h"
-#include "interface/Window.h"
-#include "kernel/OS.h"
-#include "testing/DisplayDriver.h"
-#include "translation/PngEncoder.h"
 #include "app/Message.h"
+#include "app/Messenger.h"
 #include "core/ApplicationProtocol.h"
 #include "core/CommunityRuleFormats.h"
 #include "core/RuleListLines.h"
+#include "interface/Window.h"
+#include "kernel/OS.h"
 #include "storage/EntryRef.h"
+#include "testing/DisplayDriver.h"
+#include "translation/PngEncoder.h"
 #include "ui/ControlProtocol.h"
 #include "ui/LifeApplication.h"
 #include "ui/LifeControlWindow.h"
@@ -24,11 +24,11 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <fstream>
-#include <string>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -92,8 +92,10 @@ bool Shoot(const char* title, const std::string& path) {
 
 // A rule list of a few rules found in the field, as a user keeps them.
 std::string WriteRuleList(const std::string& folder) {
-  const char* const rules[][2] = {{"gliders", "B2o/S2m34H"}, {"maze", "B2/S2345H"},
-                                  {"slow growth", "B2p3o/S2m3mH"}, {"still lifes", "B2o/S2H"}};
+  const char* const rules[][2] = {{"gliders", "B2o/S2m34H"},
+                                  {"maze", "B2/S2345H"},
+                                  {"slow growth", "B2p3o/S2m3mH"},
+                                  {"still lifes", "B2o/S2H"}};
   BString text("%Combrix vers.1.0\n");
   for (const auto& rule : rules)
     WriteRule(&text, ParseRuleText(rule[1]).rule, rule[0]);
