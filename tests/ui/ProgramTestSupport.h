@@ -134,7 +134,7 @@ class ProgramTest : public ::testing::Test {
     // Nor one installed on the machine.
     const std::vector<std::string> folders = {workDirectory};
     FileLocator::OverrideSearchFolders(&folders);
-    // The program runs once per user: a runtime folder of the test's own
+    // The program runs once per display: a runtime folder of the test's own
     // keeps it from meeting other tests, or a Combrix the user runs.
     runtimeDirectory = runtimeFolder.Path();
     ASSERT_FALSE(runtimeDirectory.empty());
