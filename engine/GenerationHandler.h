@@ -8,6 +8,7 @@
 #include <memory>
 
 class BMessage;
+class CellEditor;
 class Combrix;
 class LifeDaemon;
 
@@ -18,8 +19,9 @@ class GenerationHandler : public BHandler {
   // Detaches the field from the daemon, then destroys it.
   ~GenerationHandler() override;
 
-  // Handles kRandomize to kResizeField, kExportPattern and kImportPattern;
-  // everything else goes down the chain. Runs on
+  // Handles kRandomize to kResizeField, kExportPattern, kImportPattern,
+  // drawing (kDrawCells, kEndStroke) and the history (kUndo, kRedo,
+  // kGetHistory); everything else goes down the chain. Runs on
   // the engine looper's thread, which holds the daemon lock for the whole
   // dispatch.
   void MessageReceived(BMessage* message) override;
@@ -30,6 +32,10 @@ class GenerationHandler : public BHandler {
   void Import(BMessage* message);
   void AttachField(Combrix* field);
 
+  void ReplyHistory(BMessage* message);
+
   std::unique_ptr<Combrix> fField;
   LifeDaemon* fDaemon;
+  // A user's change to the cells goes through it: see CellEditor.
+  std::unique_ptr<CellEditor> fEditor;
 };

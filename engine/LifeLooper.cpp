@@ -35,7 +35,10 @@ LifeLooper::LifeLooper()
   fGenerationHandler->SetNextHandler(fRenderHandler.get());
   SetPreferredHandler(fScreenHandler.get());
 
-  PostMessage(ep::kRandomize, fGenerationHandler.get());
+  // The first fill is the engine's own, not a step the user can undo.
+  BMessage fill(ep::kRandomize);
+  fill.AddBool(ep::kStartUpField, true);
+  PostMessage(&fill, fGenerationHandler.get());
   PostMessage(ep::kCreateScreen, fScreenHandler.get());
   fDaemon->Resume();
 }

@@ -14,6 +14,7 @@
 #include "support/String.h"
 #include "support/TypeConstants.h"
 #include "ui/DocumentFile.h"
+#include "ui/EditMenu.h"
 #include "ui/PngEncoder.h"
 #include "ui/RenderPanel.h"
 #include "ui/RulePanel.h"
@@ -59,7 +60,8 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
     : BWindow(BRect(where.x, where.y, where.x, where.y), "Controler", B_TITLED_WINDOW_LOOK,
               B_NORMAL_WINDOW_FEEL, B_WILL_ACCEPT_FIRST_CLICK | B_ASYNCHRONOUS_CONTROLS,
               B_CURRENT_WORKSPACE),
-      fEngine(engine) {
+      fEngine(engine),
+      fEditMenu(new EditMenu(engine)) {
   BMenuBar* bar = new BMenuBar(FRAME_MBAR, kMenuBarName, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
                                B_ITEMS_IN_ROW, true);
 
@@ -77,6 +79,7 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
     item->SetTarget(this);
   }
   bar->AddItem(file);
+  bar->AddItem(fEditMenu);
 
   BMenu* play = new BMenu("Play", B_ITEMS_IN_COLUMN);
   play->AddItem(Item("Go", kGo, 'P'));
@@ -104,6 +107,8 @@ bool LifeControlWindow::QuitRequested() {
   Minimize(true);
   return false;
 }
+
+void LifeControlWindow::MenusBeginning() { fEditMenu->UpdateItems(); }
 
 void LifeControlWindow::SetRuleTarget(const BMessenger& target) { fRuleTarget = target; }
 

@@ -1,5 +1,6 @@
 // The main control window "Controler": a File menu for the application and
-// for patterns and pictures, a Play menu for the engine, and the render
+// for patterns and pictures, an Edit menu (Undo, Redo), a Play menu for the
+// engine, and the render
 // panel. It opens showing only the panel's upper part; enlarged, it
 // uncovers the colour panel.
 #pragma once
@@ -12,6 +13,7 @@
 
 class BFilePanel;
 class BMenuBar;
+class EditMenu;
 class RenderPanel;
 
 class LifeControlWindow : public BWindow {
@@ -22,6 +24,7 @@ class LifeControlWindow : public BWindow {
   // The close box only minimises: the window lives until the program ends.
   bool QuitRequested() override;
   void MessageReceived(BMessage* message) override;
+  void MenusBeginning() override;
 
   // Where an imported pattern's rule is shown: the rule window, whose rule
   // panel shows it without sending it again.
@@ -46,6 +49,7 @@ class LifeControlWindow : public BWindow {
 
   BMessenger fEngine;
   BMessenger fRuleTarget;
+  EditMenu* fEditMenu;  // owned by the menu bar
   std::unique_ptr<BFilePanel> fExportPanel;
   std::unique_ptr<BFilePanel> fImportPanel;
   std::unique_ptr<BFilePanel> fPicturePanel;
