@@ -1,6 +1,7 @@
 #include "core/RlePattern.h"
 
 #include "core/Combrix.h"
+#include "core/FieldCells.h"
 #include "core/RuleNotation.h"
 
 #include <bit>
@@ -295,10 +296,7 @@ int64 RlePattern::PlaceInto(int32 width, int32 height, uint32* buffer) const {
     SetCells(buffer + (y + 1) * wordsPerRow, static_cast<int32>(width - to),
              static_cast<int32>(width - from));
   }
-  memcpy(buffer, buffer + static_cast<size_t>(height) * wordsPerRow,
-         static_cast<size_t>(wordsPerRow) * 4);
-  memcpy(buffer + static_cast<size_t>(height + 1) * wordsPerRow, buffer + wordsPerRow,
-         static_cast<size_t>(wordsPerRow) * 4);
+  RefreshGhostRows(width, height, buffer);
   return lost;
 }
 

@@ -124,8 +124,8 @@ bool DotLayout::CellAt(int32 x, int32 y, int32* cellX, int32* cellY) const {
 void DotLayout::Line(DotPlace from, DotPlace to, std::vector<DotPlace>* dots) {
   const Cube a = ToCube(from);
   const Cube b = ToCube(to);
-  const int32 steps = static_cast<int32>(
-      std::max({std::abs(a.q - b.q), std::abs(a.r - b.r), std::abs(a.s - b.s)}));
+  const int32 steps =
+      static_cast<int32>(std::max({std::abs(a.q - b.q), std::abs(a.r - b.r), std::abs(a.s - b.s)}));
   // A nudge off the exact middle keeps rounding on one side all the way.
   const Cube start{a.q + 1e-6, a.r + 2e-6, a.s - 3e-6};
   for (int32 i = 0; i <= steps; i++) {

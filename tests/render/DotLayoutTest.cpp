@@ -158,9 +158,18 @@ TEST_P(DotLayoutTest, ACellLightsExactlyItsDot) {
   const DotLayout& layout = pipeline.layout;
   const int32 last = layout.Columns() - 1;
   const int32 bottom = layout.Rows() - 1;
-  std::vector<DotPlace> dots = {{0, 0},      {last, 0},      {0, 1},      {last, 1},
-                                {0, 2},      {0, 3},         {1, 4},      {2, 5},
-                                {last, 2},   {0, bottom},    {last, bottom}, {last / 2, bottom - 1},
+  std::vector<DotPlace> dots = {{0, 0},
+                                {last, 0},
+                                {0, 1},
+                                {last, 1},
+                                {0, 2},
+                                {0, 3},
+                                {1, 4},
+                                {2, 5},
+                                {last, 2},
+                                {0, bottom},
+                                {last, bottom},
+                                {last / 2, bottom - 1},
                                 {17 % (last + 1), 9 % (bottom + 1)}};
   for (const DotPlace& place : dots) {
     SCOPED_TRACE(testing::Message() << "dot (" << place.column << ", " << place.row << ")");
@@ -236,9 +245,10 @@ TEST(DotLayout, ALineStepsFromNeighbourToNeighbour) {
     DotPlace from, to;
     size_t dots;
   };
-  for (const Case& c : {Case{{3, 4}, {3, 4}, 1}, Case{{0, 0}, {10, 0}, 11}, Case{{10, 3}, {0, 3}, 11},
-                        Case{{5, 0}, {5, 10}, 11}, Case{{5, 1}, {0, 11}, 11},
-                        Case{{0, 0}, {40, 17}, 50}, Case{{60, 70}, {2, 1}, 93}}) {
+  for (const Case& c :
+       {Case{{3, 4}, {3, 4}, 1}, Case{{0, 0}, {10, 0}, 11}, Case{{10, 3}, {0, 3}, 11},
+        Case{{5, 0}, {5, 10}, 11}, Case{{5, 1}, {0, 11}, 11}, Case{{0, 0}, {40, 17}, 50},
+        Case{{60, 70}, {2, 1}, 93}}) {
     std::vector<DotPlace> line;
     DotLayout::Line(c.from, c.to, &line);
     ASSERT_EQ(line.size(), c.dots) << c.to.column << "," << c.to.row;
