@@ -1,0 +1,206 @@
+// The real program on a real X server with a window manager (openbox):
+// a drag of the real pointer (xdotool) over the display window draws live
+// cells, a drag with the right button erases them, and both show in the
+// window's own pixels as the X server holds them.
+#include "CommandDriving.h"
+
+#include <gtest/gtest.h>
+
+// After gtest: Xlib's macros (None, Bool, Status) would break its headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using uitest::PollFor;
+using uitest::RunCommand;
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+constexpr unsigned long kDead = 0x000000;  // the colour of state 0
+constexpr int kRow = 100;                  // the row of the window the drags follow
+constexpr int kFrom = 60;
+constexpr int kTo = 260;
+
+// `directory`: where it runs; without one, its chatter is dropped.
+pid_t Spawn(const std::vector<std::string>& argv, const char* directory = nullptr) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (directory != nullptr && chdir(directory) != 0) _exit(126);
+    if (directory == nullptr && freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+      args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+class SdlDrawStoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X server (tools/with-display.sh)";
+    ASSERT_TRUE(RunCommand({"xdotool", "version"})) << "needs xdotool (tools/setup-deps.sh)";
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSetErrorHandler(IgnoreXErrors);
+    manager = Spawn({"openbox", "--sm-disable"});
+    ASSERT_GT(manager, 0);
+    ASSERT_TRUE(PollFor(30, [&] { return ManagerRuns(); })) << "openbox did not start";
+  }
+
+  void TearDown() override {
+    Stop(program);
+    Stop(manager);
+    if (display != nullptr) XCloseDisplay(display);
+    if (!runtimeDirectory.empty()) {
+      for (const char* leaf :
+           {"application_x-vnd.combrix-tamsel", "application_x-vnd.combrix-tamsel.lock"})
+        std::remove((runtimeDirectory + "/" + leaf).c_str());
+      rmdir(runtimeDirectory.c_str());
+    }
+  }
+
+  // A window manager names its check window on the root window.
+  bool ManagerRuns() {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &after,
+                                          &data) == Success &&
+                       count == 1;
+    if (data != nullptr) XFree(data);
+    return found;
+  }
+
+  void StartProgram() {
+    const std::string path = COMBRIX_PROGRAM;
+    const std::string directory = path.substr(0, path.rfind('/'));
+    char runtime[] = "/tmp/combrix-sdl-run-XXXXXX";
+    ASSERT_NE(mkdtemp(runtime), nullptr);
+    runtimeDirectory = runtime;
+    for (const char* name :
+         {"COMBRIX_DISPLAY", "COMBRIX_SCALE", "GDK_SCALE", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+      unsetenv(name);
+    setenv("XDG_RUNTIME_DIR", runtime, 1);
+    program = Spawn({path}, directory.c_str());
+    ASSERT_GT(program, 0);
+  }
+
+  Window FindWindow(const char* title) {
+    Window found = 0;
+    const std::string pattern = std::string("^") + title + "$";
+    PollFor(30, [&] {
+      std::string ids;
+      if (!RunCommand({"xdotool", "search", "--onlyvisible", "--name", pattern}, &ids))
+        return false;
+      found = std::strtoul(ids.c_str(), nullptr, 10);
+      return found != 0;
+    });
+    return found;
+  }
+
+  // Pixels kFrom to kTo of the window's row kRow as 0xRRGGBB.
+  std::vector<unsigned long> Row(Window window) {
+    std::vector<unsigned long> row;
+    XImage* image = XGetImage(display, window, kFrom, kRow, kTo - kFrom + 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return row;
+    for (int x = 0; x <= kTo - kFrom; x++)
+      row.push_back(XGetPixel(image, x, 0) & 0xffffff);
+    XDestroyImage(image);
+    return row;
+  }
+
+  // A drag along the row from window x `from` to `to`, in a few far steps.
+  bool Drag(Window window, int from, int to, int button) {
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, kRow, &rootX,
+                               &rootY, &child))
+      return false;
+    auto move = [&](int x) {
+      return RunCommand({"xdotool", "mousemove", "--sync", std::to_string(rootX + x),
+                         std::to_string(rootY)});
+    };
+    const std::string b = std::to_string(button);
+    if (!move(from) || !RunCommand({"xdotool", "mousedown", b})) return false;
+    for (int step = 1; step <= 4; step++)
+      if (!move(from + (to - from) * step / 4)) return false;
+    return RunCommand({"xdotool", "mouseup", b});
+  }
+
+  Display* display = nullptr;
+  pid_t manager = -1;
+  pid_t program = -1;
+  std::string runtimeDirectory;
+};
+
+TEST_F(SdlDrawStoryTest, ADragDrawsCellsAndARightDragErasesThemInTheWindowsPixels) {
+  StartProgram();
+  const Window life = FindWindow("life display");
+  ASSERT_NE(life, 0u) << "no display window";
+  const Window control = FindWindow("Controler");
+  ASSERT_NE(control, 0u) << "no control window";
+
+  // Play, Step: the picture stands still, so only a drawing changes it.
+  ASSERT_TRUE(RunCommand({"xdotool", "windowactivate", "--sync", std::to_string(control), "key",
+                          "ctrl+bracketright"}));
+  std::vector<unsigned long> before;
+  ASSERT_TRUE(PollFor(30, [&] {
+    const std::vector<unsigned long> first = Row(life);
+    usleep(300000);
+    before = Row(life);
+    return !first.empty() && first == before;
+  })) << "the picture did not stop";
+  int dead = 0;
+  for (unsigned long pixel : before)
+    dead += pixel == kDead ? 1 : 0;
+  ASSERT_GT(dead, 0) << "nothing to draw on";
+
+  ASSERT_TRUE(Drag(life, kFrom, kTo, 1));
+  EXPECT_TRUE(PollFor(30, [&] {
+    const std::vector<unsigned long> row = Row(life);
+    if (row.empty()) return false;
+    for (unsigned long pixel : row)
+      if (pixel == kDead) return false;
+    return true;
+  })) << "the drag did not draw a line of live cells";
+
+  const int eraseFrom = 100;
+  const int eraseTo = 200;
+  ASSERT_TRUE(Drag(life, eraseFrom, eraseTo, 3));
+  EXPECT_TRUE(PollFor(30, [&] {
+    const std::vector<unsigned long> row = Row(life);
+    if (row.empty()) return false;
+    for (int x = kFrom; x <= kTo; x++) {
+      const bool erased = x >= eraseFrom && x <= eraseTo;
+      if ((row[x - kFrom] == kDead) != erased) return false;
+    }
+    return true;
+  })) << "the right drag did not erase just the cells under it";
+}
+
+}  // namespace
