@@ -87,10 +87,10 @@ class SdlDrawStoryTest : public ::testing::Test {
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
-                                          XA_WINDOW, &type, &format, &count, &after,
-                                          &data) == Success &&
-                       count == 1;
+    const bool found =
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) == Success &&
+        count == 1;
     if (data != nullptr) XFree(data);
     return found;
   }
@@ -138,12 +138,12 @@ class SdlDrawStoryTest : public ::testing::Test {
     int rootX = 0;
     int rootY = 0;
     Window child = 0;
-    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, kRow, &rootX,
-                               &rootY, &child))
+    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, kRow, &rootX, &rootY,
+                               &child))
       return false;
     auto move = [&](int x) {
-      return RunCommand({"xdotool", "mousemove", "--sync", std::to_string(rootX + x),
-                         std::to_string(rootY)});
+      return RunCommand(
+          {"xdotool", "mousemove", "--sync", std::to_string(rootX + x), std::to_string(rootY)});
     };
     const std::string b = std::to_string(button);
     if (!move(from) || !RunCommand({"xdotool", "mousedown", b})) return false;
