@@ -58,6 +58,7 @@ class DrawingStoryTest : public ProgramTest {
     display = dtest::DisplayWindow();
     ASSERT_NE(display, nullptr);
     PauseAndSettle();
+    stepsAtStart = AskInt32(ep::kGetHistory, ep::kUndoField);
     Clear();
     dead = Pixel(kSide - 1, kSide - 1);
   }
@@ -119,7 +120,11 @@ class DrawingStoryTest : public ProgramTest {
 
   BWindow* display = nullptr;
   uint32 dead = 0;
+  int32 stepsAtStart = -1;
 };
+
+// The engine fills the field itself as it starts: no step the user made.
+TEST_F(DrawingStoryTest, TheFirstFillIsNoStepToUndo) { EXPECT_EQ(stepsAtStart, 0); }
 
 TEST_F(DrawingStoryTest, AStrokeMakesTheCellsUnderItLiveAndShowsThemWhilePaused) {
   Stroke({BPoint(24, 10), BPoint(30, 10), BPoint(44, 10)});
