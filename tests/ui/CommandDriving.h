@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -22,6 +23,24 @@ inline bool PollFor(double seconds, const std::function<bool()>& condition) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
+}
+
+// Starts a command without waiting for it, in `directory` when one is
+// named, its standard error dropped when `quiet`; its process id, or -1.
+inline pid_t StartCommand(const std::vector<std::string>& argv, const char* directory = nullptr,
+                          bool quiet = false) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (directory != nullptr && chdir(directory) != 0) _exit(126);
+    if (quiet && freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+      args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
 }
 
 // Runs a command to its end, on the X display `display` when one is named;

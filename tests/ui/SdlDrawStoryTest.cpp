@@ -2,7 +2,7 @@
 // a drag of the real pointer (xdotool) over the display window draws live
 // cells, a drag with the right button erases them, and both show in the
 // window's own pixels as the X server holds them.
-#include "CommandDriving.h"
+#include "RealProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -32,22 +32,6 @@ constexpr int kRow = 100;                  // the row of the window the drags fo
 constexpr int kFrom = 60;
 constexpr int kTo = 260;
 
-// `directory`: where it runs; without one, its chatter is dropped.
-pid_t Spawn(const std::vector<std::string>& argv, const char* directory = nullptr) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (directory != nullptr && chdir(directory) != 0) _exit(126);
-    if (directory == nullptr && freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-      args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
-}
-
 void Stop(pid_t pid) {
   if (pid <= 0) return;
   kill(pid, SIGKILL);
@@ -62,21 +46,14 @@ class SdlDrawStoryTest : public ::testing::Test {
     display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     XSetErrorHandler(IgnoreXErrors);
-    manager = Spawn({"openbox", "--sm-disable"});
+    manager = uitest::StartCommand({"openbox", "--sm-disable"}, nullptr, true);
     ASSERT_GT(manager, 0);
     ASSERT_TRUE(PollFor(30, [&] { return ManagerRuns(); })) << "openbox did not start";
   }
 
   void TearDown() override {
-    Stop(program);
     Stop(manager);
     if (display != nullptr) XCloseDisplay(display);
-    if (!runtimeDirectory.empty()) {
-      for (const char* leaf :
-           {"application_x-vnd.combrix-tamsel", "application_x-vnd.combrix-tamsel.lock"})
-        std::remove((runtimeDirectory + "/" + leaf).c_str());
-      rmdir(runtimeDirectory.c_str());
-    }
   }
 
   // A window manager names its check window on the root window.
@@ -92,33 +69,6 @@ class SdlDrawStoryTest : public ::testing::Test {
                            &type, &format, &count, &after, &data) == Success &&
         count == 1;
     if (data != nullptr) XFree(data);
-    return found;
-  }
-
-  void StartProgram() {
-    const std::string path = COMBRIX_PROGRAM;
-    const std::string directory = path.substr(0, path.rfind('/'));
-    char runtime[] = "/tmp/combrix-sdl-run-XXXXXX";
-    ASSERT_NE(mkdtemp(runtime), nullptr);
-    runtimeDirectory = runtime;
-    for (const char* name :
-         {"COMBRIX_DISPLAY", "COMBRIX_SCALE", "GDK_SCALE", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
-      unsetenv(name);
-    setenv("XDG_RUNTIME_DIR", runtime, 1);
-    program = Spawn({path}, directory.c_str());
-    ASSERT_GT(program, 0);
-  }
-
-  Window FindWindow(const char* title) {
-    Window found = 0;
-    const std::string pattern = std::string("^") + title + "$";
-    PollFor(30, [&] {
-      std::string ids;
-      if (!RunCommand({"xdotool", "search", "--onlyvisible", "--name", pattern}, &ids))
-        return false;
-      found = std::strtoul(ids.c_str(), nullptr, 10);
-      return found != 0;
-    });
     return found;
   }
 
@@ -154,15 +104,14 @@ class SdlDrawStoryTest : public ::testing::Test {
 
   Display* display = nullptr;
   pid_t manager = -1;
-  pid_t program = -1;
-  std::string runtimeDirectory;
+  uitest::RealProgram program;
 };
 
 TEST_F(SdlDrawStoryTest, ADragDrawsCellsAndARightDragErasesThemInTheWindowsPixels) {
-  StartProgram();
-  const Window life = FindWindow("life display");
+  ASSERT_TRUE(program.Start(COMBRIX_PROGRAM));
+  const Window life = program.FindWindow("life display");
   ASSERT_NE(life, 0u) << "no display window";
-  const Window control = FindWindow("Controler");
+  const Window control = program.FindWindow("Controler");
   ASSERT_NE(control, 0u) << "no control window";
 
   // Play, Step: the picture stands still, so only a drawing changes it.

@@ -4,7 +4,7 @@
 // the pointer then moves on over another window, and also when the program
 // is too busy to see any of it until the pointer is there. The thumb is
 // found in the pixels the X server holds.
-#include "CommandDriving.h"
+#include "RealProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -42,49 +42,7 @@ class SdlSliderStoryTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (program > 0) {
-      kill(program, SIGKILL);
-      waitpid(program, nullptr, 0);
-    }
     if (display != nullptr) XCloseDisplay(display);
-    if (!runtimeDirectory.empty()) {
-      for (const char* leaf :
-           {"application_x-vnd.combrix-tamsel", "application_x-vnd.combrix-tamsel.lock"})
-        std::remove((runtimeDirectory + "/" + leaf).c_str());
-      rmdir(runtimeDirectory.c_str());
-    }
-  }
-
-  void StartProgram() {
-    std::string path = COMBRIX_PROGRAM;
-    const std::string directory = path.substr(0, path.rfind('/'));
-    char runtime[] = "/tmp/combrix-sdl-run-XXXXXX";
-    ASSERT_NE(mkdtemp(runtime), nullptr);
-    runtimeDirectory = runtime;
-    program = fork();
-    ASSERT_GE(program, 0);
-    if (program == 0) {
-      if (chdir(directory.c_str()) != 0) _exit(126);
-      for (const char* name :
-           {"COMBRIX_DISPLAY", "COMBRIX_SCALE", "GDK_SCALE", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
-        unsetenv(name);
-      setenv("XDG_RUNTIME_DIR", runtime, 1);
-      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-
-  Window FindWindow(const char* title) {
-    Window found = 0;
-    const std::string pattern = std::string("^") + title + "$";
-    PollFor(30, [&] {
-      std::string ids;
-      if (!RunCommand({"xdotool", "search", "--onlyvisible", "--name", pattern}, &ids))
-        return false;
-      found = std::strtoul(ids.c_str(), nullptr, 10);
-      return found != 0;
-    });
-    return found;
   }
 
   // One row of the window's pixels as 0xRRGGBB.
@@ -120,8 +78,7 @@ class SdlSliderStoryTest : public ::testing::Test {
   void DragOutAndOn(bool held);
 
   Display* display = nullptr;
-  pid_t program = -1;
-  std::string runtimeDirectory;
+  uitest::RealProgram program;
 };
 
 // The drag out of "Controler", let go 17 pixels past its right edge, and
@@ -130,10 +87,10 @@ class SdlSliderStoryTest : public ::testing::Test {
 // as a busy program does; the release is then long gone from where the
 // pointer is.
 void SdlSliderStoryTest::DragOutAndOn(bool held) {
-  StartProgram();
-  const Window control = FindWindow("Controler");
+  ASSERT_TRUE(program.Start(COMBRIX_PROGRAM));
+  const Window control = program.FindWindow("Controler");
   ASSERT_NE(control, 0u) << "no window \"Controler\"";
-  const Window rule = FindWindow("Rule");
+  const Window rule = program.FindWindow("Rule");
   ASSERT_NE(rule, 0u) << "no window \"Rule\"";
   XWindowAttributes attributes;
   ASSERT_TRUE(PollFor(30, [&] {
@@ -172,7 +129,7 @@ void SdlSliderStoryTest::DragOutAndOn(bool held) {
   ASSERT_TRUE(Move(rootX + 135, y));
   // Stopped, the program still has the pointer where it was.
   if (held) {
-    ASSERT_EQ(kill(program, SIGSTOP), 0);
+    ASSERT_EQ(kill(program.Pid(), SIGSTOP), 0);
   }
   ASSERT_TRUE(RunCommand({"xdotool", "mousedown", "1", "mousemove", std::to_string(rootX + 200),
                           std::to_string(y), "mousemove", std::to_string(rootX + width + 17),
@@ -185,7 +142,7 @@ void SdlSliderStoryTest::DragOutAndOn(bool held) {
   ASSERT_TRUE(Move(ruleX + 200, ruleY + 20));
   ASSERT_TRUE(Move(ruleX + 180, ruleY + 22));
   if (held) {
-    ASSERT_EQ(kill(program, SIGCONT), 0);
+    ASSERT_EQ(kill(program.Pid(), SIGCONT), 0);
   }
 
   // The thumb settles at the bar's right end and stays there.
