@@ -25,6 +25,16 @@ inline bool PollFor(double seconds, const std::function<bool()>& condition) {
   return true;
 }
 
+// In a child process: becomes the command, or ends with 127.
+[[noreturn]] inline void ExecCommand(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv)
+    args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
 // Starts a command without waiting for it, in `directory` when one is
 // named, its standard error dropped when `quiet`; its process id, or -1.
 inline pid_t StartCommand(const std::vector<std::string>& argv, const char* directory = nullptr,
@@ -33,12 +43,7 @@ inline pid_t StartCommand(const std::vector<std::string>& argv, const char* dire
   if (pid == 0) {
     if (directory != nullptr && chdir(directory) != 0) _exit(126);
     if (quiet && freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-      args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
+    ExecCommand(argv);
   }
   return pid;
 }
@@ -55,12 +60,7 @@ inline bool RunCommand(const std::vector<std::string>& argv, std::string* output
     close(pipeFds[0]);
     close(pipeFds[1]);
     if (display != nullptr) setenv("DISPLAY", display, 1);
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-      args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
+    ExecCommand(argv);
   }
   close(pipeFds[1]);
   std::string text;

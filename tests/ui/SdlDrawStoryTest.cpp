@@ -2,7 +2,7 @@
 // a drag of the real pointer (xdotool) over the display window draws live
 // cells, a drag with the right button erases them, and both show in the
 // window's own pixels as the X server holds them.
-#include "RealProgram.h"
+#include "XServerTest.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,6 @@ namespace {
 using uitest::PollFor;
 using uitest::RunCommand;
 
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
 constexpr unsigned long kDead = 0x000000;  // the colour of state 0
 constexpr int kRow = 100;                  // the row of the window the drags follow
 constexpr int kFrom = 60;
@@ -38,14 +36,11 @@ void Stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
-class SdlDrawStoryTest : public ::testing::Test {
+class SdlDrawStoryTest : public uitest::XServerTest {
  protected:
   void SetUp() override {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X server (tools/with-display.sh)";
-    ASSERT_TRUE(RunCommand({"xdotool", "version"})) << "needs xdotool (tools/setup-deps.sh)";
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XSetErrorHandler(IgnoreXErrors);
+    XServerTest::SetUp();
+    if (HasFatalFailure()) return;
     manager = uitest::StartCommand({"openbox", "--sm-disable"}, nullptr, true);
     ASSERT_GT(manager, 0);
     ASSERT_TRUE(PollFor(30, [&] { return ManagerRuns(); })) << "openbox did not start";
@@ -53,7 +48,7 @@ class SdlDrawStoryTest : public ::testing::Test {
 
   void TearDown() override {
     Stop(manager);
-    if (display != nullptr) XCloseDisplay(display);
+    XServerTest::TearDown();
   }
 
   // A window manager names its check window on the root window.
@@ -102,9 +97,7 @@ class SdlDrawStoryTest : public ::testing::Test {
     return RunCommand({"xdotool", "mouseup", b});
   }
 
-  Display* display = nullptr;
   pid_t manager = -1;
-  uitest::RealProgram program;
 };
 
 TEST_F(SdlDrawStoryTest, ADragDrawsCellsAndARightDragErasesThemInTheWindowsPixels) {

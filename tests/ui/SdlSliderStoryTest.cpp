@@ -4,7 +4,7 @@
 // the pointer then moves on over another window, and also when the program
 // is too busy to see any of it until the pointer is there. The thumb is
 // found in the pixels the X server holds.
-#include "RealProgram.h"
+#include "XServerTest.h"
 
 #include <gtest/gtest.h>
 
@@ -29,22 +29,8 @@ namespace {
 using uitest::PollFor;
 using uitest::RunCommand;
 
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
-class SdlSliderStoryTest : public ::testing::Test {
+class SdlSliderStoryTest : public uitest::XServerTest {
  protected:
-  void SetUp() override {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X server (tools/with-display.sh)";
-    ASSERT_TRUE(RunCommand({"xdotool", "version"})) << "needs xdotool (tools/setup-deps.sh)";
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XSetErrorHandler(IgnoreXErrors);
-  }
-
-  void TearDown() override {
-    if (display != nullptr) XCloseDisplay(display);
-  }
-
   // One row of the window's pixels as 0xRRGGBB.
   std::vector<unsigned long> Row(Window window, int y, int width) {
     std::vector<unsigned long> row;
@@ -76,9 +62,6 @@ class SdlSliderStoryTest : public ::testing::Test {
   }
 
   void DragOutAndOn(bool held);
-
-  Display* display = nullptr;
-  uitest::RealProgram program;
 };
 
 // The drag out of "Controler", let go 17 pixels past its right edge, and

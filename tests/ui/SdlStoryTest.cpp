@@ -3,7 +3,7 @@
 // the program drew is read back from the X server itself. It runs under a
 // private Xvfb (tools/with-display.sh --private), so no one else's windows
 // can lie under the pointer.
-#include "RealProgram.h"
+#include "XServerTest.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,6 @@ const int kSetOffset = 64;  // the sheet's set pictures lie this far below the c
 using uitest::PollFor;
 using uitest::RunCommand;
 
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
 // An RGBA picture as stb_image gives it.
 struct Picture {
   int width = 0;
@@ -51,14 +49,11 @@ struct Picture {
   }
 };
 
-class SdlStoryTest : public ::testing::Test {
+class SdlStoryTest : public uitest::XServerTest {
  protected:
   void SetUp() override {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X server (tools/with-display.sh)";
-    ASSERT_TRUE(RunCommand({"xdotool", "version"})) << "needs xdotool (tools/setup-deps.sh)";
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XSetErrorHandler(IgnoreXErrors);
+    XServerTest::SetUp();
+    if (HasFatalFailure()) return;
 
     int components = 0;
     unsigned char* pixels =
@@ -68,10 +63,6 @@ class SdlStoryTest : public ::testing::Test {
     stbi_image_free(pixels);
     ASSERT_EQ(sheet.width, 416);
     ASSERT_EQ(sheet.height, 128);
-  }
-
-  void TearDown() override {
-    if (display != nullptr) XCloseDisplay(display);
   }
 
   // Whether the window shows, at its (x, y), the sheet's 32 x 32 picture at
@@ -110,10 +101,8 @@ class SdlStoryTest : public ::testing::Test {
     return (pixel & mask) >> shift;
   }
 
-  Display* display = nullptr;
   Picture sheet;
   std::string lastDifference;  // where Shows last found the screen unlike the sheet
-  uitest::RealProgram program;
 };
 
 TEST_F(SdlStoryTest, ClickingADiagramCellFlipsItsPictureAndCtrlQEndsTheProgram) {
