@@ -8,13 +8,24 @@
 #include "engine/LifeDaemon.h"
 #include "render/Renderer.h"
 
-#include <cmath>
 #include <vector>
 
 namespace ep = engine_protocol;
 
+namespace {
+
+// Farther than any picture reaches.
+constexpr float kFar = 1 << 20;
+
+}  // namespace
+
 CellEditor::CellEditor(LifeDaemon* daemon, Combrix* field)
-    : fDaemon(daemon), fField(field), fStroking(false), fRecorded(false), fJoined(false) {}
+    : fDaemon(daemon),
+      fField(field),
+      fStroking(false),
+      fRecorded(false),
+      fJoined(false),
+      fLastDotSize(0) {}
 
 bool CellEditor::Layout(DotLayout* layout) const {
   if (fDaemon == nullptr || fField == nullptr || !fField->InitCheck()) return false;
@@ -61,21 +72,22 @@ void CellEditor::Draw(const BMessage* message) {
   for (int32 i = 0; message->FindPoint(ep::kPointField, i, &point) == B_OK; i++) {
     DotPlace dot;
     // A point off the dots breaks the line: the stroke resumes where it
-    // comes back.
-    if (!std::isfinite(point.x) || !std::isfinite(point.y) ||
-        !layout.NearestDot(static_cast<int32>(std::floor(point.x)),
-                           static_cast<int32>(std::floor(point.y)), &dot)) {
+    // comes back. (The test also keeps NaN and huge values from the cast.)
+    if (!(point.x >= 0 && point.x < kFar && point.y >= 0 && point.y < kFar) ||
+        !layout.NearestDot(static_cast<int32>(point.x), static_cast<int32>(point.y), &dot)) {
       fJoined = false;
       continue;
     }
     line.clear();
-    if (fJoined)
+    // A line from a dot of another dot size would cross the picture.
+    if (fJoined && fLastDotSize == layout.BoxWidth())
       DotLayout::Line(fLast, dot, &line);
     else
       line.push_back(dot);
     for (const DotPlace& place : line)
       changed |= Apply(layout, place, alive);
     fLast = dot;
+    fLastDotSize = layout.BoxWidth();
     fJoined = true;
   }
   if (changed) Show();
@@ -114,4 +126,5 @@ bool CellEditor::Redo() {
 void CellEditor::Forget() {
   fHistory.Clear();
   fRecorded = false;
+  fJoined = false;
 }

@@ -56,4 +56,5 @@ class CellEditor {
   bool fRecorded;  // the stroke going on has its undo step
   bool fJoined;    // the next point is joined to fLast
   DotPlace fLast;
+  int32 fLastDotSize;  // the layout fLast was found in
 };

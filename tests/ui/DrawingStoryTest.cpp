@@ -10,6 +10,7 @@
 #include "interface/MenuItem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -246,6 +247,25 @@ TEST_F(DrawingStoryTest, UndoAndRedoStepAcrossAStrokeAnImportAndRandomize) {
   Redo();
   EXPECT_EQ(LiveCells(FieldCells()).count(CellOfDot(300, 300)), 1u);
   EXPECT_FALSE(Enabled("Redo"));
+}
+
+}  // namespace
+
+namespace {
+
+// Points from elsewhere than the display's view: off the picture, not
+// numbers, or far beyond any picture; none is drawn, and the good one is.
+TEST_F(DrawingStoryTest, PointsOffThePictureDrawNothing) {
+  BMessage stroke(ep::kDrawCells);
+  for (BPoint p : {BPoint(NAN, 5), BPoint(5, INFINITY), BPoint(-3, 5), BPoint(1e30f, 5),
+                   BPoint(5, -1e30f), BPoint(600, 5), BPoint(5, 512), BPoint(7, 9)})
+    stroke.AddPoint(ep::kPointField, p);
+  stroke.AddInt32(ep::kValueField, 1);
+  stroke.AddBool(ep::kStartField, true);
+  ASSERT_EQ(engine.SendMessage(&stroke), B_OK);
+  ASSERT_EQ(engine.SendMessage(ep::kEndStroke), B_OK);
+  Sync();
+  EXPECT_EQ(LiveCells(FieldCells()), std::set<Cell>{CellOfDot(7, 9)});
 }
 
 }  // namespace
