@@ -5,9 +5,9 @@
 #include "RunningProgram.h"
 
 #include "app/Message.h"
+#include "core/CellRows.h"
 #include "core/Combrix.h"
 #include "core/EngineProtocol.h"
-#include "core/FieldCells.h"
 #include "core/FieldHistory.h"
 #include "display/DisplayTestSupport.h"
 #include "kernel/OS.h"
@@ -121,7 +121,8 @@ void BM_UndoHistoryOfHundredSteps(benchmark::State& state) {
     FieldHistory history;
     for (int32 i = 0; i < FieldHistory::kMaxSteps; i++) {
       history.Record(field);
-      SetFieldCell(&field, i, 1, !FieldCell(field, i, 1));
+      uint32* row = cell_rows::Row(field.GetBuffer(), kSide, 1);
+      cell_rows::SetRange(row, i, i + 1, !cell_rows::IsAlive(row, i));
     }
     while (history.Undo(&field)) {
     }

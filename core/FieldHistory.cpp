@@ -1,7 +1,7 @@
 #include "core/FieldHistory.h"
 
+#include "core/CellRows.h"
 #include "core/Combrix.h"
-#include "core/FieldCells.h"
 
 #include <algorithm>
 #include <cstring>
@@ -70,6 +70,6 @@ bool FieldHistory::Put(const Snapshot& snapshot, Combrix* field) {
   if (buffer == nullptr) return false;
   const size_t rowWords = static_cast<size_t>(snapshot.width / 32);
   std::memcpy(buffer + rowWords, snapshot.words.data(), snapshot.words.size() * sizeof(uint32));
-  RefreshGhostRows(snapshot.width, snapshot.height, buffer);
+  cell_rows::RefreshGhostRows(buffer, snapshot.width, snapshot.height);
   return true;
 }

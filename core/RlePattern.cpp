@@ -1,9 +1,11 @@
 #include "core/RlePattern.h"
 
+#include "core/CellBlock.h"
+#include "core/CellRows.h"
 #include "core/Combrix.h"
-#include "core/FieldCells.h"
 #include "core/RuleNotation.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -36,19 +38,6 @@ int32 NextChange(const uint32* row, int32 width, int32 x, bool alive) {
     x = (x / 32 + 1) * 32;
   }
   return width;
-}
-
-// Cells [from, to) of a row set alive.
-void SetCells(uint32* row, int32 from, int32 to) {
-  while (from < to) {
-    const int32 word = from / 32;
-    const int32 first = from % 32;
-    const int32 last = to - word * 32 < 32 ? to - word * 32 : 32;
-    const uint32 high = 0xFFFFFFFFu >> first;
-    const uint32 low = last == 32 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> last);
-    row[word] |= high & low;
-    from = word * 32 + last;
-  }
 }
 
 // Builds the body with line breaks between tokens.
@@ -293,10 +282,10 @@ int64 RlePattern::PlaceInto(int32 width, int32 height, uint32* buffer) const {
     }
     lost += run.length - (to - from);
     // Mirrored back: their column X is our column width - 1 - X.
-    SetCells(buffer + (y + 1) * wordsPerRow, static_cast<int32>(width - to),
-             static_cast<int32>(width - from));
+    cell_rows::SetRange(cell_rows::Row(buffer, width, static_cast<int32>(y)),
+                        static_cast<int32>(width - to), static_cast<int32>(width - from), true);
   }
-  RefreshGhostRows(width, height, buffer);
+  cell_rows::RefreshGhostRows(buffer, width, height);
   return lost;
 }
 
@@ -310,20 +299,76 @@ int64 RlePattern::PlaceInto(Combrix* field) const {
   return lost;
 }
 
+int64 RlePattern::PlaceAt(Combrix* field, int32 row, int32 column) const {
+  if (!fValid || field == nullptr || !field->InitCheck()) return -1;
+  int32 width = 0;
+  int32 height = 0;
+  field->GetSize(&width, &height);
+  uint32* buffer = field->GetBuffer();
+  // Along the helix nothing falls off an edge; only what is wider or taller
+  // than the field itself cannot be placed.
+  const int32 columns = std::min(fWidth, width);
+  const int32 rows = std::min(fHeight, height);
+  for (int32 y = 0; y < rows; y++)
+    cell_rows::SetRun(buffer, width, height, static_cast<int64>(row) + y, column, columns, false);
+  int64 lost = 0;
+  for (const RleRun& run : fRuns) {
+    // Mirrored back: their column X is our column + width - 1 - X.
+    const int64 right = static_cast<int64>(fWidth) - run.column;
+    const int64 from = std::max<int64>(right - run.length, fWidth - columns);
+    if (run.row >= rows || from >= right) {
+      lost += run.length;
+      continue;
+    }
+    lost += run.length - (right - from);
+    cell_rows::SetRun(buffer, width, height, static_cast<int64>(row) + run.row,
+                      static_cast<int64>(column) + from - (fWidth - columns), right - from, true);
+  }
+  cell_rows::RefreshGhostRows(buffer, width, height);
+  if (fHasRule) field->SetRule(fRule);
+  return lost;
+}
+
 BString RlePattern::Write(int32 width, int32 height, const uint32* buffer, uint32 rule) {
   if (buffer == nullptr || width <= 0 || width % 32 != 0 || height <= 0) return BString();
   const int32 wordsPerRow = width / 32;
-  std::string text = "x = " + std::to_string(width) + ", y = " + std::to_string(height) +
-                     ", rule = " + RuleToMapText(rule).String() + ":T" + std::to_string(width) +
-                     "," + std::to_string(height) + "-1\n";
-  text.reserve(text.size() + static_cast<size_t>(width) * height / 8);
-  BodyWriter body(&text);
-  std::vector<uint32> mirrored(static_cast<size_t>(wordsPerRow));
-  int64 pendingRows = 0;
-  for (int32 y = 0; y < height; y++) {
-    const uint32* row = buffer + static_cast<size_t>(y + 1) * wordsPerRow;
+  const std::string torus = ":T" + std::to_string(width) + "," + std::to_string(height) + "-1";
+  return WriteRows(width, height, rule, torus, [&](int32 y, uint32* mirrored) {
+    const uint32* row = cell_rows::Row(buffer, width, y);
     for (int32 k = 0; k < wordsPerRow; k++)
       mirrored[k] = ReverseBits(row[wordsPerRow - 1 - k]);
+  });
+}
+
+BString RlePattern::Write(const Combrix& field, const CellBlock& block) {
+  if (!field.InitCheck()) return BString();
+  int32 width = 0;
+  int32 height = 0;
+  field.GetSize(&width, &height);
+  const CellBlock part = block.ClippedTo(width, height);
+  if (part.IsEmpty()) return BString();
+  const uint32* buffer = field.GetBuffer();
+  return WriteRows(part.Columns(), part.Rows(), field.Rule(), "", [&](int32 y, uint32* mirrored) {
+    const uint32* row = cell_rows::Row(buffer, width, part.Row() + y);
+    const int32 right = part.Column() + part.Columns() - 1;
+    for (int32 x = 0; x < part.Columns(); x++)
+      if (cell_rows::IsAlive(row, right - x)) mirrored[x / 32] |= 0x80000000u >> (x % 32);
+  });
+}
+
+// `mirroredRow` fills row y in the file's orientation into zeroed words.
+template <typename MirroredRow>
+BString RlePattern::WriteRows(int32 width, int32 height, uint32 rule, const std::string& suffix,
+                              MirroredRow mirroredRow) {
+  std::string text = "x = " + std::to_string(width) + ", y = " + std::to_string(height) +
+                     ", rule = " + RuleToMapText(rule).String() + suffix + "\n";
+  text.reserve(text.size() + static_cast<size_t>(width) * height / 8);
+  BodyWriter body(&text);
+  std::vector<uint32> mirrored(static_cast<size_t>((width + 31) / 32));
+  int64 pendingRows = 0;
+  for (int32 y = 0; y < height; y++) {
+    std::fill(mirrored.begin(), mirrored.end(), 0u);
+    mirroredRow(y, mirrored.data());
     int32 x = NextChange(mirrored.data(), width, 0, false);
     if (x == width) {
       pendingRows++;

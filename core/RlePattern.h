@@ -12,8 +12,10 @@
 #include "support/String.h"
 #include "support/SupportDefs.h"
 
+#include <string>
 #include <vector>
 
+class CellBlock;
 class Combrix;
 
 // A run of live cells of one row, in the file's own orientation.
@@ -54,15 +56,25 @@ class RlePattern {
   int64 PlaceInto(int32 width, int32 height, uint32* buffer) const;
   // The same on the field, which also takes the pattern's rule if it has one.
   int64 PlaceInto(Combrix* field) const;
+  // Puts the pattern with its top-left cell at (row, column) of the field,
+  // replacing the cells of its box, and takes its rule if it has one.
+  // Returns the live cells that fell outside the field, or -1.
+  int64 PlaceAt(Combrix* field, int32 row, int32 column) const;
 
   // The real rows of a buffer of Combrix's layout as a whole file.
   static BString Write(int32 width, int32 height, const uint32* buffer, uint32 rule);
   static BString Write(const Combrix& field);
+  // One block of the field alone, with the field's rule and no torus: a
+  // block has no edges to join.
+  static BString Write(const Combrix& field, const CellBlock& block);
 
  private:
   bool Fail(const char* text, int64 position, const BString& error);
   bool ReadHeader(const char* text, int64 start, int64 end);
   bool ReadBody(const char* text, int64 start, int64 length);
+  template <typename MirroredRow>
+  static BString WriteRows(int32 width, int32 height, uint32 rule, const std::string& suffix,
+                           MirroredRow mirroredRow);
 
   bool fValid;  // the last Read succeeded
   int32 fWidth;

@@ -2,6 +2,7 @@
 
 #include "app/Message.h"
 #include "core/EngineProtocol.h"
+#include "display/LifeWindow.h"
 #include "display/Window.h"
 #include "interface/Bitmap.h"
 #include "interface/InterfaceDefs.h"
@@ -10,7 +11,8 @@
 namespace ep = engine_protocol;
 
 View::View(BBitmap* bitmap, BLocker* bufferLock)
-    : BView(bitmap->Bounds().OffsetByCopy(-4, 0), "life view", B_FOLLOW_NONE, B_WILL_DRAW),
+    : BView(bitmap->Bounds().OffsetByCopy(-LifeWindow::kHiddenColumns, 0), "life view",
+            B_FOLLOW_NONE, B_WILL_DRAW),
       fBitmap(bitmap),
       fBufferLock(bufferLock),
       fDrawing(false),

@@ -1,12 +1,10 @@
 #include "engine/CellEditor.h"
 
 #include "app/Message.h"
+#include "core/CellRows.h"
 #include "core/Combrix.h"
 #include "core/EngineProtocol.h"
-#include "core/FieldCells.h"
-#include "display/LifeScreen.h"
 #include "engine/LifeDaemon.h"
-#include "render/Renderer.h"
 
 #include <vector>
 
@@ -25,33 +23,32 @@ CellEditor::CellEditor(LifeDaemon* daemon, Combrix* field)
       fStroking(false),
       fRecorded(false),
       fJoined(false),
-      fLastDotSize(0) {}
+      fLastScale(0) {}
 
-bool CellEditor::Layout(DotLayout* layout) const {
+bool CellEditor::Geometry(PictureGeometry* geometry) const {
   if (fDaemon == nullptr || fField == nullptr || !fField->InitCheck()) return false;
   fDaemon->AssumeExclusive();
-  Renderer* renderer = fDaemon->CurrentRenderer();
-  LifeScreen* screen = fDaemon->Screen();
-  if (renderer == nullptr || screen == nullptr) return false;
-  int32 width = 0;
-  int32 height = 0;
-  fField->GetSize(&width, &height);
-  // Only the picture's size is read, which never changes.
-  const PixelMap picture = screen->GetBufferInfo();
-  *layout = DotLayout(renderer->ScaleX(), width, height, picture.width, picture.height);
+  if (fDaemon->CurrentRenderer() == nullptr || fDaemon->Screen() == nullptr) return false;
+  *geometry = fDaemon->Geometry();
   return true;
 }
 
-bool CellEditor::Apply(const DotLayout& layout, DotPlace dot, bool alive) {
-  int32 x = 0;
-  int32 y = 0;
-  layout.CellOf(dot, &x, &y);
-  if (FieldCell(*fField, x, y) == alive) return false;
+bool CellEditor::Apply(const PictureGeometry& geometry, PictureGeometry::Box box, bool alive) {
+  int32 row = 0;
+  int32 column = 0;
+  if (!geometry.CellOfBox(box.x, box.b, &row, &column)) return false;
+  int32 width = 0;
+  int32 height = 0;
+  fField->GetSize(&width, &height);
+  uint32* cells = cell_rows::Row(fField->GetBuffer(), width, row);
+  if (cell_rows::IsAlive(cells, column) == alive) return false;
   if (!fRecorded) {
     fHistory.Record(*fField);
     fRecorded = true;
   }
-  return SetFieldCell(fField, x, y, alive);
+  cell_rows::SetRange(cells, column, column + 1, alive);
+  cell_rows::RefreshGhostRows(fField->GetBuffer(), width, height);
+  return true;
 }
 
 void CellEditor::Draw(const BMessage* message) {
@@ -64,30 +61,31 @@ void CellEditor::Draw(const BMessage* message) {
   int32 value = 1;
   message->FindInt32(ep::kValueField, &value);
   const bool alive = value != 0;
-  DotLayout layout(1, 0, 0, 0, 0);
-  if (!Layout(&layout)) return;
+  PictureGeometry geometry(0, 0, 1, 1, 0, 0);
+  if (!Geometry(&geometry)) return;
   bool changed = false;
-  std::vector<DotPlace> line;
+  std::vector<PictureGeometry::Box> line;
   BPoint point;
   for (int32 i = 0; message->FindPoint(ep::kPointField, i, &point) == B_OK; i++) {
-    DotPlace dot;
+    PictureGeometry::Box box;
     // A point off the dots breaks the line: the stroke resumes where it
     // comes back. (The test also keeps NaN and huge values from the cast.)
     if (!(point.x >= 0 && point.x < kFar && point.y >= 0 && point.y < kFar) ||
-        !layout.NearestDot(static_cast<int32>(point.x), static_cast<int32>(point.y), &dot)) {
+        !geometry.NearestDot(static_cast<int32>(point.x), static_cast<int32>(point.y), &box.x,
+                             &box.b)) {
       fJoined = false;
       continue;
     }
     line.clear();
     // A line from a dot of another dot size would cross the picture.
-    if (fJoined && fLastDotSize == layout.BoxWidth())
-      DotLayout::Line(fLast, dot, &line);
+    if (fJoined && fLastScale == geometry.ScaleX())
+      PictureGeometry::Line(fLast, box, &line);
     else
-      line.push_back(dot);
-    for (const DotPlace& place : line)
-      changed |= Apply(layout, place, alive);
-    fLast = dot;
-    fLastDotSize = layout.BoxWidth();
+      line.push_back(box);
+    for (const PictureGeometry::Box& place : line)
+      changed |= Apply(geometry, place, alive);
+    fLast = box;
+    fLastScale = geometry.ScaleX();
     fJoined = true;
   }
   if (changed) Show();

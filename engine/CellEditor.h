@@ -12,7 +12,7 @@
 #pragma once
 
 #include "core/FieldHistory.h"
-#include "render/DotLayout.h"
+#include "render/PictureGeometry.h"
 
 class BMessage;
 class Combrix;
@@ -42,10 +42,10 @@ class CellEditor {
   const FieldHistory& History() const { return fHistory; }
 
  private:
-  // The renderer's dot layout over the field and the display's picture;
-  // false without a field, a renderer or a display.
-  bool Layout(DotLayout* layout) const;
-  bool Apply(const DotLayout& layout, DotPlace dot, bool alive);
+  // Where the picture shows each cell now; false without a field, a
+  // renderer or a display.
+  bool Geometry(PictureGeometry* geometry) const;
+  bool Apply(const PictureGeometry& geometry, PictureGeometry::Box box, bool alive);
   // Paints the changed field at once.
   void Show();
 
@@ -55,6 +55,6 @@ class CellEditor {
   bool fStroking;
   bool fRecorded;  // the stroke going on has its undo step
   bool fJoined;    // the next point is joined to fLast
-  DotPlace fLast;
-  int32 fLastDotSize;  // the layout fLast was found in
+  PictureGeometry::Box fLast;
+  int32 fLastScale;  // the dot size fLast was found at
 };

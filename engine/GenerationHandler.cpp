@@ -1,6 +1,7 @@
 #include "engine/GenerationHandler.h"
 
 #include "app/Message.h"
+#include "core/CellBlock.h"
 #include "core/Combrix.h"
 #include "core/EngineProtocol.h"
 #include "core/RlePattern.h"
@@ -126,7 +127,7 @@ void GenerationHandler::Import(BMessage* message) {
     reply.AddString(ep::kErrorField, pattern.Error());
   } else {
     fEditor->RecordUserChange();
-    const int64 lost = pattern.PlaceInto(fField.get());
+    const int64 lost = PlaceInMiddle(pattern);
     if (lost < 0) {
       reply.AddString(ep::kErrorField, "The field is not ready for a pattern.");
     } else {
@@ -135,6 +136,22 @@ void GenerationHandler::Import(BMessage* message) {
     }
   }
   message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
+}
+
+// A pattern lands in the middle of what the display shows now, whatever the
+// dot size. One as wide or as tall as the field fills it as it was written.
+int64 GenerationHandler::PlaceInMiddle(const RlePattern& pattern) {
+  int32 width = 0;
+  int32 height = 0;
+  fField->GetSize(&width, &height);
+  if (fDaemon == nullptr || pattern.Width() >= width || pattern.Height() >= height)
+    return pattern.PlaceInto(fField.get());
+  fDaemon->AssumeExclusive();
+  int32 row = 0;
+  int32 column = 0;
+  fDaemon->Geometry().MiddleCell(&row, &column);
+  CellBlock::Whole(*fField).Clear(fField.get());
+  return pattern.PlaceAt(fField.get(), row - pattern.Height() / 2, column - pattern.Width() / 2);
 }
 
 void GenerationHandler::ReplyHistory(BMessage* message) {

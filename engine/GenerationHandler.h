@@ -11,6 +11,7 @@ class BMessage;
 class CellEditor;
 class Combrix;
 class LifeDaemon;
+class RlePattern;
 
 class GenerationHandler : public BHandler {
  public:
@@ -26,10 +27,15 @@ class GenerationHandler : public BHandler {
   // dispatch.
   void MessageReceived(BMessage* message) override;
 
+  // Where every user change to the cells records its undo step; the other
+  // handlers that change cells (the selection handler) call it too.
+  CellEditor* Editor() const { return fEditor.get(); }
+
  private:
   void Resize(BMessage* message);
   void Export(BMessage* message);
   void Import(BMessage* message);
+  int64 PlaceInMiddle(const RlePattern& pattern);
   void AttachField(Combrix* field);
 
   void ReplyHistory(BMessage* message);

@@ -3,6 +3,7 @@
 #include "app/AppDefs.h"
 #include "app/Application.h"
 #include "app/Message.h"
+#include "core/ApplicationProtocol.h"
 #include "interface/Alert.h"
 #include "interface/Menu.h"
 #include "interface/MenuBar.h"
@@ -10,13 +11,14 @@
 #include "interface/ScrollBar.h"
 #include "interface/ScrollView.h"
 #include "rulelist/LoadReport.h"
+#include "rulelist/RuleListProtocol.h"
 #include "rulelist/RuleListView.h"
 #include "storage/Directory.h"
+#include "storage/DocumentSaver.h"
 #include "storage/Entry.h"
 #include "storage/File.h"
 #include "storage/FilePanel.h"
 #include "storage/NodeInfo.h"
-#include "storage/SafeFile.h"
 #include "support/Autolock.h"
 #include "support/DataIO.h"
 #include "support/String.h"
@@ -27,19 +29,8 @@
 
 namespace {
 
-const uint32 kNew = 'LaNw';
-const uint32 kOpen = 'LaOp';
-const uint32 kSave = 'RwSv';
-const uint32 kSaveAs = 'DgSv';
-const uint32 kRevert = 'Dgrt';
-const uint32 kRevertConfirmed = 'RwRt';
-const uint32 kAddCurrent = 'DgAd';
-const uint32 kCut = 'RlR1';
-const uint32 kCopy = 'RlR0';
-const uint32 kPaste = 'RlR2';
-const uint32 kRename = 'DgRn';
-const uint32 kCopyText = 'RlR7';   // to the desktop's clipboard
-const uint32 kPasteText = 'RlR8';  // from it
+using namespace application_protocol;
+using namespace rule_list_protocol;
 
 BMenuItem* Item(const char* label, uint32 command, char shortcut) {
   return new BMenuItem(label, new BMessage(command), shortcut, 0);
@@ -66,7 +57,6 @@ BLocker RuleListWindow::window_list_lock("list fo RuleListWindow");
 RuleListWindow::RuleListWindow(BRect frame, const BMessenger& rules)
     : BWindow(frame, "Untitled", B_DOCUMENT_WINDOW, B_ASYNCHRONOUS_CONTROLS, B_CURRENT_WORKSPACE),
       fDocumentState(kUntitled),
-      fSavePanel(nullptr),
       fListView(nullptr),
       fMenuBar(nullptr),
       fFileMenu(nullptr),
@@ -86,8 +76,8 @@ RuleListWindow::RuleListWindow(BRect frame, const BMessenger& rules)
                                           false, true, B_FANCY_BORDER);
 
   fFileMenu = new BMenu("File", B_ITEMS_IN_COLUMN);
-  fFileMenu->AddItem(Item("New", kNew, 'N'));
-  fFileMenu->AddItem(Item("Open", kOpen, 'O'));
+  fFileMenu->AddItem(Item("New", kNewRuleList, 'N'));
+  fFileMenu->AddItem(Item("Open", kOpenRuleList, 'O'));
   fFileMenu->AddSeparatorItem();
   fFileMenu->AddItem(Item("Quit", B_QUIT_REQUESTED, 'Q'));
   fFileMenu->AddSeparatorItem();
@@ -101,11 +91,11 @@ RuleListWindow::RuleListWindow(BRect frame, const BMessenger& rules)
   fMenuBar->AddItem(fFileMenu);
 
   fEditMenu = new BMenu("Edit", B_ITEMS_IN_COLUMN);
-  fEditMenu->AddItem(Item("Add Current Rule...", kAddCurrent, 'D'));
+  fEditMenu->AddItem(Item("Add Current Rule...", kDialogAdd, 'D'));
   fEditMenu->AddItem(Item("Cut", kCut, 'X'));
   fEditMenu->AddItem(Item("Copy", kCopy, 'C'));
   fEditMenu->AddItem(Item("Paste", kPaste, 'V'));
-  fEditMenu->AddItem(Item("Rename...", kRename, 0));
+  fEditMenu->AddItem(Item("Rename...", kDialogRename, 0));
   fEditMenu->AddItem(Item("Copy as Text", kCopyText, 0));
   fEditMenu->AddItem(Item("Paste Text", kPasteText, 0));
   fMenuBar->AddItem(fEditMenu);
@@ -120,7 +110,6 @@ RuleListWindow::RuleListWindow(BRect frame, const BMessenger& rules)
 }
 
 RuleListWindow::~RuleListWindow() {
-  delete fSavePanel;
   BAutolock lock(window_list_lock);
   window_list.RemoveItem(this);
 }
@@ -141,8 +130,7 @@ void RuleListWindow::MessageReceived(BMessage* message) {
       SaveRequested(message);
       break;
     case B_CANCEL:
-      delete fSavePanel;
-      fSavePanel = nullptr;
+      fSavePanel.reset();
       break;
     case kRevert:
       DialogRevert();
@@ -224,13 +212,11 @@ bool RuleListWindow::Save(entry_ref* ref) {
   if (ChangedOnDisk(*ref) && !ConfirmReplace(*ref)) return false;
   // A failed save leaves the old file as it was; a good one keeps its
   // links, owner and attributes, and never writes over a read-only one.
-  BSafeFile out(ref);
-  bool saved = out.InitCheck() == B_OK && fListView->SaveRules(&out) >= 0;
-  if (saved) {
-    out.SetType("text/plain");
-    saved = out.Commit() == B_OK;
-  }
-  if (!saved) {
+  const status_t status = BDocumentSaver::Save(ref, "text/plain", [this](BDataIO* out) {
+    const ssize_t written = fListView->SaveRules(out);
+    return written < 0 ? static_cast<status_t>(written) : status_t(B_OK);
+  });
+  if (status != B_OK) {
     ShowError("Failed to save");
     return false;
   }
@@ -342,8 +328,8 @@ void RuleListWindow::SaveRequested(BMessage* message) {
 void RuleListWindow::DialogSave() {
   if (fSavePanel == nullptr) {
     BMessenger target(this);
-    fSavePanel =
-        new BFilePanel(B_SAVE_PANEL, &target, nullptr, 0, true, nullptr, nullptr, false, true);
+    fSavePanel = std::make_unique<BFilePanel>(B_SAVE_PANEL, &target, nullptr, 0, true, nullptr,
+                                              nullptr, false, true);
     BEntry entry(&fFileRef);
     BEntry parent;
     entry_ref parentRef;

@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+#include <memory>
+
 class BFilePanel;
 class BMallocIO;
 class BMenu;
@@ -27,9 +29,6 @@ class RuleListWindow : public BWindow {
   // other way round.
   static BList window_list;
   static BLocker window_list_lock;
-
-  // Asks a window to come to the front.
-  static constexpr uint32 kActivate = 'RwAc';
 
   // The window that shows the file `ref` leads to (links followed, the
   // file compared by device and node); invalid when none does.
@@ -54,7 +53,7 @@ class RuleListWindow : public BWindow {
   RuleListView* ListView() const { return fListView; }
   BMenu* FileMenu() const { return fFileMenu; }
   BMenu* EditMenu() const { return fEditMenu; }
-  BFilePanel* SavePanel() const { return fSavePanel; }
+  BFilePanel* SavePanel() const { return fSavePanel.get(); }
   // Whether the list is bound to a file, and which.
   bool IsBound() const { return fDocumentState == kBound; }
   const entry_ref& FileRef() const { return fFileRef; }
@@ -90,7 +89,7 @@ class RuleListWindow : public BWindow {
 
   int32 fDocumentState;
   entry_ref fFileRef;
-  BFilePanel* fSavePanel;
+  std::unique_ptr<BFilePanel> fSavePanel;
   RuleListView* fListView;
   BMenuBar* fMenuBar;
   BMenu* fFileMenu;

@@ -11,10 +11,6 @@ class RuleStateView;
 
 class RulePanel : public BView {
  public:
-  // A rule the engine already runs, installed elsewhere (an imported
-  // pattern's): shown, not sent. Carries the int32 "rule".
-  static constexpr uint32 SHOW_RULE = 'RpSh';
-
   RulePanel(BPoint where, const BMessenger& engine);
   ~RulePanel() override;
 

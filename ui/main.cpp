@@ -4,29 +4,44 @@
 // asking, keeping each unsaved rule list for the next start. It runs once
 // per user: a later start hands the files it was given (or, without any, a
 // request to come forward) to the running one and exits.
+#include "ui/CommandLine.h"
 #include "ui/LifeApplication.h"
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
-  LifeApplication* application = new LifeApplication;
+  CommandLine line(argc, argv);
+  switch (line.What()) {
+    case CommandLine::kHelp:
+      std::fputs(CommandLine::Usage().c_str(), stdout);
+      return 0;
+    case CommandLine::kVersion:
+      std::fputs(CommandLine::Version().c_str(), stdout);
+      return 0;
+    case CommandLine::kBadOption:
+      std::fprintf(stderr, "Combrix: unknown option '%s'\nTry 'Combrix --help'.\n",
+                   line.BadOption().c_str());
+      return 2;
+    case CommandLine::kRun:
+      break;
+  }
+  argc = line.Count();
+  argv = line.Arguments();
+  const auto application = std::make_unique<LifeApplication>();
   const status_t status = application->InitCheck();
   if (status == B_ALREADY_RUNNING) {
     // A later start: the running one takes the files.
     const status_t handed = application->SetArguments(argc, argv);
     if (handed != B_OK) std::fprintf(stderr, "Combrix: %s\n", application->InitFailure());
-    delete application;
     return handed == B_OK ? 0 : 1;
   }
   if (status != B_OK) {
     std::fprintf(stderr, "Combrix: %s\n", application->InitFailure());
-    delete application;
     return 1;
   }
   application->SetArguments(argc, argv);
   application->WatchEndSignals();
   application->Run();
-  const int exitStatus = application->ExitStatus();
-  delete application;
-  return exitStatus;
+  return application->ExitStatus();
 }

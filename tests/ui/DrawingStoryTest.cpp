@@ -269,3 +269,34 @@ TEST_F(DrawingStoryTest, PointsOffThePictureDrawNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Edit menu's changes to a block are steps too: Fill Randomly and Clear
+// on a stroke, each undone in turn.
+TEST_F(DrawingStoryTest, TheEditMenusChangesAreStepsToo) {
+  Stroke({BPoint(24, 10), BPoint(44, 10)});
+  const std::vector<uint32> stroked = FieldCells();
+  BMessage select(ep::kSelectCells);
+  select.AddInt32(ep::kRowField, 0);
+  select.AddInt32(ep::kColumnField, 0);
+  select.AddInt32(ep::kRowsField, 40);
+  select.AddInt32(ep::kColumnsField, 100);
+  ASSERT_EQ(engine.SendMessage(&select), B_OK);
+  Sync();
+  uitest::ChooseFrom(control, "Edit", "Fill Randomly");
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(control));
+  Sync();
+  const std::vector<uint32> filled = FieldCells();
+  ASSERT_NE(filled, stroked);
+  uitest::ChooseFrom(control, "Edit", "Clear");
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(control));
+  Sync();
+  ASSERT_NE(FieldCells(), filled);
+  Undo();
+  EXPECT_EQ(FieldCells(), filled);
+  Undo();
+  EXPECT_EQ(FieldCells(), stroked);
+}
+
+}  // namespace

@@ -1,14 +1,14 @@
-// The hit test against the real renderers: the cell that DotLayout finds
-// under a pixel, drawn alone and rendered through the program's pipeline
+// The hit test against the real renderers: the cell that PictureGeometry
+// finds under a pixel, drawn alone and rendered through the program's pipeline
 // at each dot size, lights the dot under that pixel, or, between dots, the
 // dot nearest to it.
+#include "core/CellRows.h"
 #include "core/Combrix.h"
-#include "core/FieldCells.h"
 #include "render/BufferedRenderer.h"
 #include "render/ColorDataF8.h"
-#include "render/DotLayout.h"
 #include "render/LifeRenderer.h"
 #include "render/MakeRenderers.h"
+#include "render/PictureGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ class Pipeline {
  public:
   explicit Pipeline(int size)
       : renderer(new LifeRenderer(make_row_function(3), nullptr), make_dots(size), 4),
-        layout(size, kSide, kSide, kSide, kSide),
+        layout(kSide, kSide, size, size == 8 ? 7 : size, kSide, kSide),
         picture(size_t(kSide) * kSide) {
     for (int s = 0; s < 16; s++)
       color_dataF8[s] = uint8(s);
@@ -37,11 +37,13 @@ class Pipeline {
     field.SetSize(kSide, kSide);
   }
 
-  // Renders the field with only these cells alive into a fresh picture.
+  // Renders the field with only these cells (row, column) alive into a
+  // fresh picture.
   void RenderOnly(const std::vector<std::pair<int32, int32>>& cells) {
     std::memset(field.GetBuffer(), 0, size_t(kSide / 32) * (kSide + 2) * 4);
-    for (auto [x, y] : cells)
-      SetFieldCell(&field, x, y, true);
+    for (auto [row, column] : cells)
+      cell_rows::SetRange(cell_rows::Row(field.GetBuffer(), kSide, row), column, column + 1, true);
+    cell_rows::RefreshGhostRows(field.GetBuffer(), kSide, kSide);
     std::memset(picture.data(), kUnpainted, picture.size());
     const PixelMap source = field.GetBufferInfo();
     PixelMap destination(picture.data(), 0, kSide * 8, kSide, kSide, 8);
@@ -69,23 +71,23 @@ class Pipeline {
 
   Combrix field;
   BufferedRenderer renderer;
-  DotLayout layout;
+  PictureGeometry layout;
   std::vector<uint8> picture;
 };
 
-class DotLayoutTest : public ::testing::TestWithParam<int> {};
+class PictureGeometryHitTest : public ::testing::TestWithParam<int> {};
 
 // Pixels worth a look at one dot size: the picture's corners, the first
 // pixels of even and odd rows (the half box that odd rows start with), the
 // ends of the rows (the cut last dot of odd rows), the rows whose first
 // dots show the end of the row above (the helix), the edges of the dots,
 // and a sample of the rest.
-std::vector<std::pair<int32, int32>> Pixels(const DotLayout& layout) {
-  const int32 bw = layout.BoxWidth();
-  const int32 bh = layout.BoxHeight();
+std::vector<std::pair<int32, int32>> Pixels(const PictureGeometry& layout) {
+  const int32 bw = layout.ScaleX();
+  const int32 bh = layout.ScaleY();
   std::vector<std::pair<int32, int32>> pixels = {
       {0, 0}, {kSide - 1, 0}, {0, kSide - 1}, {kSide - 1, kSide - 1}};
-  const int32 lastRow = layout.Rows() - 1;
+  const int32 lastRow = layout.BoxRows() - 1;
   for (int32 row : {0, 1, 2, 3, 4, 5, lastRow - 1, lastRow}) {
     const int32 top = row * bh;
     for (int32 dy = 0; dy < bh; dy++)
@@ -104,9 +106,9 @@ std::vector<std::pair<int32, int32>> Pixels(const DotLayout& layout) {
   return pixels;
 }
 
-TEST_P(DotLayoutTest, TheCellUnderAPixelLightsTheDotUnderIt) {
+TEST_P(PictureGeometryHitTest, TheCellUnderAPixelLightsTheDotUnderIt) {
   Pipeline pipeline(GetParam());
-  const DotLayout& layout = pipeline.layout;
+  const PictureGeometry& layout = pipeline.layout;
   // Which pixels are dots at all, as the renderer paints a full field.
   pipeline.RenderAll();
   std::vector<bool> dot(size_t(kSide) * kSide);
@@ -139,12 +141,14 @@ TEST_P(DotLayoutTest, TheCellUnderAPixelLightsTheDotUnderIt) {
 
 // Every pixel: DotAt says a pixel is a dot exactly where the renderer
 // paints one.
-TEST_P(DotLayoutTest, DotsAreWhereTheRendererPaintsThem) {
+TEST_P(PictureGeometryHitTest, DotsAreWhereTheRendererPaintsThem) {
   Pipeline pipeline(GetParam());
   pipeline.RenderAll();
+  int32 bx = 0;
+  int32 bb = 0;
   for (int32 y = 0; y < kSide; y++)
     for (int32 x = 0; x < kSide; x++)
-      ASSERT_EQ(pipeline.layout.DotAt(x, y, nullptr), pipeline.Lit(x, y))
+      ASSERT_EQ(pipeline.layout.DotAt(x, y, &bx, &bb), pipeline.Lit(x, y))
           << "pixel (" << x << ", " << y << ")";
 }
 
@@ -153,37 +157,38 @@ TEST_P(DotLayoutTest, DotsAreWhereTheRendererPaintsThem) {
 // above, the ghost row at the top, the last row of dots. (Where a row of
 // dots is as wide as the field, the cell that ends an odd row starts the
 // next row too: the seam of the helix.)
-TEST_P(DotLayoutTest, ACellLightsExactlyItsDot) {
+TEST_P(PictureGeometryHitTest, ACellLightsExactlyItsDot) {
   Pipeline pipeline(GetParam());
-  const DotLayout& layout = pipeline.layout;
-  const int32 last = layout.Columns() - 1;
-  const int32 bottom = layout.Rows() - 1;
-  std::vector<DotPlace> dots = {{0, 0},
-                                {last, 0},
-                                {0, 1},
-                                {last, 1},
-                                {0, 2},
-                                {0, 3},
-                                {1, 4},
-                                {2, 5},
-                                {last, 2},
-                                {0, bottom},
-                                {last, bottom},
-                                {last / 2, bottom - 1},
-                                {17 % (last + 1), 9 % (bottom + 1)}};
-  for (const DotPlace& place : dots) {
-    SCOPED_TRACE(testing::Message() << "dot (" << place.column << ", " << place.row << ")");
+  const PictureGeometry& layout = pipeline.layout;
+  const int32 last = layout.BoxesPerRow() - 1;
+  const int32 bottom = layout.BoxRows() - 1;
+  std::vector<PictureGeometry::Box> dots = {{0, 0},
+                                            {last, 0},
+                                            {0, 1},
+                                            {last, 1},
+                                            {0, 2},
+                                            {0, 3},
+                                            {1, 4},
+                                            {2, 5},
+                                            {last, 2},
+                                            {0, bottom},
+                                            {last, bottom},
+                                            {last / 2, bottom - 1},
+                                            {17 % (last + 1), 9 % (bottom + 1)}};
+  for (const PictureGeometry::Box& place : dots) {
+    SCOPED_TRACE(testing::Message() << "dot (" << place.x << ", " << place.b << ")");
     int32 cx = 0;
     int32 cy = 0;
-    layout.CellOf(place, &cx, &cy);
+    ASSERT_TRUE(layout.CellOfBox(place.x, place.b, &cx, &cy));
     pipeline.RenderOnly({{cx, cy}});
     int32 lit = 0;
     for (int32 y = 0; y < kSide; y++)
       for (int32 x = 0; x < kSide; x++) {
-        DotPlace at;
+        int32 atX = 0;
+        int32 atB = 0;
         int32 ax = -1;
         int32 ay = -1;
-        if (layout.DotAt(x, y, &at)) layout.CellOf(at, &ax, &ay);
+        if (layout.DotAt(x, y, &atX, &atB)) layout.CellOfBox(atX, atB, &ax, &ay);
         const bool mine = ax == cx && ay == cy;
         ASSERT_EQ(pipeline.Lit(x, y), mine) << "pixel (" << x << ", " << y << ")";
         lit += mine ? 1 : 0;
@@ -192,72 +197,45 @@ TEST_P(DotLayoutTest, ACellLightsExactlyItsDot) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(DotSizes, DotLayoutTest, ::testing::Values(1, 2, 4, 8));
+INSTANTIATE_TEST_SUITE_P(DotSizes, PictureGeometryHitTest, ::testing::Values(1, 2, 4, 8));
 
-// The field's own geometry, worked out by hand: row i of dots starts
-// floor(i / 2) cells early, so its first dots show the end of the row above.
-TEST(DotLayout, RowsOfDotsFollowTheHelix) {
-  const DotLayout layout(1, 512, 512, 512, 512);
-  struct Case {
-    DotPlace dot;
-    int32 x, y;
-  };
-  for (const Case& c : {Case{{0, 0}, 0, 0}, Case{{5, 1}, 5, 1}, Case{{0, 2}, 511, 1},
-                        Case{{1, 2}, 0, 2}, Case{{0, 3}, 511, 2}, Case{{2, 7}, 511, 6},
-                        Case{{3, 7}, 0, 7}, Case{{511, 511}, 256, 511}}) {
-    int32 x = -1;
-    int32 y = -1;
-    layout.CellOf(c.dot, &x, &y);
-    EXPECT_EQ(x, c.x) << c.dot.column << "," << c.dot.row;
-    EXPECT_EQ(y, c.y) << c.dot.column << "," << c.dot.row;
-  }
-}
-
-TEST(DotLayout, SizesAsTheRenderersClipThem) {
-  struct Case {
-    int32 size, columns, rows;
-  };
-  for (const Case& c : {Case{1, 512, 512}, Case{2, 256, 256}, Case{4, 128, 128}, Case{8, 64, 73},
-                        Case{3, 512, 512}}) {
-    const DotLayout layout(c.size, 512, 512, 512, 512);
-    EXPECT_EQ(layout.Columns(), c.columns) << c.size;
-    EXPECT_EQ(layout.Rows(), c.rows) << c.size;
-  }
-  // A small field shows whole, and no pixel beyond it is a dot.
-  const DotLayout small(4, 96, 64, 512, 512);
-  EXPECT_EQ(small.Columns(), 96);
-  EXPECT_EQ(small.Rows(), 64);
-  EXPECT_FALSE(small.DotAt(96 * 4 + 1, 1, nullptr));
-  EXPECT_FALSE(small.NearestDot(0, 512, nullptr));
-  EXPECT_FALSE(small.NearestDot(-1, 0, nullptr));
+// Only pixels of the picture hit a cell.
+TEST(PictureGeometryHit, NothingOutsideThePicture) {
+  const PictureGeometry small(512, 512, 4, 4, 96, 64);
+  int32 row = 0;
+  int32 column = 0;
+  EXPECT_FALSE(small.DotAt(96 * 4 + 1, 1, &row, &column));
+  EXPECT_FALSE(small.CellAt(0, 512, &row, &column));
+  EXPECT_FALSE(small.CellAt(-1, 0, &row, &column));
+  EXPECT_TRUE(small.CellAt(96 * 4 + 1, 1, &row, &column));  // beside the last dot
+  EXPECT_EQ(column, 95);
 }
 
 // Neighbours on the grid whose odd rows lie half a dot to the right.
-bool Neighbours(DotPlace a, DotPlace b) {
-  if (a.row == b.row) return std::abs(a.column - b.column) == 1;
-  if (std::abs(a.row - b.row) != 1) return false;
-  const int32 left = (a.row & 1) != 0 ? a.column : a.column - 1;
-  return b.column == left || b.column == left + 1;
+bool Neighbours(PictureGeometry::Box a, PictureGeometry::Box b) {
+  if (a.b == b.b) return std::abs(a.x - b.x) == 1;
+  if (std::abs(a.b - b.b) != 1) return false;
+  const int32 left = (a.b & 1) != 0 ? a.x : a.x - 1;
+  return b.x == left || b.x == left + 1;
 }
 
-TEST(DotLayout, ALineStepsFromNeighbourToNeighbour) {
+TEST(PictureGeometryHit, ALineStepsFromNeighbourToNeighbour) {
   struct Case {
-    DotPlace from, to;
+    PictureGeometry::Box from, to;
     size_t dots;
   };
   for (const Case& c :
        {Case{{3, 4}, {3, 4}, 1}, Case{{0, 0}, {10, 0}, 11}, Case{{10, 3}, {0, 3}, 11},
         Case{{5, 0}, {5, 10}, 11}, Case{{5, 1}, {0, 11}, 11}, Case{{0, 0}, {40, 17}, 50},
         Case{{60, 70}, {2, 1}, 93}}) {
-    std::vector<DotPlace> line;
-    DotLayout::Line(c.from, c.to, &line);
-    ASSERT_EQ(line.size(), c.dots) << c.to.column << "," << c.to.row;
+    std::vector<PictureGeometry::Box> line;
+    PictureGeometry::Line(c.from, c.to, &line);
+    ASSERT_EQ(line.size(), c.dots) << c.to.x << "," << c.to.b;
     EXPECT_EQ(line.front(), c.from);
     EXPECT_EQ(line.back(), c.to);
     for (size_t i = 1; i < line.size(); i++)
       EXPECT_TRUE(Neighbours(line[i - 1], line[i]))
-          << line[i - 1].column << "," << line[i - 1].row << " -> " << line[i].column << ","
-          << line[i].row;
+          << line[i - 1].x << "," << line[i - 1].b << " -> " << line[i].x << "," << line[i].b;
   }
 }
 
