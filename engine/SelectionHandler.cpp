@@ -86,6 +86,7 @@ void SelectionHandler::Select(const CellBlock& block, Combrix* field) {
   int32 height = 0;
   if (field != nullptr) field->GetSize(&width, &height);
   fSelection = block.ClippedTo(width, height);
+  fDaemon->AssumeExclusive();
   fDaemon->SetSelection(fSelection);
 }
 
@@ -118,6 +119,7 @@ void SelectionHandler::Paste(BMessage* message, Combrix* field) {
     row = fPointerRow;
     column = fPointerColumn;
   } else if (fSelection.IsEmpty()) {
+    fDaemon->AssumeExclusive();
     fDaemon->Geometry().MiddleCell(&row, &column);
   }
   int64 lost = -1;
