@@ -300,3 +300,28 @@ TEST_F(DrawingStoryTest, TheEditMenusChangesAreStepsToo) {
 }
 
 }  // namespace
+
+namespace {
+
+// At dot size 8 the boxes are 8 x 7 and odd rows of boxes lie half a box to
+// the right: a stroke along box row 3 makes the cells of its boxes live.
+TEST_F(DrawingStoryTest, AStrokeAtDotSizeEightHitsTheBoxesUnderIt) {
+  BMessage scale(ep::kSetScale);
+  scale.AddInt32(ep::kScaleField, 8);
+  ASSERT_EQ(engine.SendMessage(&scale), B_OK);
+  Sync();
+  Redraw();
+  const int32 y = 3 * 7 + 3;  // the middle of box row 3
+  Stroke({BPoint(4 + 2 * 8 + 3, y), BPoint(4 + 24 * 8 + 3, y)});
+  std::set<Cell> expected;
+  for (int32 box = 2; box <= 24; box++) {
+    // Box row 3 reads the field from cell 3 * 512 - 1 on.
+    const int32 at = 3 * kSide + box - 1;
+    expected.insert({at % kSide, at / kSide});
+    EXPECT_TRUE(Lit(4 + box * 8 + 3, y)) << box;
+  }
+  EXPECT_EQ(LiveCells(FieldCells()), expected);
+  EXPECT_FALSE(Lit(4 + 25 * 8 + 3, y));
+}
+
+}  // namespace
