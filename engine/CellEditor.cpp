@@ -45,6 +45,7 @@ bool CellEditor::Apply(const PictureGeometry& geometry, PictureGeometry::Box box
   if (!fRecorded) {
     fHistory.Record(*fField);
     fRecorded = true;
+    MarkEdited();
   }
   cell_rows::SetRange(cells, column, column + 1, alive);
   cell_rows::RefreshGhostRows(fField->GetBuffer(), width, height);
@@ -91,6 +92,12 @@ void CellEditor::Draw(const BMessage* message) {
   if (changed) Show();
 }
 
+void CellEditor::MarkEdited() {
+  if (fDaemon == nullptr) return;
+  fDaemon->AssumeExclusive();
+  fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
+}
+
 void CellEditor::Show() {
   if (fDaemon == nullptr) return;
   fDaemon->AssumeExclusive();
@@ -110,6 +117,7 @@ void CellEditor::RecordUserChange() {
 bool CellEditor::Undo() {
   if (!fHistory.Undo(fField)) return false;
   fRecorded = false;
+  MarkEdited();
   Show();
   return true;
 }
@@ -117,6 +125,7 @@ bool CellEditor::Undo() {
 bool CellEditor::Redo() {
   if (!fHistory.Redo(fField)) return false;
   fRecorded = false;
+  MarkEdited();
   Show();
   return true;
 }

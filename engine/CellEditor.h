@@ -48,6 +48,8 @@ class CellEditor {
   bool Apply(const PictureGeometry& geometry, PictureGeometry::Box box, bool alive);
   // Paints the changed field at once.
   void Show();
+  // Marks the change in the daemon's population history, once a stroke.
+  void MarkEdited();
 
   LifeDaemon* fDaemon;
   Combrix* fField;

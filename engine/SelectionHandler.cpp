@@ -58,15 +58,18 @@ void SelectionHandler::MessageReceived(BMessage* message) {
     case ep::kClearCells:
       if (!fSelection.IsEmpty()) Record();
       fSelection.Clear(field);
+      fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
       break;
     case ep::kClearOutside:
       if (fSelection.IsEmpty()) break;
       Record();
       fSelection.ClearOutside(field);
+      fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
       break;
     case ep::kFillCells:
       if (!fSelection.IsEmpty()) Record();
       fSelection.FillRandomly(field);
+      fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
       break;
     case ep::kPasteCells:
       Paste(message, field);
@@ -82,16 +85,17 @@ void SelectionHandler::MessageReceived(BMessage* message) {
 }
 
 void SelectionHandler::Select(const CellBlock& block, Combrix* field) {
+  fDaemon->AssumeExclusive();
   int32 width = 0;
   int32 height = 0;
   if (field != nullptr) field->GetSize(&width, &height);
   fSelection = block.ClippedTo(width, height);
-  fDaemon->AssumeExclusive();
   fDaemon->SetSelection(fSelection);
 }
 
 // A cut clears the block only once its text is in the reply.
 void SelectionHandler::ReplyWithText(BMessage* request, Combrix* field) {
+  fDaemon->AssumeExclusive();
   BMessage reply(request->what);
   const BString text =
       field != nullptr && !fSelection.IsEmpty() ? RlePattern::Write(*field, fSelection) : BString();
@@ -102,12 +106,14 @@ void SelectionHandler::ReplyWithText(BMessage* request, Combrix* field) {
     if (request->what == ep::kCutCells) {
       Record();
       fSelection.Clear(field);
+      fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
     }
   }
   Reply(request, &reply);
 }
 
 void SelectionHandler::Paste(BMessage* message, Combrix* field) {
+  fDaemon->AssumeExclusive();
   const void* data = nullptr;
   ssize_t size = 0;
   if (message->FindData(ep::kTextField, B_RAW_TYPE, &data, &size) != B_OK) return;
@@ -119,7 +125,6 @@ void SelectionHandler::Paste(BMessage* message, Combrix* field) {
     row = fPointerRow;
     column = fPointerColumn;
   } else if (fSelection.IsEmpty()) {
-    fDaemon->AssumeExclusive();
     fDaemon->Geometry().MiddleCell(&row, &column);
   }
   int64 lost = -1;
@@ -135,6 +140,7 @@ void SelectionHandler::Paste(BMessage* message, Combrix* field) {
   else {
     reply.AddInt32(ep::kRuleField, static_cast<int32>(field->Rule()));
     reply.AddInt64(ep::kLostField, lost);
+    fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
   }
   Reply(message, &reply);
 }

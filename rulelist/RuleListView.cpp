@@ -2,8 +2,9 @@
 
 #include "app/Message.h"
 #include "app/Messenger.h"
+#include "core/DataIOText.h"
 #include "core/EngineProtocol.h"
-#include "core/RuleIO.h"
+#include "core/RuleListLines.h"
 #include "core/RuleName.h"
 #include "interface/Window.h"
 #include "rulelist/ForeignFileQuestion.h"

@@ -16,6 +16,7 @@
 #include "storage/Directory.h"
 #include "storage/DocumentSaver.h"
 #include "storage/Entry.h"
+#include "storage/FailureText.h"
 #include "storage/File.h"
 #include "storage/FilePanel.h"
 #include "storage/NodeInfo.h"
@@ -196,7 +197,7 @@ bool RuleListWindow::Load(entry_ref* ref) {
   LoadReport report;
   if (status == B_OK) status = fListView->LoadRules(&file, &report);
   if (status < 0) {
-    Tell("Error", LoadReport::FailureText(status));
+    Tell("Error", FailureText("Failed to load", ref->name, status));
     return false;
   }
   if (report.declined) return false;
@@ -217,7 +218,7 @@ bool RuleListWindow::Save(entry_ref* ref) {
     return written < 0 ? static_cast<status_t>(written) : status_t(B_OK);
   });
   if (status != B_OK) {
-    ShowError("Failed to save");
+    ShowError(FailureText("Failed to save", ref->name, status).String());
     return false;
   }
   fListView->SetDirty(false);
@@ -314,9 +315,16 @@ void RuleListWindow::SaveRequested(BMessage* message) {
   BDirectory directory(&directoryRef);
   BEntry entry;
   entry_ref ref;
-  if (name[0] == '\0' || std::strchr(name, '/') != nullptr || directory.InitCheck() != B_OK ||
-      entry.SetTo(&directory, name, false) != B_OK || entry.GetRef(&ref) != B_OK) {
-    ShowError("Failed to save");
+  if (name[0] == '\0' || std::strchr(name, '/') != nullptr) {
+    ShowError(
+        FailureText("Failed to save", nullptr, "A name cannot be empty or hold \"/\".").String());
+    return;
+  }
+  status_t status = directory.InitCheck();
+  if (status == B_OK) status = entry.SetTo(&directory, name, false);
+  if (status == B_OK) status = entry.GetRef(&ref);
+  if (status != B_OK) {
+    ShowError(FailureText("Failed to save", name, status).String());
     return;
   }
   if (!Save(&ref)) return;

@@ -34,4 +34,13 @@ inline constexpr uint32 kPicked = 'Colr';       // the picker
 inline constexpr uint32 kSynchronize = 'Auto';  // the "Synchronize" check box
 inline constexpr uint32 kSelected = 'Slct';     // the swatch row, while synchronized
 
+// ---- the population window ------------------------------------------------
+inline constexpr uint32 kPopulationItem = 'PpSh';     // Play > Population, to "Controler"
+inline constexpr uint32 kPopulationPoll = 'PpPl';     // the window's timer
+inline constexpr uint32 kPopulationCopy = 'PpCp';     // Edit > Copy: the series as CSV
+inline constexpr uint32 kPopulationPicture = 'PpPi';  // File > Save Picture...
+inline constexpr uint32 kPopulationPictureChosen = 'PpPc';
+inline constexpr uint32 kPopulationLinear = 'PpLn';       // Scale > Linear
+inline constexpr uint32 kPopulationLogarithmic = 'PpLg';  // Scale > Logarithmic
+
 }  // namespace control_protocol

@@ -11,6 +11,7 @@
 #include "ui/ControlProtocol.h"
 #include "ui/FieldEditing.h"
 #include "ui/PatternFiles.h"
+#include "ui/PopulationWindow.h"
 #include "ui/RenderPanel.h"
 
 namespace {
@@ -23,6 +24,8 @@ const BRect FRAME_MBAR(0, 0, 330, 20);
 const char* const kMenuBarName = "life control mbar";
 const char* const kPanelName = "Rendering";
 
+const BRect kPopulationFrame(560, 420, 959, 659);
+
 BMenuItem* Item(const char* label, uint32 command, char shortcut) {
   return new BMenuItem(label, new BMessage(command), shortcut, 0);
 }
@@ -31,6 +34,7 @@ BMenuItem* Item(const char* label, uint32 command, char shortcut) {
 
 LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
     : ControlWindow(BRect(where.x, where.y, where.x, where.y), "Controler", 0),
+      fEngine(engine),
       fFiles(std::make_unique<PatternFiles>(engine)) {
   AddHandler(fFiles.get());
   fEditing = std::make_unique<FieldEditing>(engine, BMessenger(fFiles.get()));
@@ -59,6 +63,9 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
   play->AddItem(Item("Step", kStep, ']'));
   play->AddItem(Item("Randomize", kRandomize, 'R'));
   play->SetTargetForItems(BMessenger(engine));
+  BMenuItem* population = Item("Population", kPopulationItem, 0);
+  play->AddItem(population);
+  population->SetTarget(this);
   bar->AddItem(play);
 
   AddChild(bar);
@@ -89,3 +96,23 @@ RenderPanel* LifeControlWindow::Panel() const {
 BFilePanel* LifeControlWindow::ExportPanel() const { return fFiles->ExportPanel(); }
 BFilePanel* LifeControlWindow::ImportPanel() const { return fFiles->ImportPanel(); }
 BFilePanel* LifeControlWindow::PicturePanel() const { return fFiles->PicturePanel(); }
+
+void LifeControlWindow::MessageReceived(BMessage* message) {
+  if (message->what != kPopulationItem) {
+    ControlWindow::MessageReceived(message);
+    return;
+  }
+  // One population window at a time: a second choice brings it forward.
+  BWindow* shown = nullptr;
+  BLooper* looper = nullptr;
+  if (fPopulation.IsValid() && fPopulation.Target(&looper) != nullptr)
+    shown = dynamic_cast<BWindow*>(looper);
+  if (shown != nullptr && shown->Lock()) {
+    shown->Activate();
+    shown->Unlock();
+    return;
+  }
+  PopulationWindow* window = new PopulationWindow(kPopulationFrame, fEngine);
+  fPopulation = BMessenger(window);
+  window->Show();
+}

@@ -23,8 +23,6 @@ class RulePanel : public BView {
   void SetRule(uint32 rule);
 
   RuleStateView* Diagram() const { return fRuleView; }
-  BButton* AlternateButton() const { return fAlterButton; }
-  BButton* RandomizeButton() const { return fRandomButton; }
 
  private:
   BButton* fAlterButton;

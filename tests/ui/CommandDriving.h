@@ -2,6 +2,8 @@
 // processes of their own: running a command, and waiting for a condition.
 #pragma once
 
+#include "Argv.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,10 +29,7 @@ inline bool PollFor(double seconds, const std::function<bool()>& condition) {
 
 // In a child process: becomes the command, or ends with 127.
 [[noreturn]] inline void ExecCommand(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const std::string& a : argv)
-    args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
+  std::vector<char*> args = Argv(argv);
   execvp(args[0], args.data());
   _exit(127);
 }

@@ -2,7 +2,7 @@
 // a drag of the real pointer (xdotool) over the display window draws live
 // cells, a drag with the right button erases them, and both show in the
 // window's own pixels as the X server holds them.
-#include "XServerTest.h"
+#include "SdlProgramTest.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +36,10 @@ void Stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
-class SdlDrawStoryTest : public uitest::XServerTest {
+class SdlDrawStoryTest : public uitest::SdlProgramTest {
  protected:
   void SetUp() override {
-    XServerTest::SetUp();
+    SdlProgramTest::SetUp();
     if (HasFatalFailure()) return;
     manager = uitest::StartCommand({"openbox", "--sm-disable"}, nullptr, true);
     ASSERT_GT(manager, 0);
@@ -48,7 +48,7 @@ class SdlDrawStoryTest : public uitest::XServerTest {
 
   void TearDown() override {
     Stop(manager);
-    XServerTest::TearDown();
+    SdlProgramTest::TearDown();
   }
 
   // A window manager names its check window on the root window.
@@ -101,10 +101,10 @@ class SdlDrawStoryTest : public uitest::XServerTest {
 };
 
 TEST_F(SdlDrawStoryTest, ADragDrawsCellsAndARightDragErasesThemInTheWindowsPixels) {
-  ASSERT_TRUE(program.Start(COMBRIX_PROGRAM));
-  const Window life = program.FindWindow("life display");
+  StartProgram();
+  const Window life = FindWindow("life display");
   ASSERT_NE(life, 0u) << "no display window";
-  const Window control = program.FindWindow("Controler");
+  const Window control = FindWindow("Controler");
   ASSERT_NE(control, 0u) << "no control window";
 
   // Play, Step: the picture stands still, so only a drawing changes it.

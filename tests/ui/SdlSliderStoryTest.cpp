@@ -4,7 +4,7 @@
 // the pointer then moves on over another window, and also when the program
 // is too busy to see any of it until the pointer is there. The thumb is
 // found in the pixels the X server holds.
-#include "XServerTest.h"
+#include "SdlProgramTest.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ namespace {
 using uitest::PollFor;
 using uitest::RunCommand;
 
-class SdlSliderStoryTest : public uitest::XServerTest {
+class SdlSliderStoryTest : public uitest::SdlProgramTest {
  protected:
   // One row of the window's pixels as 0xRRGGBB.
   std::vector<unsigned long> Row(Window window, int y, int width) {
@@ -70,10 +70,10 @@ class SdlSliderStoryTest : public uitest::XServerTest {
 // as a busy program does; the release is then long gone from where the
 // pointer is.
 void SdlSliderStoryTest::DragOutAndOn(bool held) {
-  ASSERT_TRUE(program.Start(COMBRIX_PROGRAM));
-  const Window control = program.FindWindow("Controler");
+  StartProgram();
+  const Window control = FindWindow("Controler");
   ASSERT_NE(control, 0u) << "no window \"Controler\"";
-  const Window rule = program.FindWindow("Rule");
+  const Window rule = FindWindow("Rule");
   ASSERT_NE(rule, 0u) << "no window \"Rule\"";
   XWindowAttributes attributes;
   ASSERT_TRUE(PollFor(30, [&] {
@@ -112,7 +112,7 @@ void SdlSliderStoryTest::DragOutAndOn(bool held) {
   ASSERT_TRUE(Move(rootX + 135, y));
   // Stopped, the program still has the pointer where it was.
   if (held) {
-    ASSERT_EQ(kill(program.Pid(), SIGSTOP), 0);
+    ASSERT_EQ(kill(program, SIGSTOP), 0);
   }
   ASSERT_TRUE(RunCommand({"xdotool", "mousedown", "1", "mousemove", std::to_string(rootX + 200),
                           std::to_string(y), "mousemove", std::to_string(rootX + width + 17),
@@ -125,7 +125,7 @@ void SdlSliderStoryTest::DragOutAndOn(bool held) {
   ASSERT_TRUE(Move(ruleX + 200, ruleY + 20));
   ASSERT_TRUE(Move(ruleX + 180, ruleY + 22));
   if (held) {
-    ASSERT_EQ(kill(program.Pid(), SIGCONT), 0);
+    ASSERT_EQ(kill(program, SIGCONT), 0);
   }
 
   // The thumb settles at the bar's right end and stays there.

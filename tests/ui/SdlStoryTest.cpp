@@ -3,7 +3,7 @@
 // the program drew is read back from the X server itself. It runs under a
 // private Xvfb (tools/with-display.sh --private), so no one else's windows
 // can lie under the pointer.
-#include "XServerTest.h"
+#include "SdlProgramTest.h"
 
 #include <gtest/gtest.h>
 
@@ -49,10 +49,10 @@ struct Picture {
   }
 };
 
-class SdlStoryTest : public uitest::XServerTest {
+class SdlStoryTest : public uitest::SdlProgramTest {
  protected:
   void SetUp() override {
-    XServerTest::SetUp();
+    uitest::SdlProgramTest::SetUp();
     if (HasFatalFailure()) return;
 
     int components = 0;
@@ -106,10 +106,9 @@ class SdlStoryTest : public uitest::XServerTest {
 };
 
 TEST_F(SdlStoryTest, ClickingADiagramCellFlipsItsPictureAndCtrlQEndsTheProgram) {
-  ASSERT_TRUE(program.Start(COMBRIX_PROGRAM));
-  const Window rule = program.FindWindow("Rule");
-  ASSERT_NE(rule, 0u) << "no window \"Rule\"; the program "
-                      << (program.Exited() ? "ended" : "runs");
+  StartProgram();
+  const Window rule = FindWindow("Rule");
+  ASSERT_NE(rule, 0u) << "no window \"Rule\"; the program " << (Exited() ? "ended" : "runs");
 
   XWindowAttributes attributes;
   ASSERT_TRUE(PollFor(30, [&] {
@@ -158,9 +157,7 @@ TEST_F(SdlStoryTest, ClickingADiagramCellFlipsItsPictureAndCtrlQEndsTheProgram) 
 
   ASSERT_TRUE(
       RunCommand({"xdotool", "windowfocus", "--sync", std::to_string(rule), "key", "ctrl+q"}));
-  ASSERT_TRUE(PollFor(60, [&] { return program.Exited(); }))
-      << "the program did not end after Ctrl+Q";
-  const int status = program.WaitStatus();
+  ASSERT_TRUE(PollFor(60, [&] { return Exited(); })) << "the program did not end after Ctrl+Q";
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -3,6 +3,7 @@
 // and by the X server going away. Each time the program ends by itself at
 // once, and the list is kept, with the file it belongs to, for the next start.
 #include "CommandDriving.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +61,8 @@ std::string ReadFile(const std::string& path) {
 class UnaskedEndStoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/combrix-end-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = made.Path();
+    ASSERT_FALSE(folder.empty());
     fs::create_directory(folder + "/run");
     fs::permissions(folder + "/run", fs::perms::owner_all);
     std::ifstream sheet(COMBRIX_RULE_SHEET, std::ios::binary);
@@ -80,8 +80,6 @@ class UnaskedEndStoryTest : public ::testing::Test {
       waitpid(program, nullptr, 0);
     }
     StopXServer();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
   }
 
   // A private Xvfb on the first number that is free, as tools/with-display.sh
@@ -193,6 +191,7 @@ class UnaskedEndStoryTest : public ::testing::Test {
     return files;
   }
 
+  TempFolder made{"combrix-end"};
   std::string folder;
   std::string display;
   pid_t xserver = -1;
