@@ -6,6 +6,8 @@
 #include "ControlFileMenu.h"
 #include "ProgramTestSupport.h"
 
+#include "core/PopulationHistory.h"
+
 #include "interface/MenuBar.h"
 #include "interface/MenuItem.h"
 
@@ -322,6 +324,31 @@ TEST_F(DrawingStoryTest, AStrokeAtDotSizeEightHitsTheBoxesUnderIt) {
   }
   EXPECT_EQ(LiveCells(FieldCells()), expected);
   EXPECT_FALSE(Lit(4 + 25 * 8 + 3, y));
+}
+
+}  // namespace
+
+namespace {
+
+// The population plot marks a stroke as the user's edit, once.
+TEST_F(DrawingStoryTest, AStrokeIsMarkedOnceAsAnEdit) {
+  auto edits = [&] {
+    BMessage request(ep::kGetPopulation);
+    request.AddInt64(ep::kGenerationField, 0);
+    BMessage reply;
+    EXPECT_EQ(engine.SendMessage(&request, &reply), B_OK);
+    const void* data = nullptr;
+    ssize_t size = 0;
+    int count = 0;
+    if (reply.FindData(ep::kMarksField, B_RAW_TYPE, &data, &size) != B_OK) return count;
+    const int64* marks = static_cast<const int64*>(data);
+    for (ssize_t i = 0; i + 1 < size / ssize_t(sizeof(int64)); i += 2)
+      count += marks[i + 1] == PopulationHistory::kEdited ? 1 : 0;
+    return count;
+  };
+  const int before = edits();
+  Stroke({BPoint(24, 10), BPoint(44, 10), BPoint(60, 30)});
+  EXPECT_EQ(edits(), before + 1);
 }
 
 }  // namespace
