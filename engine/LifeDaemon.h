@@ -46,6 +46,13 @@ class LifeDaemon : public Thread, public RendererSink {
 
   void Step();
   void Go();
+  bool InStepMode() const { return fStepMode.load(); }
+  // Whether the frame loop waits for the next Step, between two frames.
+  bool WaitsForStep() const;
+  // One frame more while the frame loop waits, on the caller's thread: the
+  // period's generations, then the picture, exactly as the loop makes a
+  // frame. For recording frame by frame.
+  void AdvanceFrame() REQUIRES(fLock);
 
   // Paints the field as it is now, between two frames, without ageing the
   // colour states: an edit shows at once, also while paused. The caller
