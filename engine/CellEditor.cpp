@@ -114,16 +114,13 @@ void CellEditor::RecordUserChange() {
   fRecorded = false;
 }
 
-bool CellEditor::Undo() {
-  if (!fHistory.Undo(fField)) return false;
-  fRecorded = false;
-  MarkEdited();
-  Show();
-  return true;
-}
+bool CellEditor::Undo() { return Shown(fHistory.Undo(fField)); }
 
-bool CellEditor::Redo() {
-  if (!fHistory.Redo(fField)) return false;
+bool CellEditor::Redo() { return Shown(fHistory.Redo(fField)); }
+
+// After a step back or forth: a stroke going on goes on as a new step.
+bool CellEditor::Shown(bool stepped) {
+  if (!stepped) return false;
   fRecorded = false;
   MarkEdited();
   Show();

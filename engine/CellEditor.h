@@ -48,6 +48,7 @@ class CellEditor {
   bool Apply(const PictureGeometry& geometry, PictureGeometry::Box box, bool alive);
   // Paints the changed field at once.
   void Show();
+  bool Shown(bool stepped);
   // Marks the change in the daemon's population history, once a stroke.
   void MarkEdited();
 
