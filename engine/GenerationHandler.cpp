@@ -3,6 +3,7 @@
 #include "app/Message.h"
 #include "core/Combrix.h"
 #include "core/EngineProtocol.h"
+#include "core/PatternReader.h"
 #include "core/RlePattern.h"
 #include "engine/LifeDaemon.h"
 #include "support/TypeConstants.h"
@@ -99,7 +100,7 @@ void GenerationHandler::Import(BMessage* message) {
   ssize_t size = 0;
   if (message->FindData(ep::kTextField, B_RAW_TYPE, &data, &size) != B_OK) return;
   BMessage reply(ep::kImportPattern);
-  RlePattern pattern;
+  PatternReader pattern;
   int64 lost = -1;
   if (!pattern.Read(static_cast<const char*>(data), size))
     reply.AddString(ep::kErrorField, pattern.Error());
