@@ -61,8 +61,8 @@ class OracleTest : public ::testing::Test {
     std::ofstream(fDir + "/" + in, std::ios::binary) << content;
     std::remove((fDir + "/" + out).c_str());
     const std::string command = fBgolly + (macrocell ? " -a HashLife" : "") + " -q -q -m " +
-                                std::to_string(generations) + " -o " +
-                                fDir + "/" + out + " " + fDir + "/" + in + " > " + fDir + "/log 2>&1";
+                                std::to_string(generations) + " -o " + fDir + "/" + out + " " +
+                                fDir + "/" + in + " > " + fDir + "/log 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream result(fDir + "/" + out, std::ios::binary);
     std::stringstream text;

@@ -17,7 +17,9 @@ namespace {
 
 using patterns::Cells;
 
-std::string Std(const BString& s) { return std::string(s.String(), static_cast<size_t>(s.Length())); }
+std::string Std(const BString& s) {
+  return std::string(s.String(), static_cast<size_t>(s.Length()));
+}
 
 // A pattern as rows of '.' and 'O', its size that of the pattern.
 std::vector<std::string> Picture(const CellPattern& pattern) {
@@ -47,30 +49,54 @@ const std::vector<Good>& GoodFiles() {
       {"no header", "bo$2o!", PatternReader::kRle, {".O", "OO"}, false},
       {"no header, comments", "#N name\n#C text\n\n3o$", PatternReader::kRle, {"OOO"}, false},
       {"'.' and 'A'", "x = 3, y = 2\n.AA$A!", PatternReader::kRle, {".OO", "O.."}, false},
-      {"a count over two lines", "x = 12, y = 1\n1\n2o!", PatternReader::kRle,
-       {std::string(12, 'O')}, false},
-      {"a count over CRLF lines", "x = 13, y = 2\r\n1\r\n3o$o!\r\n", PatternReader::kRle,
-       {std::string(13, 'O'), "O" + std::string(12, '.')}, false},
-      {"no '!'", "x = 3, y = 2, rule = B2/S34H\nbo$3o", PatternReader::kRle, {".O.", "OOO"},
-       true},
+      {"a count over two lines",
+       "x = 12, y = 1\n1\n2o!",
+       PatternReader::kRle,
+       {std::string(12, 'O')},
+       false},
+      {"a count over CRLF lines",
+       "x = 13, y = 2\r\n1\r\n3o$o!\r\n",
+       PatternReader::kRle,
+       {std::string(13, 'O'), "O" + std::string(12, '.')},
+       false},
+      {"no '!'", "x = 3, y = 2, rule = B2/S34H\nbo$3o", PatternReader::kRle, {".O.", "OOO"}, true},
       {"neither header nor '!'", "2o$obo\n", PatternReader::kRle, {"OO.", "O.O"}, false},
-      {"a position comment", "#CXRLE Pos=-1,-1\nx = 1, y = 1\no!", PatternReader::kRle, {"O"},
+      {"a position comment",
+       "#CXRLE Pos=-1,-1\nx = 1, y = 1\no!",
+       PatternReader::kRle,
+       {"O"},
        false},
       // The other formats.
-      {"macrocell", "[M2] (combrix)\n#R B2/S34H\n#G 0\n*$\n.*$\n4 0 1 2 0\n",
+      {"macrocell",
+       "[M2] (combrix)\n#R B2/S34H\n#G 0\n*$\n.*$\n4 0 1 2 0\n",
        PatternReader::kMacrocell,
        {".......O", "........", "........", "........", "........", "........", "........",
         "........", "O......."},
        true},
-      {"macrocell, one leaf", "[M2]\n$.**$.*.*$\n", PatternReader::kMacrocell,
-       {"OO.", "O.O"}, false},
-      {"Life 1.06", "#Life 1.06\n0 0\n1 0\n-1 2\n", PatternReader::kLife106,
-       {".OO", "...", "O.."}, false},
-      {"Life 1.06, CRLF and a repeat", "#Life 1.06\r\n  5 -3\r\n5 -3\r\n6 -2", PatternReader::kLife106,
-       {"O.", ".O"}, false},
-      {"plaintext", "!Name: glider\n!\n.O\n..O\nOOO\n", PatternReader::kPlaintext,
-       {".O.", "..O", "OOO"}, false},
-      {"plaintext without comments", "..O\r\nO\r\n", PatternReader::kPlaintext, {"..O", "O.."},
+      {"macrocell, one leaf",
+       "[M2]\n$.**$.*.*$\n",
+       PatternReader::kMacrocell,
+       {"OO.", "O.O"},
+       false},
+      {"Life 1.06",
+       "#Life 1.06\n0 0\n1 0\n-1 2\n",
+       PatternReader::kLife106,
+       {".OO", "...", "O.."},
+       false},
+      {"Life 1.06, CRLF and a repeat",
+       "#Life 1.06\r\n  5 -3\r\n5 -3\r\n6 -2",
+       PatternReader::kLife106,
+       {"O.", ".O"},
+       false},
+      {"plaintext",
+       "!Name: glider\n!\n.O\n..O\nOOO\n",
+       PatternReader::kPlaintext,
+       {".O.", "..O", "OOO"},
+       false},
+      {"plaintext without comments",
+       "..O\r\nO\r\n",
+       PatternReader::kPlaintext,
+       {"..O", "O.."},
        false},
   };
   return files;
@@ -168,8 +194,9 @@ std::string FilledMacrocell(int level, const std::string& leaf) {
 }
 
 TEST(PatternReader, RefusesBadInputWithItsLineAndColumn) {
-  const std::string checkers = "*.*.*.*.$.*.*.*.*$*.*.*.*.$.*.*.*.*$*.*.*.*.$.*.*.*.*$*.*.*.*."
-                               "$.*.*.*.*$";
+  const std::string checkers =
+      "*.*.*.*.$.*.*.*.*$*.*.*.*.$.*.*.*.*$*.*.*.*.$.*.*.*.*$*.*.*.*."
+      "$.*.*.*.*$";
   const std::string truncated = patterns::Gzip("x = 3, y = 1\n3o!\n");
   const struct {
     const char* what;
@@ -182,7 +209,8 @@ TEST(PatternReader, RefusesBadInputWithItsLineAndColumn) {
       {"rle: a bad cell", "x = 3, y = 2\n3o$\n2bq!", 3, 3, "'q' is none of"},
       {"rle: a state of more than two", "3B!", 1, 2, "'B' is none of"},
       {"rle: a dangling count", "x = 3, y = 1\n2o\n2", 3, 1, "ends inside a run"},
-      {"macrocell: a later node", "[M2]\n*$\n4 0 2 0 0\n", 3, 5, "names node 2, which is not before it"},
+      {"macrocell: a later node", "[M2]\n*$\n4 0 2 0 0\n", 3, 5,
+       "names node 2, which is not before it"},
       {"macrocell: a quarter of the wrong size", "[M2]\n*$\n4 1 0 0 0\n5 0 0 1 0\n", 4, 7,
        "node 1 is not a quarter of a node of size 2^5"},
       {"macrocell: more than two states", "[M2]\n1 0 0 0 0\n", 2, 1, "more than two states"},
@@ -197,8 +225,7 @@ TEST(PatternReader, RefusesBadInputWithItsLineAndColumn) {
        "at most 65536 a side"},
       {"macrocell: spread over 2^17 cells", SpreadMacrocell(17, "*$"), 16, 1,
        "at most 65536 a side"},
-      {"macrocell: too many runs", FilledMacrocell(16, checkers), 15, 1,
-       "more than 8388608 runs"},
+      {"macrocell: too many runs", FilledMacrocell(16, checkers), 15, 1, "more than 8388608 runs"},
       {"Life 1.06: a word", "#Life 1.06\n0 0\n1 x\n", 3, 3, "column and row"},
       {"Life 1.06: one number", "#Life 1.06\n7\n", 2, 2, "column and row"},
       {"Life 1.06: three numbers", "#Life 1.06\n1 2 3\n", 2, 5, "nothing after"},
@@ -240,8 +267,9 @@ TEST(PatternReader, TakesASquareOfTheLargestSide) {
   EXPECT_EQ(reader.Height(), 65536);
   EXPECT_EQ(reader.LiveCells(), 2 << 13);  // doubled at every level above the leaf
   // A filled square is one run a row.
-  ASSERT_TRUE(Read(&reader, FilledMacrocell(12, "********$********$********$********$********$"
-                                                "********$********$********$")));
+  ASSERT_TRUE(Read(&reader, FilledMacrocell(12,
+                                            "********$********$********$********$********$"
+                                            "********$********$********$")));
   EXPECT_EQ(reader.Width(), 4096);
   EXPECT_EQ(reader.Runs().size(), 4096u);
   EXPECT_EQ(reader.LiveCells(), 4096 * 4096);
@@ -263,8 +291,8 @@ TEST(PatternReader, RefusesWhatUnpacksTooLarge) {
 TEST(PatternReader, RandomCellsReadAlikeInEveryFormat) {
   const Cells cells = patterns::Random(200, 150, 9);
   for (const std::string& file :
-       {patterns::Plaintext(cells), patterns::Life106(cells), patterns::Gzip(patterns::Life106(cells)),
-        patterns::Gzip(patterns::Plaintext(cells))}) {
+       {patterns::Plaintext(cells), patterns::Life106(cells),
+        patterns::Gzip(patterns::Life106(cells)), patterns::Gzip(patterns::Plaintext(cells))}) {
     PatternReader reader;
     ASSERT_TRUE(Read(&reader, file)) << reader.Error().String();
     EXPECT_EQ(patterns::CellsOf(reader), cells) << file.substr(0, 40);
