@@ -96,7 +96,8 @@ bool CellPattern::ReadRule(const char* text, int64 from, int64 to) {
     to--;
   const void* colon = memchr(text + from, ':', static_cast<size_t>(to - from));
   const int64 ruleStop = colon ? static_cast<const char*>(colon) - text : to;
-  if (ruleStop - from > 1024) return Fail(text, from, "the rule is too long to be a hexagonal rule");
+  if (ruleStop - from > 1024)
+    return Fail(text, from, "the rule is too long to be a hexagonal rule");
   const RuleParseResult rule = ParseRuleText(text + from, static_cast<int32>(ruleStop - from));
   if (!rule.ok) return Fail(text, from + rule.position, BString("rule: ") << rule.error);
   fHasRule = true;

@@ -58,8 +58,8 @@ bool GzipData::Unpack(const char* data, int64 length, int64 maxSize, std::string
       break;
     }
     if (result != Z_OK && result != Z_BUF_ERROR) {
-      failure = BString("the gzip data is damaged (") << (stream.msg ? stream.msg : "no detail")
-                                                      << ")";
+      failure = BString("the gzip data is damaged (")
+                << (stream.msg ? stream.msg : "no detail") << ")";
       break;
     }
   }

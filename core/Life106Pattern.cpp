@@ -22,7 +22,8 @@ bool Life106Pattern::Recognizes(const char* text, int64 length) {
 bool Life106Pattern::Read(const char* text, int64 length) {
   Clear();
   if (text == nullptr || length < 0) length = 0;
-  if (!Recognizes(text, length)) return Fail(text, 0, "the file does not begin with \"#Life 1.06\"");
+  if (!Recognizes(text, length))
+    return Fail(text, 0, "the file does not begin with \"#Life 1.06\"");
 
   std::vector<std::pair<int32, int32>> cells;  // (row, column)
   int64 left = INT64_MAX, right = INT64_MIN, top = INT64_MAX, bottom = INT64_MIN;
@@ -74,7 +75,8 @@ bool Life106Pattern::Read(const char* text, int64 length) {
   }
   std::sort(cells.begin(), cells.end());
   cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
-  if (!cells.empty()) SetSize(static_cast<int32>(right - left + 1), static_cast<int32>(bottom - top + 1));
+  if (!cells.empty())
+    SetSize(static_cast<int32>(right - left + 1), static_cast<int32>(bottom - top + 1));
   for (const auto& [row, column] : cells)
     AddRun(static_cast<int32>(row - top), static_cast<int32>(column - left), 1);
   return Succeed();

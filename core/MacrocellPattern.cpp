@@ -49,7 +49,8 @@ bool MacrocellPattern::ReadNode(const char* text, int64 p, int64 end, Node* node
       p++;
     }
     if (p == start || (p < end && !IsBlank(text[p])))
-      return Fail(text, start, "a node is its size's exponent and four node numbers: \"k a b c d\"");
+      return Fail(text, start,
+                  "a node is its size's exponent and four node numbers: \"k a b c d\"");
     const int64 count = static_cast<int64>(fNodes.size());  // this node's own number
     if (k == 0) {
       if (v < 4)
@@ -200,8 +201,8 @@ bool MacrocellPattern::ReadTree(const char* text, int64 length) {
           const int32 to = from + __builtin_ctz(~(cells >> from));
           cells &= ~((1u << to) - 1);
           if (Runs().size() >= static_cast<size_t>(kMaxRuns) &&
-              (Runs().back().row != row || Runs().back().column + Runs().back().length !=
-                                               x + from - box.left))
+              (Runs().back().row != row ||
+               Runs().back().column + Runs().back().length != x + from - box.left))
             return Fail(text, rootStart,
                         BString("the pattern has more than ") << kMaxRuns << " runs of live cells");
           AddRun(static_cast<int32>(row), static_cast<int32>(x + from - box.left), to - from);

@@ -62,6 +62,5 @@ bool PatternReader::ReadText(const char* text, int64 length) {
   if (PlaintextPattern::Recognizes(text, length))
     return take(PlaintextPattern(), kPlaintext, text, length);
   if (MayBeRle(text, length)) return take(RlePattern(), kRle, text, length);
-  return Fail(text, 0,
-              "this is no pattern file: neither RLE, macrocell, Life 1.06 nor plaintext");
+  return Fail(text, 0, "this is no pattern file: neither RLE, macrocell, Life 1.06 nor plaintext");
 }

@@ -48,8 +48,7 @@ bool PlaintextPattern::Read(const char* text, int64 length) {
     for (int64 i = p; i < end; i++) {
       if (text[i] == '.') continue;
       if (text[i] != 'O')
-        return Fail(text, i,
-                    BString("'") << text[i] << "' is neither '.' (dead) nor 'O' (alive)");
+        return Fail(text, i, BString("'") << text[i] << "' is neither '.' (dead) nor 'O' (alive)");
       AddRun(static_cast<int32>(row), static_cast<int32>(i - p), 1);
       if (i - p + 1 > width) width = i - p + 1;
       height = row + 1;

@@ -171,26 +171,25 @@ TEST(PatternReader, FindsTheFormatWhateverTheFileIsCalled) {
   rmdir(dir);
 }
 
-// A square of 2^level cells whose first and last quarters each hold
-// `leaf`, down to one 8 x 8 leaf.
-std::string SpreadMacrocell(int level, const std::string& leaf) {
+// A square of 2^level cells down to one 8 x 8 leaf, each node made of the
+// one before: in its first and last quarters (spread), or in all four
+// (filled with the leaf).
+std::string Macrocell(int level, const std::string& leaf, bool filled) {
   std::string text = "[M2]\n" + leaf + "\n";
   for (int k = 4; k <= level; k++) {
     const std::string child = std::to_string(k - 3);
-    text += std::to_string(k) + " " + child + " 0 0 " + child + "\n";
+    const std::string middle = filled ? child : "0";
+    text += std::to_string(k) + " " + child + " " + middle + " " + middle + " " + child + "\n";
   }
   return text;
 }
 
-// Every node's four quarters are the node before: the whole square is
-// filled with the leaf.
+std::string SpreadMacrocell(int level, const std::string& leaf) {
+  return Macrocell(level, leaf, false);
+}
+
 std::string FilledMacrocell(int level, const std::string& leaf) {
-  std::string text = "[M2]\n" + leaf + "\n";
-  for (int k = 4; k <= level; k++) {
-    const std::string child = std::to_string(k - 3);
-    text += std::to_string(k) + " " + child + " " + child + " " + child + " " + child + "\n";
-  }
-  return text;
+  return Macrocell(level, leaf, true);
 }
 
 TEST(PatternReader, RefusesBadInputWithItsLineAndColumn) {

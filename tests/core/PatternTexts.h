@@ -16,13 +16,21 @@ namespace patterns {
 
 using Cells = std::set<std::pair<int32, int32>>;  // (row, column)
 
-// A read pattern's cells, moved so that the first live row and column are 0.
+// A read pattern's cells, moved so that the first live row and column are
+// 0. Its runs must come in order, none touching the one before.
 inline Cells CellsOf(const CellPattern& pattern) {
   Cells cells;
   int32 top = INT32_MAX, left = INT32_MAX;
+  const RleRun* previous = nullptr;
   for (const RleRun& run : pattern.Runs()) {
     top = std::min(top, run.row);
     left = std::min(left, run.column);
+    if (previous != nullptr) {
+      EXPECT_TRUE(run.row > previous->row ||
+                  (run.row == previous->row && run.column > previous->column + previous->length))
+          << "a run at row " << run.row << ", column " << run.column;
+    }
+    previous = &run;
   }
   for (const RleRun& run : pattern.Runs())
     for (int32 k = 0; k < run.length; k++)
