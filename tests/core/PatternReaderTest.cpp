@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -110,6 +111,10 @@ TEST(PatternReader, ReadsEachFormatByItsContent) {
     EXPECT_EQ(reader.GetFormat(), c.format);
     EXPECT_FALSE(reader.WasCompressed());
     EXPECT_EQ(Picture(reader), c.picture);
+    int64 live = 0;
+    for (const std::string& row : c.picture)
+      live += std::count(row.begin(), row.end(), 'O');
+    EXPECT_EQ(reader.LiveCells(), live);  // each cell once
     EXPECT_EQ(reader.HasRule(), c.hasRule);
   }
 }
