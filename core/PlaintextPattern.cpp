@@ -13,16 +13,24 @@ int64 LineEnd(const char* text, int64 from, int64 length) {
 
 }  // namespace
 
+// Blank lines before it aside: an RLE file may also begin with '!', but
+// then it is empty, and an empty import would only clear the field.
 bool PlaintextPattern::Recognizes(const char* text, int64 length) {
   if (text == nullptr || length <= 0) return false;
-  if (text[0] == '!') return true;
-  int64 end = LineEnd(text, 0, length);
-  while (end > 0 && IsBlank(text[end - 1]))
-    end--;
-  if (end == 0) return false;
-  for (int64 i = 0; i < end; i++)
-    if (text[i] != '.' && text[i] != 'O') return false;
-  return true;
+  for (int64 start = 0; start < length;) {
+    const int64 next = LineEnd(text, start, length);
+    int64 end = next;
+    while (end > start && IsBlank(text[end - 1]))
+      end--;
+    if (end > start) {
+      if (text[start] == '!') return true;
+      for (int64 i = start; i < end; i++)
+        if (text[i] != '.' && text[i] != 'O') return false;
+      return true;
+    }
+    start = next + 1;
+  }
+  return false;
 }
 
 bool PlaintextPattern::Read(const char* text, int64 length) {

@@ -8,7 +8,7 @@
 
 class PlaintextPattern : public CellPattern {
  public:
-  // The first line is a comment or a row of '.' and 'O' only.
+  // The first line that is not blank is a comment or a row of '.' and 'O' only.
   static bool Recognizes(const char* text, int64 length);
 
   bool Read(const char* text, int64 length);
