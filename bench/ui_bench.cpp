@@ -1,17 +1,20 @@
 // The whole program on the screenless display: how long a click on the rule
 // diagram takes to reach the field with the engine at full speed, what a
 // full redraw of each control window costs, what the program costs when
-// paused in step mode, and the memory it holds with every window open.
+// paused in step mode, a paste of a whole field from the clipboard, and the
+// memory it holds with every window open.
 #include "RunningProgram.h"
 
 #include "app/Handler.h"
 #include "app/Message.h"
 #include "app/Messenger.h"
 #include "core/EngineProtocol.h"
+#include "core/RuleNotation.h"
 #include "interface/View.h"
 #include "interface/Window.h"
 #include "kernel/OS.h"
 #include "testing/DisplayDriver.h"
+#include "ui/FieldEditing.h"
 #include "ui/LifeControlWindow.h"
 #include "ui/RuleControlWindow.h"
 
@@ -26,6 +29,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -160,6 +164,58 @@ void BM_RedrawControlWindowEnlarged(benchmark::State& state) {
   RedrawWindow(state, window);
 }
 BENCHMARK(BM_RedrawControlWindowEnlarged)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Edit > Paste of a random 512 x 512 field as RLE from the desktop's
+// clipboard: from the menu's message to the cells in the field, read from
+// the clipboard, parsed and placed, with the engine paused.
+void BM_PasteFromClipboard(benchmark::State& state) {
+  std::mt19937 random(7);
+  std::string file = "x = 512, y = 512, rule = B2o/S2m34H\n";
+  for (int32 row = 0; row < 512; row++) {
+    for (int32 run = 0; run < 512;) {
+      const int32 length = std::min(512 - run, 1 + static_cast<int32>(random() % 3));
+      file += std::to_string(length) + ((run / 2) % 2 == 0 ? "o" : "b");
+      run += length;
+      if (run % 64 < 3) file += "\n";
+    }
+    file += "$";
+  }
+  file += "!\n";
+  DisplayDriver::SetDesktopClipboard(file);
+  BMessage step(ep::kStep);
+  gProgram->Engine().SendMessage(&step);
+  BWindow* control = gProgram->ControlWindow();
+  BMessenger editing;
+  if (control->Lock()) {
+    for (int32 i = 0; i < control->CountHandlers(); i++)
+      if (std::string(control->HandlerAt(i)->Name()) == "FieldEditing")
+        editing = BMessenger(control->HandlerAt(i));
+    control->Unlock();
+  }
+  if (!editing.IsValid()) {
+    state.SkipWithError("no Edit menu handler in Controler");
+    return;
+  }
+  std::vector<double> samples;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    editing.SendMessage(FieldEditing::PASTE);
+    // The window sends the text on before it idles; the engine answers the
+    // sync only after the paste before it.
+    DisplayDriver::WaitForIdle(control);
+    gProgram->Sync();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    samples.push_back(seconds * 1e3);
+    DisplayDriver::WaitForIdle(control);  // the answer, before the next round
+  }
+  if (gProgram->FieldRule() != ParseRuleText("B2o/S2m34H").rule)
+    state.SkipWithError("the paste did not take its rule");
+  state.counters["median_ms"] = Percentile(samples, 0.5);
+  state.counters["rle_bytes"] = static_cast<double>(file.size());
+}
+BENCHMARK(BM_PasteFromClipboard)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // CPU time (user + system) of each thread of the process, in seconds.
 std::map<std::string, double> ThreadTimes() {

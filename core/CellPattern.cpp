@@ -1,8 +1,10 @@
 #include "core/CellPattern.h"
 
+#include "core/CellRows.h"
 #include "core/Combrix.h"
 #include "core/RuleNotation.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -10,19 +12,6 @@ namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Cells [from, to) of a row set alive.
-void SetCells(uint32* row, int32 from, int32 to) {
-  while (from < to) {
-    const int32 word = from / 32;
-    const int32 first = from % 32;
-    const int32 last = to - word * 32 < 32 ? to - word * 32 : 32;
-    const uint32 high = 0xFFFFFFFFu >> first;
-    const uint32 low = last == 32 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> last);
-    row[word] |= high & low;
-    from = word * 32 + last;
-  }
-}
 
 }  // namespace
 
@@ -140,13 +129,10 @@ int64 CellPattern::PlaceInto(int32 width, int32 height, uint32* buffer) const {
     }
     lost += run.length - (to - from);
     // Mirrored back: their column X is our column width - 1 - X.
-    SetCells(buffer + (y + 1) * wordsPerRow, static_cast<int32>(width - to),
-             static_cast<int32>(width - from));
+    cell_rows::SetRange(cell_rows::Row(buffer, width, static_cast<int32>(y)),
+                        static_cast<int32>(width - to), static_cast<int32>(width - from), true);
   }
-  memcpy(buffer, buffer + static_cast<size_t>(height) * wordsPerRow,
-         static_cast<size_t>(wordsPerRow) * 4);
-  memcpy(buffer + static_cast<size_t>(height + 1) * wordsPerRow, buffer + wordsPerRow,
-         static_cast<size_t>(wordsPerRow) * 4);
+  cell_rows::RefreshGhostRows(buffer, width, height);
   return lost;
 }
 
@@ -157,5 +143,35 @@ int64 CellPattern::PlaceInto(Combrix* field) const {
   field->GetSize(&width, &height);
   const int64 lost = PlaceInto(width, height, field->GetBuffer());
   if (lost >= 0 && fHasRule) field->SetRule(fRule);
+  return lost;
+}
+
+int64 CellPattern::PlaceAt(Combrix* field, int32 row, int32 column) const {
+  if (!fValid || field == nullptr || !field->InitCheck()) return -1;
+  int32 width = 0;
+  int32 height = 0;
+  field->GetSize(&width, &height);
+  uint32* buffer = field->GetBuffer();
+  // Along the helix nothing falls off an edge; only what is wider or taller
+  // than the field itself cannot be placed.
+  const int32 columns = std::min(fWidth, width);
+  const int32 rows = std::min(fHeight, height);
+  for (int32 y = 0; y < rows; y++)
+    cell_rows::SetRun(buffer, width, height, static_cast<int64>(row) + y, column, columns, false);
+  int64 lost = 0;
+  for (const RleRun& run : fRuns) {
+    // Mirrored back: their column X is our column + width - 1 - X.
+    const int64 right = static_cast<int64>(fWidth) - run.column;
+    const int64 from = std::max<int64>(right - run.length, fWidth - columns);
+    if (run.row >= rows || from >= right) {
+      lost += run.length;
+      continue;
+    }
+    lost += run.length - (right - from);
+    cell_rows::SetRun(buffer, width, height, static_cast<int64>(row) + run.row,
+                      static_cast<int64>(column) + from - (fWidth - columns), right - from, true);
+  }
+  cell_rows::RefreshGhostRows(buffer, width, height);
+  if (fHasRule) field->SetRule(fRule);
   return lost;
 }

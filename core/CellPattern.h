@@ -49,6 +49,10 @@ class CellPattern {
   int64 PlaceInto(int32 width, int32 height, uint32* buffer) const;
   // The same on the field, which also takes the pattern's rule if it has one.
   int64 PlaceInto(Combrix* field) const;
+  // Puts the pattern with its top-left cell at (row, column) of the field,
+  // replacing the cells of its box, and takes its rule if it has one.
+  // Returns the live cells that fell outside the field, or -1.
+  int64 PlaceAt(Combrix* field, int32 row, int32 column) const;
 
  protected:
   void Clear();

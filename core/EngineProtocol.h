@@ -36,6 +36,28 @@ inline constexpr uint32 kExportPattern = 'CbG6';
 // untouched.
 inline constexpr uint32 kImportPattern = 'CbG7';
 
+// ---- the selection handler: the selected block and the Edit menu ----------
+// A block of whole rows and columns: kRowField, kColumnField, kRowsField,
+// kColumnsField (int32), clipped to the field; no rows or columns select
+// nothing.
+inline constexpr uint32 kSelectCells = 'CbE0';
+inline constexpr uint32 kSelectAll = 'CbE1';
+inline constexpr uint32 kGetSelection = 'CbE2';  // reply: the block's four fields
+// The selected cells as RLE text. Reply: kTextField (B_RAW_TYPE, no NUL), or
+// kErrorField with nothing selected.
+inline constexpr uint32 kCopyCells = 'CbE3';
+inline constexpr uint32 kCutCells = 'CbE4';  // as kCopyCells, then the block is cleared
+inline constexpr uint32 kClearCells = 'CbE5';
+inline constexpr uint32 kClearOutside = 'CbE6';
+inline constexpr uint32 kFillCells = 'CbE7';  // at random, as kRandomize fills
+// kTextField (B_RAW_TYPE): a pattern put with its top-left cell at the
+// selection's, else at the pointer's cell, else in the middle of what the
+// display shows. Reply as for kImportPattern.
+inline constexpr uint32 kPasteCells = 'CbE8';
+// The cell under the pointer in the display: kRowField, kColumnField, or
+// neither once the pointer has left it.
+inline constexpr uint32 kPointerCell = 'CbE9';
+
 // ---- the screen handler: the display --------------------------------------
 inline constexpr uint32 kScreenNoOp = 'CbS1';
 inline constexpr uint32 kCreateScreen = 'CbS2';
@@ -77,5 +99,9 @@ inline constexpr const char* kPathField = "path";
 inline constexpr const char* kLostField = "lost";
 inline constexpr const char* kErrorField = "error";
 inline constexpr const char* kPixelsField = "pixels";
+inline constexpr const char* kRowField = "row";
+inline constexpr const char* kColumnField = "column";
+inline constexpr const char* kRowsField = "rows";
+inline constexpr const char* kColumnsField = "columns";
 
 }  // namespace engine_protocol

@@ -1,8 +1,11 @@
 #include "core/RlePattern.h"
 
+#include "core/CellBlock.h"
+#include "core/CellRows.h"
 #include "core/Combrix.h"
 #include "core/RuleNotation.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -229,17 +232,43 @@ bool RlePattern::ReadBody(const char* text, int64 start, int64 length, bool size
 BString RlePattern::Write(int32 width, int32 height, const uint32* buffer, uint32 rule) {
   if (buffer == nullptr || width <= 0 || width % 32 != 0 || height <= 0) return BString();
   const int32 wordsPerRow = width / 32;
-  std::string text = "x = " + std::to_string(width) + ", y = " + std::to_string(height) +
-                     ", rule = " + RuleToMapText(rule).String() + ":T" + std::to_string(width) +
-                     "," + std::to_string(height) + "-1\n";
-  text.reserve(text.size() + static_cast<size_t>(width) * height / 8);
-  BodyWriter body(&text);
-  std::vector<uint32> mirrored(static_cast<size_t>(wordsPerRow));
-  int64 pendingRows = 0;
-  for (int32 y = 0; y < height; y++) {
-    const uint32* row = buffer + static_cast<size_t>(y + 1) * wordsPerRow;
+  const std::string torus = ":T" + std::to_string(width) + "," + std::to_string(height) + "-1";
+  return WriteRows(width, height, rule, torus, [&](int32 y, uint32* mirrored) {
+    const uint32* row = cell_rows::Row(buffer, width, y);
     for (int32 k = 0; k < wordsPerRow; k++)
       mirrored[k] = ReverseBits(row[wordsPerRow - 1 - k]);
+  });
+}
+
+BString RlePattern::Write(const Combrix& field, const CellBlock& block) {
+  if (!field.InitCheck()) return BString();
+  int32 width = 0;
+  int32 height = 0;
+  field.GetSize(&width, &height);
+  const CellBlock part = block.ClippedTo(width, height);
+  if (part.IsEmpty()) return BString();
+  const uint32* buffer = field.GetBuffer();
+  return WriteRows(part.Columns(), part.Rows(), field.Rule(), "", [&](int32 y, uint32* mirrored) {
+    const uint32* row = cell_rows::Row(buffer, width, part.Row() + y);
+    const int32 right = part.Column() + part.Columns() - 1;
+    for (int32 x = 0; x < part.Columns(); x++)
+      if (cell_rows::IsAlive(row, right - x)) mirrored[x / 32] |= 0x80000000u >> (x % 32);
+  });
+}
+
+// `mirroredRow` fills row y in the file's orientation into zeroed words.
+template <typename MirroredRow>
+BString RlePattern::WriteRows(int32 width, int32 height, uint32 rule, const std::string& suffix,
+                              MirroredRow mirroredRow) {
+  std::string text = "x = " + std::to_string(width) + ", y = " + std::to_string(height) +
+                     ", rule = " + RuleToMapText(rule).String() + suffix + "\n";
+  text.reserve(text.size() + static_cast<size_t>(width) * height / 8);
+  BodyWriter body(&text);
+  std::vector<uint32> mirrored(static_cast<size_t>((width + 31) / 32));
+  int64 pendingRows = 0;
+  for (int32 y = 0; y < height; y++) {
+    std::fill(mirrored.begin(), mirrored.end(), 0u);
+    mirroredRow(y, mirrored.data());
     int32 x = NextChange(mirrored.data(), width, 0, false);
     if (x == width) {
       pendingRows++;

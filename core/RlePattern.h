@@ -13,6 +13,9 @@
 #include "support/String.h"
 #include "support/SupportDefs.h"
 
+#include <string>
+
+class CellBlock;
 class Combrix;
 
 // Read as other simulators read it: the header may be missing (the pattern
@@ -30,8 +33,14 @@ class RlePattern : public CellPattern {
   // The real rows of a buffer of Combrix's layout as a whole file.
   static BString Write(int32 width, int32 height, const uint32* buffer, uint32 rule);
   static BString Write(const Combrix& field);
+  // One block of the field alone, with the field's rule and no torus: a
+  // block has no edges to join.
+  static BString Write(const Combrix& field, const CellBlock& block);
 
  private:
   bool ReadHeader(const char* text, int64 start, int64 end);
   bool ReadBody(const char* text, int64 start, int64 length, bool sized);
+  template <typename MirroredRow>
+  static BString WriteRows(int32 width, int32 height, uint32 rule, const std::string& suffix,
+                           MirroredRow mirroredRow);
 };

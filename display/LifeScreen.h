@@ -28,4 +28,6 @@ class CAPABILITY("screen buffer") LifeScreen {
   // The writable buffer, valid between LockBuffer and UnlockBuffer: 8 bits
   // per pixel, rows starting on 32-bit boundaries.
   virtual PixelMap GetBufferInfo() = 0;
+  // The buffer's columns at the left that the user does not see.
+  virtual int32 HiddenColumns() const { return 0; }
 };

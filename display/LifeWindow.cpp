@@ -39,7 +39,7 @@ LifeWindow::LifeWindow(const BMessenger& target)
   // The window shows bitmap columns 4 to 511: FRAME moved to (20, 100) and
   // narrowed by 4.
   BRect frame = FRAME.OffsetByCopy(20, 100);
-  frame.right -= 4;
+  frame.right -= kHiddenColumns;
   Window* window = new Window(frame, target, this);
   window->AddChild(fView);
   window->AddHandler(fWindowHandle.get());

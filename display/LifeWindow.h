@@ -23,6 +23,8 @@ class LifeWindow : public LifeScreen {
  public:
   // The bitmap's bounds.
   static const BRect FRAME;
+  // The window shows the bitmap from this column on.
+  static constexpr int32 kHiddenColumns = 4;
 
   // `target` receives the window's notifications (kScreenShown, kScreenHidden, kSetColor).
   // When the bitmap cannot be allocated an alert says so, and InitCheck()
@@ -40,6 +42,7 @@ class LifeWindow : public LifeScreen {
   bool LockBuffer() override TRY_ACQUIRE(true);
   void UnlockBuffer() override RELEASE();
   PixelMap GetBufferInfo() override;
+  int32 HiddenColumns() const override { return kHiddenColumns; }
 
   // Sets whether the daemon may render; does nothing when the buffer lock
   // cannot be taken.

@@ -1,10 +1,12 @@
 #include "display/View.h"
 
+#include "display/LifeWindow.h"
 #include "interface/Bitmap.h"
 #include "support/Locker.h"
 
 View::View(BBitmap* bitmap, BLocker* bufferLock)
-    : BView(bitmap->Bounds().OffsetByCopy(-4, 0), "life view", B_FOLLOW_NONE, B_WILL_DRAW),
+    : BView(bitmap->Bounds().OffsetByCopy(-LifeWindow::kHiddenColumns, 0), "life view",
+            B_FOLLOW_NONE, B_WILL_DRAW),
       fBitmap(bitmap),
       fBufferLock(bufferLock) {
   // The bitmap covers the whole view: erasing first would only cost time.

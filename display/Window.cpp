@@ -16,8 +16,8 @@ const bigtime_t kSendRetry = 50000;
 }  // namespace
 
 Window::Window(BRect frame, const BMessenger& target, LifeWindow* owner)
-    : BWindow(frame, "life display", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0,
-              B_CURRENT_WORKSPACE),
+    : MinimizingWindow(frame, "life display", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0,
+                       B_CURRENT_WORKSPACE),
       fOnWorkspace(true),
       fMinimized(false),
       fVisible(true),
@@ -33,8 +33,7 @@ bool Window::QuitRequested() {
   fOwner->EnableBuffer(false);
   Notify(ep::kScreenHidden);
   // The display lives as long as the engine wants it: closing only hides it.
-  Minimize(true);
-  return false;
+  return MinimizingWindow::QuitRequested();
 }
 
 void Window::WorkspacesChanged(uint32 /*oldWorkspaces*/, uint32 newWorkspaces) {

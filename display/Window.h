@@ -4,11 +4,11 @@
 #pragma once
 
 #include "app/Messenger.h"
-#include "interface/Window.h"
+#include "display/MinimizingWindow.h"
 
 class LifeWindow;
 
-class Window : public BWindow {
+class Window : public MinimizingWindow {
  public:
   // Created hidden; `target` receives kScreenShown, kScreenHidden and kSetColor.
   Window(BRect frame, const BMessenger& target, LifeWindow* owner);

@@ -1,6 +1,7 @@
 #include "engine/GenerationHandler.h"
 
 #include "app/Message.h"
+#include "core/CellBlock.h"
 #include "core/Combrix.h"
 #include "core/EngineProtocol.h"
 #include "core/PatternReader.h"
@@ -104,11 +105,27 @@ void GenerationHandler::Import(BMessage* message) {
   int64 lost = -1;
   if (!pattern.Read(static_cast<const char*>(data), size))
     reply.AddString(ep::kErrorField, pattern.Error());
-  else if ((lost = pattern.PlaceInto(fField.get())) < 0)
+  else if ((lost = PlaceInMiddle(pattern)) < 0)
     reply.AddString(ep::kErrorField, "The field is not ready for a pattern.");
   else {
     reply.AddInt32(ep::kRuleField, static_cast<int32>(fField->Rule()));
     reply.AddInt64(ep::kLostField, lost);
   }
   message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
+}
+
+// A pattern lands in the middle of what the display shows now, whatever the
+// dot size. One as wide or as tall as the field fills it as it was written.
+int64 GenerationHandler::PlaceInMiddle(const CellPattern& pattern) {
+  int32 width = 0;
+  int32 height = 0;
+  fField->GetSize(&width, &height);
+  if (fDaemon == nullptr || pattern.Width() >= width || pattern.Height() >= height)
+    return pattern.PlaceInto(fField.get());
+  fDaemon->AssumeExclusive();
+  int32 row = 0;
+  int32 column = 0;
+  fDaemon->Geometry().MiddleCell(&row, &column);
+  CellBlock::Whole(*fField).Clear(fField.get());
+  return pattern.PlaceAt(fField.get(), row - pattern.Height() / 2, column - pattern.Width() / 2);
 }

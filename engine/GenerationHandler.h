@@ -8,6 +8,7 @@
 #include <memory>
 
 class BMessage;
+class CellPattern;
 class Combrix;
 class LifeDaemon;
 
@@ -28,6 +29,7 @@ class GenerationHandler : public BHandler {
   void Resize(BMessage* message);
   void Export(BMessage* message);
   void Import(BMessage* message);
+  int64 PlaceInMiddle(const CellPattern& pattern);
   void AttachField(Combrix* field);
 
   std::unique_ptr<Combrix> fField;

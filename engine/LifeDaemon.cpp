@@ -6,6 +6,7 @@
 #include "display/LifeScreen.h"
 #include "engine/FramePacing.h"
 #include "render/Renderer.h"
+#include "render/SelectionOutline.h"
 #include "support/Locker.h"
 
 #include <algorithm>
@@ -108,12 +109,39 @@ bool LifeDaemon::Draw(bool* flash) {
       PixelMap destination = fScreen->GetBufferInfo();
       const PixelMap source = fField->GetBufferInfo();
       fRenderer->Render(&source, &destination);
+      if (!fSelection.IsEmpty())
+        SelectionOutline(GeometryOf(destination), fSelection)
+            .Paint(&destination, SelectionOutline::Color());
       fScreen->UnlockBuffer();
     }
     fScreen->SyncScreen();
   }
   Unlock();
   return true;
+}
+
+PictureGeometry LifeDaemon::GeometryOf(const PixelMap& picture) const {
+  int32 width = 0;
+  int32 height = 0;
+  if (fField != nullptr) fField->GetSize(&width, &height);
+  const int32 scaleX = fRenderer != nullptr ? fRenderer->ScaleX() : 1;
+  const int32 scaleY = fRenderer != nullptr ? fRenderer->ScaleY() : 1;
+  return PictureGeometry(picture.width, picture.height, scaleX, scaleY, width, height,
+                         fScreen != nullptr ? fScreen->HiddenColumns() : 0);
+}
+
+PictureGeometry LifeDaemon::Geometry() {
+  AssumeExclusive();
+  PixelMap picture;
+  if (fScreen != nullptr && fRenderer != nullptr && fScreen->LockBuffer()) {
+    picture = fScreen->GetBufferInfo();
+    fScreen->UnlockBuffer();
+  }
+  if (picture.width <= 0 && fField != nullptr) {
+    fField->GetSize(&picture.width, &picture.height);
+    return PictureGeometry(picture.width, picture.height, 1, 1, picture.width, picture.height);
+  }
+  return GeometryOf(picture);
 }
 
 // Only the frame loop writes a sum, so a load and a store keep it exact;

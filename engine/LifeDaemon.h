@@ -3,8 +3,10 @@
 // asks for. It measures its work and frame times over the last ten frames.
 #pragma once
 
+#include "core/CellBlock.h"
 #include "engine/Thread.h"
 #include "kernel/OS.h"
+#include "render/PictureGeometry.h"
 #include "render/RendererSink.h"
 #include "support/Checks.h"
 #include "support/Locker.h"
@@ -15,6 +17,7 @@
 #include <memory>
 
 class Combrix;
+class PixelMap;
 class LifeScreen;
 class Renderer;
 
@@ -110,6 +113,15 @@ class LifeDaemon : public Thread, public RendererSink {
     AssumeExclusive();
     fRenderer = renderer;
   }
+  // The block outlined in the picture after each frame; empty for none.
+  void SetSelection(const CellBlock& block) REQUIRES(fLock) {
+    AssumeExclusive();
+    fSelection = block;
+  }
+  // Where the picture shows each cell now: the screen's size and the
+  // renderer's dot box over the field; dot size 1 and the field's own size
+  // while there is no screen or renderer.
+  PictureGeometry Geometry() REQUIRES(fLock);
 
  private:
   static constexpr int kRingSize = 10;
@@ -117,6 +129,7 @@ class LifeDaemon : public Thread, public RendererSink {
   void CheckExclusive() const;
   bool RunGenerations(int32 count);
   bool Draw(bool* flash);
+  PictureGeometry GeometryOf(const PixelMap& picture) const REQUIRES(fLock);
   void Measure(std::atomic<int64>* sum, int64* ring, int index, bigtime_t sample);
 
   // Declared first: the annotations below name it.
@@ -125,6 +138,7 @@ class LifeDaemon : public Thread, public RendererSink {
   Combrix* fField GUARDED_BY(fLock);
   LifeScreen* fScreen GUARDED_BY(fLock);
   Renderer* fRenderer GUARDED_BY(fLock);
+  CellBlock fSelection GUARDED_BY(fLock);
 
   std::atomic<int32> fPeriod;
   std::atomic<bool> fQuit;

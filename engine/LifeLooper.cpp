@@ -5,6 +5,7 @@
 #include "engine/GenerationHandler.h"
 #include "engine/LifeDaemon.h"
 #include "engine/ScreenHandler.h"
+#include "engine/SelectionHandler.h"
 #include "render/RenderHandler.h"
 
 namespace ep = engine_protocol;
@@ -25,13 +26,16 @@ LifeLooper::LifeLooper()
       fDaemon(std::make_unique<LifeDaemon>()),
       fRenderHandler(std::make_unique<RenderHandler>(fDaemon.get())),
       fGenerationHandler(std::make_unique<GenerationHandler>(fDaemon.get())),
-      fScreenHandler(std::make_unique<ScreenHandler>(fDaemon.get())) {
+      fScreenHandler(std::make_unique<ScreenHandler>(fDaemon.get())),
+      fSelectionHandler(std::make_unique<SelectionHandler>(fDaemon.get())) {
   AddHandler(fRenderHandler.get());
   AddHandler(fGenerationHandler.get());
+  AddHandler(fSelectionHandler.get());
   AddHandler(fScreenHandler.get());
 
   // AddHandler made the looper the render handler's next handler.
-  fScreenHandler->SetNextHandler(fGenerationHandler.get());
+  fScreenHandler->SetNextHandler(fSelectionHandler.get());
+  fSelectionHandler->SetNextHandler(fGenerationHandler.get());
   fGenerationHandler->SetNextHandler(fRenderHandler.get());
   SetPreferredHandler(fScreenHandler.get());
 
@@ -47,9 +51,11 @@ LifeLooper::~LifeLooper() {
     LifeDaemon::Exclusive exclusive(fDaemon.get());
     fDaemon->Stop();
     RemoveHandler(fScreenHandler.get());
+    RemoveHandler(fSelectionHandler.get());
     RemoveHandler(fGenerationHandler.get());
     RemoveHandler(fRenderHandler.get());
     fScreenHandler.reset();
+    fSelectionHandler.reset();
     fRenderHandler.reset();
     fGenerationHandler.reset();
   }

@@ -12,6 +12,7 @@ class GenerationHandler;
 class LifeDaemon;
 class RenderHandler;
 class ScreenHandler;
+class SelectionHandler;
 
 class LifeLooper : public BLooper {
  public:
@@ -34,4 +35,5 @@ class LifeLooper : public BLooper {
   std::unique_ptr<RenderHandler> fRenderHandler;
   std::unique_ptr<GenerationHandler> fGenerationHandler;
   std::unique_ptr<ScreenHandler> fScreenHandler;
+  std::unique_ptr<SelectionHandler> fSelectionHandler;
 };

@@ -1,6 +1,7 @@
 #include "rulelist/RecoveryStore.h"
 
 #include "rulelist/RuleListView.h"
+#include "storage/DocumentSaver.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -78,17 +79,6 @@ status_t MakeFolder(const std::string& path) {
   return B_OK;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 bool IsKeptName(const char* name) {
   const size_t length = std::strlen(name);
   return length > std::strlen(kPrefix) + std::strlen(kSuffix) &&
@@ -116,32 +106,18 @@ status_t RecoveryStore::Keep(const std::string& document, const std::string& ori
   const std::string folder = Directory();
   if (folder.empty()) return B_ENTRY_NOT_FOUND;
   if (status_t made = MakeFolder(folder); made != B_OK) return made;
-  // The name is claimed first (mode 0600), then the whole file, written
-  // beside it and flushed, takes its place: a reader finds all or nothing.
+  // The name is claimed first (mode 0600), then the whole file is saved
+  // over it, which keeps the mode: a reader finds all or nothing.
   std::string name = folder + "/" + kPrefix + "XXXXXX" + kSuffix;
   const int claim = mkostemps(name.data(), static_cast<int>(std::strlen(kSuffix)), O_CLOEXEC);
   if (claim < 0) return FromErrno();
   close(claim);
-  std::string temporary = folder + "/.writing-XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) {
-    const status_t status = FromErrno();
-    unlink(name.c_str());
-    return status;
-  }
   const std::string bytes =
       std::string(kFirstLine) + kOriginField + Encode(origin) + "\n" + document;
-  const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
-  const status_t status = written ? B_OK : FromErrno();
-  close(fd);
-  if (!written || rename(temporary.c_str(), name.c_str()) != 0) {
-    unlink(temporary.c_str());
+  const status_t status = BDocumentSaver::Save(name.c_str(), bytes.data(), bytes.size(), nullptr);
+  if (status != B_OK) {
     unlink(name.c_str());
-    return written ? FromErrno() : status;
-  }
-  if (const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    fsync(dir);
-    close(dir);
+    return status;
   }
   if (path != nullptr) *path = name;
   return B_OK;

@@ -14,6 +14,7 @@
 #include "support/String.h"
 
 #include <cstring>
+#include <memory>
 
 namespace ep = engine_protocol;
 
@@ -212,9 +213,8 @@ int32 RuleListView::DraggedRow(const BMessage* drag) const {
 }
 
 void RuleListView::RemoveRule(int32 index) {
-  BListItem* item = RemoveItem(index);
+  const std::unique_ptr<BListItem> item(RemoveItem(index));
   if (item == nullptr) return;
-  delete item;
   fDirty = true;
 }
 

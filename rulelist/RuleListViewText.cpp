@@ -14,8 +14,6 @@
 
 namespace {
 
-const char* const kTextType = "text/plain";
-
 std::string Lines(int32 count, const char* one, const char* many) {
   return std::to_string(count) + (count == 1 ? one : many);
 }
@@ -24,25 +22,14 @@ std::string Lines(int32 count, const char* one, const char* many) {
 
 void RuleListView::CopyAsText() {
   const int32 selected = CurrentSelection();
-  if (selected < 0 || be_clipboard == nullptr || !be_clipboard->Lock()) return;
+  if (selected < 0) return;
   const BString line = RuleLines::Write(RuleName(selected), RuleData(selected));
-  be_clipboard->Clear();
-  if (BMessage* data = be_clipboard->Data()) {
-    data->AddData(kTextType, B_MIME_TYPE, line.String(), line.Length());
-    be_clipboard->Commit();
-  }
-  be_clipboard->Unlock();
+  BClipboard::PutText(std::string(line.String(), static_cast<size_t>(line.Length())));
 }
 
 void RuleListView::PasteText() {
-  if (be_clipboard == nullptr || !be_clipboard->Lock()) return;
   std::string text;
-  const void* bytes = nullptr;
-  ssize_t size = 0;
-  BMessage* data = be_clipboard->Data();
-  if (data != nullptr && data->FindData(kTextType, B_MIME_TYPE, &bytes, &size) == B_OK && size > 0)
-    text.assign(static_cast<const char*>(bytes), static_cast<size_t>(size));
-  be_clipboard->Unlock();
+  BClipboard::TakeText(&text);
 
   int32 skipped = 0;
   const std::vector<NamedRule> rules =

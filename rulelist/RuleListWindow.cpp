@@ -12,11 +12,11 @@
 #include "rulelist/LoadReport.h"
 #include "rulelist/RuleListView.h"
 #include "storage/Directory.h"
+#include "storage/DocumentSaver.h"
 #include "storage/Entry.h"
 #include "storage/File.h"
 #include "storage/FilePanel.h"
 #include "storage/NodeInfo.h"
-#include "storage/SafeFile.h"
 #include "support/Autolock.h"
 #include "support/DataIO.h"
 #include "support/String.h"
@@ -66,7 +66,6 @@ BLocker RuleListWindow::window_list_lock("list fo RuleListWindow");
 RuleListWindow::RuleListWindow(BRect frame, const BMessenger& rules)
     : BWindow(frame, "Untitled", B_DOCUMENT_WINDOW, B_ASYNCHRONOUS_CONTROLS, B_CURRENT_WORKSPACE),
       fDocumentState(kUntitled),
-      fSavePanel(nullptr),
       fListView(nullptr),
       fMenuBar(nullptr),
       fFileMenu(nullptr),
@@ -120,7 +119,6 @@ RuleListWindow::RuleListWindow(BRect frame, const BMessenger& rules)
 }
 
 RuleListWindow::~RuleListWindow() {
-  delete fSavePanel;
   BAutolock lock(window_list_lock);
   window_list.RemoveItem(this);
 }
@@ -141,8 +139,7 @@ void RuleListWindow::MessageReceived(BMessage* message) {
       SaveRequested(message);
       break;
     case B_CANCEL:
-      delete fSavePanel;
-      fSavePanel = nullptr;
+      fSavePanel.reset();
       break;
     case kRevert:
       DialogRevert();
@@ -224,13 +221,11 @@ bool RuleListWindow::Save(entry_ref* ref) {
   if (ChangedOnDisk(*ref) && !ConfirmReplace(*ref)) return false;
   // A failed save leaves the old file as it was; a good one keeps its
   // links, owner and attributes, and never writes over a read-only one.
-  BSafeFile out(ref);
-  bool saved = out.InitCheck() == B_OK && fListView->SaveRules(&out) >= 0;
-  if (saved) {
-    out.SetType("text/plain");
-    saved = out.Commit() == B_OK;
-  }
-  if (!saved) {
+  const status_t status = BDocumentSaver::Save(ref, "text/plain", [this](BDataIO* out) {
+    const ssize_t written = fListView->SaveRules(out);
+    return written < 0 ? static_cast<status_t>(written) : status_t(B_OK);
+  });
+  if (status != B_OK) {
     ShowError("Failed to save");
     return false;
   }
@@ -342,8 +337,8 @@ void RuleListWindow::SaveRequested(BMessage* message) {
 void RuleListWindow::DialogSave() {
   if (fSavePanel == nullptr) {
     BMessenger target(this);
-    fSavePanel =
-        new BFilePanel(B_SAVE_PANEL, &target, nullptr, 0, true, nullptr, nullptr, false, true);
+    fSavePanel = std::make_unique<BFilePanel>(B_SAVE_PANEL, &target, nullptr, 0, true, nullptr,
+                                              nullptr, false, true);
     BEntry entry(&fFileRef);
     BEntry parent;
     entry_ref parentRef;

@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+#include <memory>
+
 class BFilePanel;
 class BMallocIO;
 class BMenu;
@@ -54,7 +56,7 @@ class RuleListWindow : public BWindow {
   RuleListView* ListView() const { return fListView; }
   BMenu* FileMenu() const { return fFileMenu; }
   BMenu* EditMenu() const { return fEditMenu; }
-  BFilePanel* SavePanel() const { return fSavePanel; }
+  BFilePanel* SavePanel() const { return fSavePanel.get(); }
   // Whether the list is bound to a file, and which.
   bool IsBound() const { return fDocumentState == kBound; }
   const entry_ref& FileRef() const { return fFileRef; }
@@ -90,7 +92,7 @@ class RuleListWindow : public BWindow {
 
   int32 fDocumentState;
   entry_ref fFileRef;
-  BFilePanel* fSavePanel;
+  std::unique_ptr<BFilePanel> fSavePanel;
   RuleListView* fListView;
   BMenuBar* fMenuBar;
   BMenu* fFileMenu;

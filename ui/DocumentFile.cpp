@@ -1,8 +1,8 @@
 #include "ui/DocumentFile.h"
 
 #include "storage/File.h"
-#include "storage/SafeFile.h"
-#include "storage/StorageDefs.h"
+
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -11,8 +11,11 @@ status_t DocumentFile::Load(const char* path, std::string* bytes, int64 maxSize)
   BFile file(path, B_READ_ONLY);
   const status_t status = file.InitCheck();
   if (status != B_OK) return status;
-  // Read to the end rather than trust the size: the file may grow meanwhile,
-  // or be no regular file at all.
+  // A device or a pipe may keep a read waiting for ever; the descriptor's
+  // own record says what was opened.
+  struct stat st;
+  if (file.GetStat(&st) != B_OK || !S_ISREG(st.st_mode)) return B_NOT_ALLOWED;
+  // Read to the end rather than trust the size: the file may grow meanwhile.
   bytes->clear();
   std::vector<char> chunk(64 * 1024);
   for (;;) {
@@ -22,19 +25,4 @@ status_t DocumentFile::Load(const char* path, std::string* bytes, int64 maxSize)
     if (static_cast<int64>(bytes->size()) + got > maxSize) return kTooLarge;
     bytes->append(chunk.data(), static_cast<size_t>(got));
   }
-}
-
-status_t DocumentFile::Save(const char* path, const void* bytes, size_t size,
-                            const char* mimeType) {
-  if (path == nullptr || (bytes == nullptr && size > 0)) return B_BAD_VALUE;
-  BSafeFile out(path);
-  status_t status = out.InitCheck();
-  if (status != B_OK) return status;
-  if (size > 0) {
-    const ssize_t written = out.Write(bytes, size);
-    if (written < 0) return static_cast<status_t>(written);
-    if (static_cast<size_t>(written) != size) return B_IO_ERROR;
-  }
-  out.SetType(mimeType);
-  return out.Commit();
 }

@@ -44,9 +44,8 @@ LifeApplication::LifeApplication()
       fLooper(nullptr),
       fControlWindow(nullptr),
       fRuleWindow(nullptr),
-      fOpenPanel(nullptr),
-      fRefFilter(nullptr),
-      fPanelDirectory(nullptr) {
+      fRefFilter(std::make_unique<RuleFileFilter>()),
+      fPanelDirectory(std::make_unique<entry_ref>()) {
   // Without a display there is nothing to show, and a later start only
   // hands its files on; main() sees which.
   if (InitCheck() != B_OK) return;
@@ -54,18 +53,12 @@ LifeApplication::LifeApplication()
   // start-up messages for it meanwhile.
   fLooper = new LifeLooper;
   fControlWindow = new LifeControlWindow(kControlWindowAt, BMessenger(nullptr, fLooper));
-  BMessenger ruleEngine(nullptr, fLooper);
-  fRuleWindow = new RuleControlWindow(kRuleWindowAt, ruleEngine);
+  fRuleWindow = new RuleControlWindow(kRuleWindowAt, BMessenger(nullptr, fLooper));
   // An imported pattern's rule is shown in the rule window's panel.
   fControlWindow->SetRuleTarget(BMessenger(nullptr, fRuleWindow));
-  fPanelDirectory = new entry_ref;
-  fRefFilter = new RuleFileFilter;
 }
 
 LifeApplication::~LifeApplication() {
-  delete fOpenPanel;
-  delete fRefFilter;
-  delete fPanelDirectory;
   // Takes the engine down: its daemon, its handlers and the display.
   if (fLooper != nullptr && fLooper->Lock()) fLooper->Quit();
 }
@@ -99,10 +92,10 @@ void LifeApplication::MessageReceived(BMessage* message) {
     case kOpenRuleList:
       // One panel at most; its refs arrive as B_REFS_RECEIVED.
       if (fOpenPanel == nullptr)
-        fOpenPanel =
-            new BFilePanel(B_OPEN_PANEL, nullptr, nullptr, 0, true, nullptr, nullptr, false, true);
-      fOpenPanel->SetRefFilter(fRefFilter);
-      fOpenPanel->SetPanelDirectory(fPanelDirectory);
+        fOpenPanel = std::make_unique<BFilePanel>(B_OPEN_PANEL, nullptr, nullptr, 0, true, nullptr,
+                                                  nullptr, false, true);
+      fOpenPanel->SetRefFilter(fRefFilter.get());
+      fOpenPanel->SetPanelDirectory(fPanelDirectory.get());
       fOpenPanel->Show();
       break;
     case B_END_REQUESTED:
@@ -114,9 +107,8 @@ void LifeApplication::MessageReceived(BMessage* message) {
     case B_CANCEL:
       // The open panel went away: its directory is kept for the next one.
       if (fOpenPanel != nullptr) {
-        fOpenPanel->GetPanelDirectory(fPanelDirectory);
-        delete fOpenPanel;
-        fOpenPanel = nullptr;
+        fOpenPanel->GetPanelDirectory(fPanelDirectory.get());
+        fOpenPanel.reset();
       }
       break;
     default:

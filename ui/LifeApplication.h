@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "rulelist/RecoveryStore.h"
 
+#include <memory>
 #include <vector>
 
 class BFilePanel;
@@ -37,17 +38,18 @@ class LifeApplication : public BApplication {
   LifeControlWindow* ControlWindow() const { return fControlWindow; }
   RuleControlWindow* RuleWindow() const { return fRuleWindow; }
   // Null while no open panel exists.
-  BFilePanel* OpenPanel() const { return fOpenPanel; }
+  BFilePanel* OpenPanel() const { return fOpenPanel.get(); }
   // What main returns: 1 once the desktop went, else 0.
   int ExitStatus() const { return fExitStatus; }
 
  private:
+  // Loopers, which delete themselves once they quit.
   LifeLooper* fLooper;
   LifeControlWindow* fControlWindow;
   RuleControlWindow* fRuleWindow;
-  BFilePanel* fOpenPanel;
-  RuleFileFilter* fRefFilter;  // every open panel's, for the program's life
-  entry_ref* fPanelDirectory;  // where the last open panel was left
+  std::unique_ptr<RuleFileFilter> fRefFilter;  // every open panel's, for the program's life
+  std::unique_ptr<entry_ref> fPanelDirectory;  // where the last open panel was left
+  std::unique_ptr<BFilePanel> fOpenPanel;      // declared last: it goes before its filter
   // Files of the command line, opened once the program's own windows show.
   std::vector<BMessage> fLaunchRefs;
   bool fReady = false;

@@ -5,23 +5,20 @@
 #pragma once
 
 #include "app/Messenger.h"
-#include "interface/Window.h"
+#include "ui/ControlWindow.h"
 
 #include <memory>
-#include <string>
 
 class BFilePanel;
 class BMenuBar;
+class FieldEditing;
+class PatternFiles;
 class RenderPanel;
 
-class LifeControlWindow : public BWindow {
+class LifeControlWindow : public ControlWindow {
  public:
   LifeControlWindow(BPoint where, const BMessenger& engine);
   ~LifeControlWindow() override;
-
-  // The close box only minimises: the window lives until the program ends.
-  bool QuitRequested() override;
-  void MessageReceived(BMessage* message) override;
 
   // Where an imported pattern's rule is shown: the rule window, whose rule
   // panel shows it without sending it again.
@@ -32,23 +29,14 @@ class LifeControlWindow : public BWindow {
   RenderPanel* Panel() const;
   // The panels of "Export Pattern...", "Import Pattern..." and "Save
   // Picture...", null until first shown.
-  BFilePanel* ExportPanel() const { return fExportPanel.get(); }
-  BFilePanel* ImportPanel() const { return fImportPanel.get(); }
-  BFilePanel* PicturePanel() const { return fPicturePanel.get(); }
+  BFilePanel* ExportPanel() const;
+  BFilePanel* ImportPanel() const;
+  BFilePanel* PicturePanel() const;
 
  private:
-  void ShowPanel(std::unique_ptr<BFilePanel>* panel, int32 mode, uint32 what);
-  bool SavePath(BMessage* message, std::string* path);
-  void ImportChosen(BMessage* message);
-  void ExportDone(BMessage* reply);
-  void ImportDone(BMessage* reply);
-  void PictureDone(BMessage* reply);
-
-  BMessenger fEngine;
-  BMessenger fRuleTarget;
-  std::unique_ptr<BFilePanel> fExportPanel;
-  std::unique_ptr<BFilePanel> fImportPanel;
-  std::unique_ptr<BFilePanel> fPicturePanel;
-  // The folder last chosen in any of the three, where the next one opens.
-  std::string fFolder;
+  // The File menu's pattern and picture items are its; a handler of this
+  // window.
+  std::unique_ptr<PatternFiles> fFiles;
+  // The Edit menu's cut, copy and paste; a handler of this window too.
+  std::unique_ptr<FieldEditing> fEditing;
 };

@@ -4,21 +4,18 @@
 #pragma once
 
 #include "app/Messenger.h"
-#include "interface/Window.h"
+#include "ui/ControlWindow.h"
 
 class RulePanel;
 
-class RuleControlWindow : public BWindow {
+class RuleControlWindow : public ControlWindow {
  public:
-  RuleControlWindow(BPoint where, BMessenger& engine);
+  RuleControlWindow(BPoint where, const BMessenger& engine);
   ~RuleControlWindow() override;
-
-  // The close box only minimises: the window lives until the program ends.
-  bool QuitRequested() override;
 
   RulePanel* Panel() const { return fRulePanel; }
 
  private:
   BMessenger fMessenger;
-  RulePanel* fRulePanel;
+  RulePanel* fRulePanel;  // owned by the window as its child
 };

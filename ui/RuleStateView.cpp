@@ -26,14 +26,13 @@ int Pt2Id(BPoint point) {
 RuleStateView::RuleStateView(BPoint where, BMessage* message)
     : BControl(FRAME.OffsetByCopy(where.x, where.y), "rule state view", "Rule", message,
                B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW),
-      fBitmap(nullptr),
+      fBitmap(BTranslationUtils::GetBitmapFile("rule_control.tga")),
       fChangedMask(~0u) {
   // Every pixel is drawn from the sheet, so nothing needs erasing first.
   SetViewColor(B_TRANSPARENT_COLOR);
-  fBitmap = BTranslationUtils::GetBitmapFile("rule_control.tga");
 }
 
-RuleStateView::~RuleStateView() { delete fBitmap; }
+RuleStateView::~RuleStateView() = default;
 
 void RuleStateView::Draw(BRect updateRect) {
   if (fBitmap == nullptr) return;
@@ -48,7 +47,7 @@ void RuleStateView::Draw(BRect updateRect) {
     if (r.right < r.left || r.bottom < r.top) continue;
     const BRect source = (value & bit) != 0 ? r.OffsetByCopy(0, kSetOffset) : r;
     if (!sheet.Contains(source)) continue;
-    DrawBitmap(fBitmap, source, r);
+    DrawBitmap(fBitmap.get(), source, r);
   }
   fChangedMask = ~0u;
 }

@@ -6,6 +6,8 @@
 
 #include "interface/Control.h"
 
+#include <memory>
+
 class BBitmap;
 
 class RuleStateView : public BControl {
@@ -26,7 +28,8 @@ class RuleStateView : public BControl {
   uint32 Sends() const { return fSends; }
 
  private:
-  BBitmap* fBitmap;     // the picture sheet: clear pictures above, set ones 64 px below
+  std::unique_ptr<BBitmap>
+      fBitmap;          // the picture sheet: clear pictures above, set ones 64 px below
   uint32 fChangedMask;  // bits changed by the last SetValue; all ones once drawn
   uint32 fSends = 0;
 };

@@ -22,7 +22,6 @@ float RateOf(const BMessage* message, const char* name) {
 SpeedSlider::SpeedSlider(BRect frame)
     : BSlider(frame, "speed", "Speed", nullptr, 0, 100, B_BLOCK_THUMB, B_FOLLOW_LEFT | B_FOLLOW_TOP,
               B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE),
-      fMonitor(nullptr),
       fAttached(false) {
   SetHashMarks(B_HASH_MARKS_TOP);
   SetHashMarkCount(11);
@@ -67,14 +66,11 @@ status_t SpeedSlider::SetTarget(BMessenger messenger) {
 void SpeedSlider::RestartMonitor() {
   StopMonitor();
   BMessage request(kGetFrameRates);
-  fMonitor =
-      new BMessageRunner(Messenger(), &request, kMonitorInterval, -1, BMessenger(this, Looper()));
+  fMonitor = std::make_unique<BMessageRunner>(Messenger(), &request, kMonitorInterval, -1,
+                                              BMessenger(this, Looper()));
 }
 
-void SpeedSlider::StopMonitor() {
-  delete fMonitor;
-  fMonitor = nullptr;
-}
+void SpeedSlider::StopMonitor() { fMonitor.reset(); }
 
 void SpeedSlider::MessageReceived(BMessage* message) {
   switch (message->what) {

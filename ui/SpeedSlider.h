@@ -5,6 +5,8 @@
 
 #include "interface/Slider.h"
 
+#include <memory>
+
 class BMessageRunner;
 
 class SpeedSlider : public BSlider {
@@ -23,6 +25,6 @@ class SpeedSlider : public BSlider {
   void StopMonitor();
 
  private:
-  BMessageRunner* fMonitor;  // posts the frame-rate requests; null while none runs
+  std::unique_ptr<BMessageRunner> fMonitor;  // posts the frame-rate requests; null while none runs
   bool fAttached;
 };

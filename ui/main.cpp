@@ -7,26 +7,23 @@
 #include "ui/LifeApplication.h"
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
-  LifeApplication* application = new LifeApplication;
+  const auto application = std::make_unique<LifeApplication>();
   const status_t status = application->InitCheck();
   if (status == B_ALREADY_RUNNING) {
     // A later start: the running one takes the files.
     const status_t handed = application->SetArguments(argc, argv);
     if (handed != B_OK) std::fprintf(stderr, "Combrix: %s\n", application->InitFailure());
-    delete application;
     return handed == B_OK ? 0 : 1;
   }
   if (status != B_OK) {
     std::fprintf(stderr, "Combrix: %s\n", application->InitFailure());
-    delete application;
     return 1;
   }
   application->SetArguments(argc, argv);
   application->WatchEndSignals();
   application->Run();
-  const int exitStatus = application->ExitStatus();
-  delete application;
-  return exitStatus;
+  return application->ExitStatus();
 }

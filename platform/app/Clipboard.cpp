@@ -2,6 +2,7 @@
 
 #include "app/Message.h"
 #include "support/Locker.h"
+#include "support/TypeConstants.h"
 
 #include <atomic>
 #include <map>
@@ -137,3 +138,28 @@ status_t BClipboard::Revert() {
 uint32 BClipboard::LocalCount() const { return fLocalCount; }
 
 uint32 BClipboard::SystemCount() const { return fShared->count; }
+
+bool BClipboard::PutText(const std::string& text) {
+  if (be_clipboard == nullptr || !be_clipboard->Lock()) return false;
+  be_clipboard->Clear();
+  bool put = false;
+  if (BMessage* data = be_clipboard->Data()) {
+    data->AddData(kTextType, B_MIME_TYPE, text.data(), static_cast<ssize_t>(text.size()));
+    put = be_clipboard->Commit() == B_OK;
+  }
+  be_clipboard->Unlock();
+  return put;
+}
+
+bool BClipboard::TakeText(std::string* text) {
+  text->clear();
+  if (be_clipboard == nullptr || !be_clipboard->Lock()) return false;
+  const void* bytes = nullptr;
+  ssize_t size = 0;
+  BMessage* data = be_clipboard->Data();
+  const bool found =
+      data != nullptr && data->FindData(kTextType, B_MIME_TYPE, &bytes, &size) == B_OK && size > 0;
+  if (found) text->assign(static_cast<const char*>(bytes), static_cast<size_t>(size));
+  be_clipboard->Unlock();
+  return found;
+}

@@ -39,6 +39,12 @@ class BClipboard {
   // Throws the working copy away for the committed contents.
   status_t Revert();
 
+  // The system clipboard as text ("text/plain"), as programs of the desktop
+  // exchange it: PutText replaces the contents with the text, TakeText
+  // gives the text there, false when there is none.
+  static bool PutText(const std::string& text);
+  static bool TakeText(std::string* text);
+
   // How many commits there were when this object last locked, and now.
   uint32 LocalCount() const;
   uint32 SystemCount() const;

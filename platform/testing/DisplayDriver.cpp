@@ -4,10 +4,10 @@
 #include "interface/private/DisplayServer.h"
 #include "interface/private/HeadlessBackend.h"
 #include "interface/private/PaintState.h"
-#include "interface/private/PngWriter.h"
 #include "interface/private/ServerWindow.h"
 #include "interface/private/WindowPrivate.h"
 #include "kernel/OS.h"
+#include "translation/PngEncoder.h"
 
 #include <atomic>
 #include <cmath>
@@ -209,7 +209,7 @@ status_t DisplayDriver::WritePNG(BWindow* window, const char* path) {
   int32 w = 0;
   int32 h = 0;
   if (!CopyPixels(window, &pixels, &w, &h)) return B_BAD_VALUE;
-  return PngWriter::Write(path, pixels.data(), w, h, w);
+  return PngEncoder::WriteFile(path, pixels.data(), w, h);
 }
 
 int64 DisplayDriver::PresentCount(BWindow* window) {

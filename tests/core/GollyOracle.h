@@ -1,83 +1,37 @@
-// bgolly (Debian's golly package) as a black box for the tests: found on
-// the PATH, run on files of a private folder, its output read back.
+// bgolly (Debian's golly package) as a black box for the core tests: a
+// fixture that runs it, and the comparison of its cells with the field's.
 #pragma once
 
+#include "Bgolly.h"
 #include "core/CellPattern.h"
 #include "core/Combrix.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace golly {
 
-inline std::string FindBgolly() {
-  const char* path = getenv("PATH");
-  std::istringstream dirs(path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    const std::string candidate = (dir.empty() ? "." : dir) + "/bgolly";
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return "";
-}
-
-// A test that skips itself where bgolly is missing, with a folder of its own.
+// A test that skips itself where bgolly is missing.
 class OracleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fBgolly = FindBgolly();
-    if (fBgolly.empty())
+    if (bgolly::Find().empty())
       GTEST_SKIP() << "bgolly is not installed (tools/setup-deps.sh installs golly)";
-    char dir[] = "/tmp/combrix-oracle-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    fDir = dir;
   }
 
-  void TearDown() override {
-    if (fDir.empty()) return;
-    for (const std::string& name : fWritten)
-      std::remove((fDir + "/" + name).c_str());
-    rmdir(fDir.c_str());
-  }
-
-  // Writes `content` as `in`, runs bgolly `generations` steps and returns
-  // what it wrote as `out` (its format chosen by the name's extension).
-  // Only the hashing algorithm reads and writes macrocells.
+  // Runs bgolly `generations` steps on `content`, a file called `in`, and
+  // returns what it wrote as `out` (its format chosen by the name's
+  // extension, as the input's is).
   std::string Run(const std::string& in, const std::string& content, int generations,
                   const std::string& out) {
-    const bool macrocell = (in + out).find(".mc") != std::string::npos;
-    fWritten.push_back(in);
-    fWritten.push_back(out);
-    fWritten.push_back("log");
-    std::ofstream(fDir + "/" + in, std::ios::binary) << content;
-    std::remove((fDir + "/" + out).c_str());
-    const std::string command = fBgolly + (macrocell ? " -a HashLife" : "") + " -q -q -m " +
-                                std::to_string(generations) + " -o " + fDir + "/" + out + " " +
-                                fDir + "/" + in + " > " + fDir + "/log 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream result(fDir + "/" + out, std::ios::binary);
-    std::stringstream text;
-    text << result.rdbuf();
-    if (status != 0 || text.str().empty()) {
-      std::stringstream log;
-      log << std::ifstream(fDir + "/log").rdbuf();
-      ADD_FAILURE() << command << " wrote nothing, exit status " << status << ":\n" << log.str();
-    }
-    return text.str();
+    std::string result;
+    EXPECT_TRUE(bgolly::Run(content, generations, &result, in.substr(in.find('.')), out))
+        << "bgolly wrote no " << out << " from " << in;
+    return result;
   }
-
-  std::string fBgolly;
-  std::string fDir;
-  std::vector<std::string> fWritten;
 };
 
 // The live cells of the field in their orientation (mirrored), cut to

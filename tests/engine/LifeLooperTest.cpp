@@ -109,9 +109,9 @@ TEST_F(LifeLooperTest, MessagesFindTheirHandlerAlongTheChain) {
   std::vector<std::string> chain;
   for (BHandler* h = engine->PreferredHandler(); h != nullptr && h != engine; h = h->NextHandler())
     chain.push_back(h->Name() != nullptr ? h->Name() : "?");
-  EXPECT_EQ(chain,
-            (std::vector<std::string>{"ScreenHandler", "GenerationHandler", "RenderHandler"}));
-  EXPECT_EQ(engine->PreferredHandler()->NextHandler()->NextHandler()->NextHandler(), engine);
+  EXPECT_EQ(chain, (std::vector<std::string>{"ScreenHandler", "SelectionHandler",
+                                             "GenerationHandler", "RenderHandler"}));
+  EXPECT_EQ(chain.size(), 4u);
   engine->Unlock();
 
   struct Case {
@@ -123,6 +123,7 @@ TEST_F(LifeLooperTest, MessagesFindTheirHandlerAlongTheChain) {
   scale.AddInt32(ep::kScaleField, 1);
   const Case cases[] = {
       {"rule from the generation handler", BMessage(ep::kGetRule), ep::kGetRule},
+      {"the selection from the selection handler", BMessage(ep::kGetSelection), ep::kGetSelection},
       {"colours from the render handler", BMessage(ep::kGetColors), ep::kGetColors},
       {"speed from the looper", BMessage(ep::kGetSpeed), ep::kGetSpeed},
       {"period from the looper", BMessage(ep::kGetPeriod), ep::kGetPeriod},

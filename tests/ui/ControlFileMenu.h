@@ -14,15 +14,20 @@
 
 namespace uitest {
 
-inline void ChooseFile(LifeControlWindow* control, const char* label) {
+// Chooses `label` from the bar's menu titled `title`.
+inline void ChooseFrom(LifeControlWindow* control, const char* title, const char* label) {
   ASSERT_TRUE(control->Lock());
   BMenuBar* bar = control->MenuBar();
-  BMenuItem* item = bar != nullptr ? bar->FindItem("File") : nullptr;
+  BMenuItem* item = bar != nullptr ? bar->FindItem(title) : nullptr;
   BMenu* menu = item != nullptr ? item->Submenu() : nullptr;
   const BPoint where = menu != nullptr ? CentreInWindow(bar, item->Frame()) : BPoint();
   control->Unlock();
   ASSERT_NE(menu, nullptr);
   ChooseItem(control, where, menu, label);
+}
+
+inline void ChooseFile(LifeControlWindow* control, const char* label) {
+  ChooseFrom(control, "File", label);
 }
 
 // The panel an item showed, once it shows.

@@ -1,8 +1,8 @@
-// The control window's exports and pictures are saved as rule lists are:
-// over a document with a second link, over a read-only one, and after a
-// save that was killed half-way.
+// Patterns read whole: a file as it is, one beyond the limit, and what is
+// no regular file, which must not keep the window waiting.
 #include "ui/DocumentFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,25 +11,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void Write(const fs::path& path, const std::string& bytes, mode_t mode) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-  chmod(path.c_str(), mode);
-}
-
-class DocumentFileSave : public testing::Test {
+class DocumentFileLoad : public testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/combrix-document-XXXXXX";
@@ -40,39 +28,36 @@ class DocumentFileSave : public testing::Test {
   fs::path folder;
 };
 
-TEST_F(DocumentFileSave, KeepsWhatTheFileHad) {
-  const std::string old = "x = 1, y = 1\no!\n";
-  const std::string fresh = "x = 2, y = 1\n2o!\n";
-  const struct {
-    const char* story;
-    mode_t mode;
-    bool secondLink;
-    bool saved;
-  } cases[] = {
-      {"a second link", 0644, true, true},
-      {"read-only", 0444, false, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.story);
-    const fs::path path = folder / "pattern.rle";
-    Write(path, old, c.mode);
-    if (c.secondLink) fs::create_hard_link(path, folder / "other.rle");
-    // What a killed save of the same file left.
-    Write(folder / ".pattern.rle.combrix-save-0a0b0c", "half", 0644);
-    const status_t status =
-        DocumentFile::Save(path.c_str(), fresh.data(), fresh.size(), "text/plain");
-    EXPECT_EQ(status == B_OK, c.saved);
-    EXPECT_EQ(Read(path), c.saved ? fresh : old);
-    if (c.secondLink) {
-      EXPECT_EQ(Read(folder / "other.rle"), fresh);
-      EXPECT_EQ(fs::hard_link_count(path), 2u);
-    }
-    EXPECT_EQ(fs::exists(folder / ".pattern.rle.combrix-save-0a0b0c"), !c.saved);
-    fs::remove(folder / "other.rle");
-    fs::remove(folder / ".pattern.rle.combrix-save-0a0b0c");
-    chmod(path.c_str(), 0644);
-    fs::remove(path);
+TEST_F(DocumentFileLoad, ReadsTheWholeFileUpToItsLimit) {
+  const fs::path path = folder / "pattern.rle";
+  const std::string text = "x = 2, y = 1\n2o!\n";
+  std::ofstream(path, std::ios::binary) << text;
+  std::string bytes = "left over";
+  EXPECT_EQ(DocumentFile::Load(path.c_str(), &bytes), B_OK);
+  EXPECT_EQ(bytes, text);
+  EXPECT_EQ(DocumentFile::Load(path.c_str(), &bytes, static_cast<int64>(text.size())), B_OK);
+  EXPECT_EQ(DocumentFile::Load(path.c_str(), &bytes, static_cast<int64>(text.size()) - 1),
+            DocumentFile::kTooLarge);
+  EXPECT_NE(DocumentFile::Load((folder / "missing.rle").c_str(), &bytes), B_OK);
+  EXPECT_EQ(DocumentFile::Load(folder.c_str(), &bytes), B_IS_A_DIRECTORY);
+}
+
+// What is no regular file may keep a read waiting for ever: a pipe that
+// this test holds open for writing, and a terminal's master side, which
+// waits for its other side to write.
+TEST_F(DocumentFileLoad, WhatIsNoRegularFileIsRefusedAtOnce) {
+  const fs::path pipe = folder / "pipe.rle";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const int writer = open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(write(writer, "o!", 2), 2);
+  for (const char* path : {pipe.c_str(), "/dev/ptmx"}) {
+    SCOPED_TRACE(path);
+    if (access(path, R_OK) != 0) continue;
+    std::string bytes;
+    EXPECT_EQ(DocumentFile::Load(path, &bytes), B_NOT_ALLOWED);
   }
+  close(writer);
 }
 
 }  // namespace

@@ -201,14 +201,21 @@ TEST_F(PatternMenuTest, ImportPutsThePatternInTheMiddleMirroredWithItsRule) {
   ASSERT_TRUE(expected.ok);
   ASSERT_TRUE(eventually([&] { return EngineRule() == expected.rule; }));
   std::vector<uint32> cells = FieldCells();
-  // Their column c of row r is our column 511 - (left + c), left and top
-  // centring the 3 x 3 box.
-  const int32 left = (kSide - 3) / 2;
-  const int32 top = (kSide - 3) / 2;
+  // Their column c of row r is our column right - c, in the box of the live
+  // cells (where the box lands is the centring story's).
+  int32 right = -1;
+  int32 top = kSide;
+  for (int32 y = 0; y < kSide; y++)
+    for (int32 x = 0; x < kSide; x++)
+      if (CellAt(cells, x, y)) {
+        right = std::max(right, x);
+        top = std::min(top, y);
+      }
+  ASSERT_GE(right, 2);
   const bool live[3][3] = {{false, true, false}, {true, true, true}, {true, false, false}};
   for (int32 r = 0; r < 3; r++) {
     for (int32 c = 0; c < 3; c++)
-      EXPECT_EQ(CellAt(cells, kSide - 1 - (left + c), top + r), live[r][c]) << r << "," << c;
+      EXPECT_EQ(CellAt(cells, right - c, top + r), live[r][c]) << r << "," << c;
   }
   EXPECT_EQ(LiveCells(cells), 5);
   // The rule window shows the imported rule, and no patch was seeded.

@@ -8,11 +8,10 @@
 #include "interface/Window.h"
 #include "kernel/OS.h"
 #include "testing/DisplayDriver.h"
+#include "translation/PngEncoder.h"
 #include "ui/LifeApplication.h"
 #include "ui/LifeControlWindow.h"
 #include "ui/RuleControlWindow.h"
-
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,19 +51,6 @@ BWindow* FindWindow(const char* title) {
     if (window->Title() != nullptr && std::strcmp(window->Title(), title) == 0) return window;
   }
   return nullptr;
-}
-
-bool WritePng(const Picture& picture, const char* path) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(picture.width);
-  image.height = static_cast<png_uint_32>(picture.height);
-  image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB as it lies in memory
-  const int ok =
-      png_image_write_to_file(&image, path, 0, picture.pixels.data(), picture.width * 4, nullptr);
-  png_image_free(&image);
-  return ok != 0;
 }
 
 }  // namespace
@@ -123,7 +109,7 @@ int main(int argc, char** argv) {
   Place(field, kGap, kGap, &sheet);
   Place(diagram, 2 * kGap + field.width, kGap, &sheet);
   Place(controls, 2 * kGap + field.width, 2 * kGap + diagram.height, &sheet);
-  if (!WritePng(sheet, argv[1])) {
+  if (PngEncoder::WriteFile(argv[1], sheet.pixels.data(), sheet.width, sheet.height) != B_OK) {
     std::fprintf(stderr, "%s: could not write %s\n", argv[0], argv[1]);
     return 1;
   }

@@ -2,8 +2,8 @@
 // format pixel by pixel, and files that are cut short, damaged, absurdly
 // large or missing, which must give null.
 #include "interface/Bitmap.h"
-#include "interface/private/PngWriter.h"
 #include "translation/BitmapDecoder.h"
+#include "translation/PngEncoder.h"
 #include "translation/TranslationUtils.h"
 
 #include "platform/translation/TempFolder.h"
@@ -24,12 +24,10 @@ std::unique_ptr<BBitmap> Load(const std::string& path) {
   return std::unique_ptr<BBitmap>(BTranslationUtils::GetBitmapFile(path.c_str()));
 }
 
-std::vector<uint8> Png(const Picture& p, const pictures::TempFolder& folder) {
-  std::string path = folder.File("made.png");
-  if (PngWriter::Write(path.c_str(), p.pixels.data(), p.width, p.height, p.width) != B_OK) {
-    return {};
-  }
-  return pictures::ReadFile(path);
+std::vector<uint8> Png(const Picture& p, PngEncoder::Alpha alpha = PngEncoder::kOpaque) {
+  std::string png;
+  if (!PngEncoder::Encode(p.pixels.data(), p.width, p.height, &png, alpha)) return {};
+  return std::vector<uint8>(png.begin(), png.end());
 }
 
 Picture Translucent() {
@@ -45,7 +43,7 @@ struct Case {
   Picture expected;
 };
 
-std::vector<Case> ValidFiles(const pictures::TempFolder& folder) {
+std::vector<Case> ValidFiles() {
   Picture opaque = pictures::Sample();
   return {
       {"tga32_top.tga", pictures::Tga(Translucent(), 32, true, false), Translucent()},
@@ -53,13 +51,14 @@ std::vector<Case> ValidFiles(const pictures::TempFolder& folder) {
       {"tga24.tga", pictures::Tga(opaque, 24, true, false), opaque},
       {"tga32_rle.tga", pictures::Tga(Translucent(), 32, false, true), Translucent()},
       {"bmp24.bmp", pictures::Bmp(opaque), opaque},
-      {"rgb.png", Png(opaque, folder), opaque},
+      {"rgb.png", Png(opaque), opaque},
+      {"rgba.png", Png(Translucent(), PngEncoder::kKeepAlpha), Translucent()},
   };
 }
 
 TEST(BitmapFile, ReadsTgaPngAndBmpPixelByPixelAsRgba32) {
   pictures::TempFolder folder;
-  for (const Case& c : ValidFiles(folder)) {
+  for (const Case& c : ValidFiles()) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(pictures::WriteFile(folder.File(c.name), c.bytes));
     std::unique_ptr<BBitmap> bitmap = Load(folder.File(c.name));
@@ -72,7 +71,7 @@ TEST(BitmapFile, ReadsTgaPngAndBmpPixelByPixelAsRgba32) {
 
 TEST(BitmapFile, EveryCutShortFileGivesNull) {
   pictures::TempFolder folder;
-  for (const Case& c : ValidFiles(folder)) {
+  for (const Case& c : ValidFiles()) {
     ASSERT_FALSE(c.bytes.empty()) << c.name;
     for (size_t length = 0; length < c.bytes.size(); length++) {
       std::vector<uint8> cut(c.bytes.begin(), c.bytes.begin() + static_cast<long>(length));
@@ -85,7 +84,7 @@ TEST(BitmapFile, EveryCutShortFileGivesNull) {
 TEST(BitmapFile, DamagedFilesGiveNull) {
   pictures::TempFolder folder;
   Picture p = pictures::Sample();
-  std::vector<uint8> png = Png(p, folder);
+  std::vector<uint8> png = Png(p);
   ASSERT_GT(png.size(), 60u);
   std::vector<uint8> pngPixel = png;
   pngPixel[png.size() - 20] ^= 0x01;  // inside the picture data: its checksum fails
@@ -150,7 +149,7 @@ TEST(BitmapFile, AbsurdSizesAreRefusedAndTheLargestSaneOnesRead) {
   pictures::TempFolder folder;
   // A PNG header claiming 100000 x 100000 pixels, with good checksums.
   Picture p = pictures::Sample();
-  std::vector<uint8> png = Png(p, folder);
+  std::vector<uint8> png = Png(p);
   ASSERT_GT(png.size(), 33u);
   std::vector<uint8> hugePng = png;
   const uint8 hundredThousand[4] = {0x00, 0x01, 0x86, 0xA0};

@@ -1,11 +1,9 @@
-// Text measuring, UTF-8 decoding, and PNG files read back by libpng.
+// Text measuring and UTF-8 decoding.
 #include "interface/Font.h"
 #include "interface/private/FontEngine.h"
-#include "interface/private/PngWriter.h"
 #include "support/String.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <unistd.h>
 #include <cstdio>
@@ -106,34 +104,6 @@ TEST(Font, TruncatedTextFitsAndShowsWhereItWasCut) {
   BString tiny(text);
   font.TruncateString(&tiny, B_TRUNCATE_END, 1);
   EXPECT_LE(font.StringWidth(tiny.String()), 1);
-}
-
-TEST(PngWriter, WritesPixelsThatLibpngReadsBack) {
-  const int32 w = 5;
-  const int32 h = 3;
-  std::vector<uint32> pixels(static_cast<size_t>(w * h));
-  for (int32 i = 0; i < w * h; i++)
-    pixels[static_cast<size_t>(i)] = 0xff000000 | static_cast<uint32>(i * 0x0a1b2c);
-  std::string path = ::testing::TempDir() + "/pngwriter_" + std::to_string(getpid()) + ".png";
-  ASSERT_EQ(PngWriter::Write(path.c_str(), pixels.data(), w, h, w), B_OK);
-
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0);
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-  ASSERT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0);
-  ASSERT_EQ(image.width, static_cast<png_uint_32>(w));
-  ASSERT_EQ(image.height, static_cast<png_uint_32>(h));
-  for (int32 i = 0; i < w * h; i++) {
-    uint32 p = pixels[static_cast<size_t>(i)];
-    EXPECT_EQ(rgb[static_cast<size_t>(3 * i)], (p >> 16) & 0xff);
-    EXPECT_EQ(rgb[static_cast<size_t>(3 * i + 1)], (p >> 8) & 0xff);
-    EXPECT_EQ(rgb[static_cast<size_t>(3 * i + 2)], p & 0xff);
-  }
-  std::remove(path.c_str());
-  EXPECT_EQ(PngWriter::Write("/nonexistent-dir/x.png", pixels.data(), w, h, w), B_ERROR);
-  EXPECT_EQ(PngWriter::Write(path.c_str(), pixels.data(), 0, h, w), B_BAD_VALUE);
 }
 
 }  // namespace

@@ -1,0 +1,6 @@
+#include "display/MinimizingWindow.h"
+
+bool MinimizingWindow::QuitRequested() {
+  Minimize(true);
+  return false;
+}

@@ -1,0 +1,121 @@
+#include "engine/SelectionHandler.h"
+
+#include "app/Message.h"
+#include "core/Combrix.h"
+#include "core/EngineProtocol.h"
+#include "core/RlePattern.h"
+#include "engine/LifeDaemon.h"
+#include "support/TypeConstants.h"
+
+namespace ep = engine_protocol;
+
+namespace {
+
+void Reply(BMessage* request, BMessage* reply) {
+  request->SendReply(reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
+}
+
+}  // namespace
+
+SelectionHandler::SelectionHandler(LifeDaemon* daemon)
+    : BHandler("SelectionHandler"), fDaemon(daemon) {}
+
+void SelectionHandler::MessageReceived(BMessage* message) {
+  fDaemon->AssumeExclusive();
+  Combrix* field = fDaemon->Field();
+  switch (message->what) {
+    case ep::kSelectCells: {
+      int32 row = 0, column = 0, rows = 0, columns = 0;
+      message->FindInt32(ep::kRowField, &row);
+      message->FindInt32(ep::kColumnField, &column);
+      message->FindInt32(ep::kRowsField, &rows);
+      message->FindInt32(ep::kColumnsField, &columns);
+      Select(CellBlock(row, column, rows, columns), field);
+      break;
+    }
+    case ep::kSelectAll:
+      Select(field != nullptr ? CellBlock::Whole(*field) : CellBlock(), field);
+      break;
+    case ep::kGetSelection: {
+      Select(fSelection, field);  // the field may have been resized since
+      BMessage reply(ep::kGetSelection);
+      reply.AddInt32(ep::kRowField, fSelection.Row());
+      reply.AddInt32(ep::kColumnField, fSelection.Column());
+      reply.AddInt32(ep::kRowsField, fSelection.Rows());
+      reply.AddInt32(ep::kColumnsField, fSelection.Columns());
+      Reply(message, &reply);
+      break;
+    }
+    case ep::kCopyCells:
+    case ep::kCutCells:
+      ReplyWithText(message, field);
+      break;
+    case ep::kClearCells:
+      fSelection.Clear(field);
+      break;
+    case ep::kClearOutside:
+      if (!fSelection.IsEmpty()) fSelection.ClearOutside(field);
+      break;
+    case ep::kFillCells:
+      fSelection.FillRandomly(field);
+      break;
+    case ep::kPasteCells:
+      Paste(message, field);
+      break;
+    case ep::kPointerCell:
+      fHasPointer = message->FindInt32(ep::kRowField, &fPointerRow) == B_OK &&
+                    message->FindInt32(ep::kColumnField, &fPointerColumn) == B_OK;
+      break;
+    default:
+      BHandler::MessageReceived(message);
+      break;
+  }
+}
+
+void SelectionHandler::Select(const CellBlock& block, Combrix* field) {
+  int32 width = 0;
+  int32 height = 0;
+  if (field != nullptr) field->GetSize(&width, &height);
+  fSelection = block.ClippedTo(width, height);
+  fDaemon->SetSelection(fSelection);
+}
+
+// A cut clears the block only once its text is in the reply.
+void SelectionHandler::ReplyWithText(BMessage* request, Combrix* field) {
+  BMessage reply(request->what);
+  const BString text =
+      field != nullptr && !fSelection.IsEmpty() ? RlePattern::Write(*field, fSelection) : BString();
+  if (text.Length() == 0) {
+    reply.AddString(ep::kErrorField, "Nothing is selected.");
+  } else {
+    reply.AddData(ep::kTextField, B_RAW_TYPE, text.String(), text.Length());
+    if (request->what == ep::kCutCells) fSelection.Clear(field);
+  }
+  Reply(request, &reply);
+}
+
+void SelectionHandler::Paste(BMessage* message, Combrix* field) {
+  const void* data = nullptr;
+  ssize_t size = 0;
+  if (message->FindData(ep::kTextField, B_RAW_TYPE, &data, &size) != B_OK) return;
+  BMessage reply(ep::kPasteCells);
+  RlePattern pattern;
+  int32 row = fSelection.Row();
+  int32 column = fSelection.Column();
+  if (fSelection.IsEmpty() && fHasPointer) {
+    row = fPointerRow;
+    column = fPointerColumn;
+  } else if (fSelection.IsEmpty()) {
+    fDaemon->Geometry().MiddleCell(&row, &column);
+  }
+  int64 lost = -1;
+  if (!pattern.Read(static_cast<const char*>(data), size))
+    reply.AddString(ep::kErrorField, pattern.Error());
+  else if (field == nullptr || (lost = pattern.PlaceAt(field, row, column)) < 0)
+    reply.AddString(ep::kErrorField, "The field is not ready for a pattern.");
+  else {
+    reply.AddInt32(ep::kRuleField, static_cast<int32>(field->Rule()));
+    reply.AddInt64(ep::kLostField, lost);
+  }
+  Reply(message, &reply);
+}

@@ -1,0 +1,76 @@
+#include "ui/FieldEditing.h"
+
+#include "app/Clipboard.h"
+#include "app/Message.h"
+#include "core/EngineProtocol.h"
+#include "interface/Menu.h"
+#include "interface/MenuItem.h"
+#include "support/Beep.h"
+#include "support/TypeConstants.h"
+
+#include <string>
+
+namespace ep = engine_protocol;
+
+namespace {
+
+BMenuItem* Item(const char* label, uint32 command, char shortcut, const BMessenger& target) {
+  BMenuItem* item = new BMenuItem(label, new BMessage(command), shortcut, 0);
+  item->SetTarget(target);
+  return item;
+}
+
+}  // namespace
+
+FieldEditing::FieldEditing(const BMessenger& engine, const BMessenger& placed)
+    : BHandler("FieldEditing"), fEngine(engine), fPlaced(placed) {}
+
+BMenu* FieldEditing::MakeMenu() {
+  const BMessenger self(this);
+  BMenu* menu = new BMenu("Edit", B_ITEMS_IN_COLUMN);
+  menu->AddItem(Item("Cut", CUT, 'X', self));
+  menu->AddItem(Item("Copy", COPY, 'C', self));
+  menu->AddItem(Item("Paste", PASTE, 'V', self));
+  menu->AddSeparatorItem();
+  menu->AddItem(Item("Clear", ep::kClearCells, 0, fEngine));
+  menu->AddItem(Item("Clear Outside", ep::kClearOutside, 0, fEngine));
+  menu->AddItem(Item("Fill Randomly", ep::kFillCells, 0, fEngine));
+  menu->AddSeparatorItem();
+  menu->AddItem(Item("Select All", ep::kSelectAll, 'A', fEngine));
+  return menu;
+}
+
+void FieldEditing::MessageReceived(BMessage* message) {
+  switch (message->what) {
+    case CUT:
+    case COPY: {
+      BMessage request(message->what == CUT ? ep::kCutCells : ep::kCopyCells);
+      fEngine.SendMessage(&request, this);
+      return;
+    }
+    case ep::kCutCells:
+    case ep::kCopyCells: {
+      const void* text = nullptr;
+      ssize_t size = 0;
+      if (message->FindData(ep::kTextField, B_RAW_TYPE, &text, &size) != B_OK ||
+          !BClipboard::PutText(std::string(static_cast<const char*>(text), size)))
+        beep();  // nothing selected
+      return;
+    }
+    case PASTE: {
+      std::string text;
+      if (!BClipboard::TakeText(&text)) {
+        beep();
+        return;
+      }
+      BMessage request(ep::kPasteCells);
+      request.AddData(ep::kTextField, B_RAW_TYPE, text.data(), static_cast<ssize_t>(text.size()),
+                      false);
+      fEngine.SendMessage(&request, fPlaced);
+      return;
+    }
+    default:
+      BHandler::MessageReceived(message);
+      return;
+  }
+}
