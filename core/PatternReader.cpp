@@ -61,6 +61,8 @@ bool PatternReader::ReadText(const char* text, int64 length) {
     return take(Life106Pattern(), kLife106, text, length);
   if (PlaintextPattern::Recognizes(text, length))
     return take(PlaintextPattern(), kPlaintext, text, length);
+  if (length >= 6 && memcmp(text, "#Life ", 6) == 0)
+    return Fail(text, 6, "of the Life formats only 1.06 is read");
   if (MayBeRle(text, length)) return take(RlePattern(), kRle, text, length);
   return Fail(text, 0, "this is no pattern file: neither RLE, macrocell, Life 1.06 nor plaintext");
 }

@@ -235,6 +235,7 @@ TEST(PatternReader, RefusesBadInputWithItsLineAndColumn) {
       {"macrocell: spread over 2^17 cells", SpreadMacrocell(17, "*$"), 16, 1,
        "at most 65536 a side"},
       {"macrocell: too many runs", FilledMacrocell(16, checkers), 15, 1, "more than 8388608 runs"},
+      {"Life 1.05", "#Life 1.05\n#P 0 0\n.*\n", 1, 7, "only 1.06 is read"},
       {"Life 1.06: a word", "#Life 1.06\n0 0\n1 x\n", 3, 3, "column and row"},
       {"Life 1.06: one number", "#Life 1.06\n7\n", 2, 2, "column and row"},
       {"Life 1.06: three numbers", "#Life 1.06\n1 2 3\n", 2, 5, "nothing after"},
