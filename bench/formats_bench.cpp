@@ -1,9 +1,9 @@
 // Export and import of a whole random field as RLE, its import in each of
 // the other formats, and the slash form of every rule word the diagram can
 // show written and read back.
+#include "core/CommunityRuleFormats.h"
 #include "core/PatternReader.h"
 #include "core/RlePattern.h"
-#include "core/RuleNotation.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

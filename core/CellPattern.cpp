@@ -2,7 +2,7 @@
 
 #include "core/CellRows.h"
 #include "core/Combrix.h"
-#include "core/RuleNotation.h"
+#include "core/CommunityRuleFormats.h"
 
 #include <algorithm>
 #include <cstring>

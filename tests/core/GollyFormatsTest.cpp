@@ -2,11 +2,11 @@
 // must give our reader the same cells, and the macrocell files bgolly writes
 // must import as the field they came from. Skipped where bgolly is missing.
 #include "core/Combrix.h"
+#include "core/CommunityRuleFormats.h"
 #include "core/GollyOracle.h"
 #include "core/PatternReader.h"
 #include "core/PatternTexts.h"
 #include "core/RlePattern.h"
-#include "core/RuleNotation.h"
 
 #include <gtest/gtest.h>
 
