@@ -62,6 +62,14 @@ class DisplayDriver {
   // Headless: the pixel as last presented; false without one.
   static bool ScreenPixelAt(BWindow* window, BPoint where, rgb_color* color);
 
+  // Headless: what the stand-in window manager adds around each window with
+  // a border, in frame units (from now on; by default nothing).
+  static void SetFrameExtents(float left, float top, float right, float bottom);
+  // Headless: whether the desktop holds `dialog` as a dialog of `window`.
+  static bool IsTransientFor(BWindow* dialog, BWindow* window);
+  // Headless: the picture the desktop shows for the window; false without one.
+  static bool WindowIcon(BWindow* window, std::vector<uint32>* pixels, int32* width, int32* height);
+
   // `hook` runs on the thread that shows a window for the first time, once
   // the window's thread runs and the showing thread holds none of its
   // locks, before that thread goes on; null removes it. The window may be
