@@ -1,14 +1,24 @@
 // BWindow and the desktop's window manager: dialogs, frames, the icon.
 #include "interface/Window.h"
 
+#include "app/private/AppRegistry.h"
 #include "interface/Bitmap.h"
 #include "interface/Screen.h"
 #include "interface/private/DisplayServer.h"
 #include "interface/private/ServerWindow.h"
+#include "interface/private/WindowPrivate.h"
+#include "kernel/OS.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+namespace {
+
+// How long the look for the active window waits for a busy one.
+constexpr bigtime_t kActiveLookWait = 50000;
+
+}  // namespace
 
 void BWindow::SetTransientFor(BWindow* window) {
   if (window == this) return;
@@ -58,14 +68,39 @@ status_t BWindow::SetAppIcon(const BBitmap* icon) {
     copy.pixels.resize(static_cast<size_t>(copy.width) * copy.height);
     // A B_RGBA32 pixel is B, G, R, A: on this machine's order, an 0xAARRGGBB word.
     for (int32 y = 0; y < copy.height; y++) {
-      std::memcpy(copy.pixels.data() + static_cast<size_t>(y) * copy.width,
-                  static_cast<const uint8*>(icon->Bits()) +
-                      static_cast<size_t>(y) * icon->BytesPerRow(),
-                  static_cast<size_t>(copy.width) * 4);
+      std::memcpy(
+          copy.pixels.data() + static_cast<size_t>(y) * copy.width,
+          static_cast<const uint8*>(icon->Bits()) + static_cast<size_t>(y) * icon->BytesPerRow(),
+          static_cast<size_t>(copy.width) * 4);
     }
   }
   DisplayServer* server = DisplayServer::Get();
   if (server == nullptr) return B_NO_INIT;
   server->SetIcon(copy);
   return B_OK;
+}
+
+BWindow* WindowPrivate::ServedWindow() {
+  if (auto* caller = dynamic_cast<BWindow*>(BLooper::LooperForThread(find_thread(nullptr))))
+    return caller;
+  AppRegistry& registry = AppRegistry::Default();
+  for (BLooper* looper : registry.WindowLoopers()) {
+    if (looper->LockWithTimeout(kActiveLookWait) != B_OK) continue;
+    auto* window = registry.IsWindowLooper(looper) ? dynamic_cast<BWindow*>(looper) : nullptr;
+    const bool active = window != nullptr && window->IsActive() && !window->IsHidden();
+    looper->Unlock();
+    if (active) return window;
+  }
+  return nullptr;
+}
+
+void WindowPrivate::OpenAsDialog(BWindow* dialog, BWindow* owner) {
+  if (owner == nullptr) owner = ServedWindow();
+  if (dialog == nullptr || owner == nullptr || owner == dialog) return;
+  BRect served;
+  if (owner->LockWithTimeout(kActiveLookWait) != B_OK) return;
+  served = owner->Frame();
+  owner->Unlock();
+  dialog->SetTransientFor(owner);
+  dialog->CenterIn(served);
 }

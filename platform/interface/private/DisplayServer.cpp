@@ -604,6 +604,16 @@ void DisplayServer::SetSubset(int32 id, int32 other, bool add) {
     auto it = std::find(subset.begin(), subset.end(), other);
     if (add && it == subset.end()) subset.push_back(other);
     if (!add && it != subset.end()) subset.erase(it);
+    // A window shown for a subset is its first member's dialog, unless
+    // it was made another's.
+    ServerWindow::State& st = w->fState;
+    if (add && st.transientFor < 0 && Find(other)) {
+      st.transientFor = other;
+      if (st.created) fBackend->SetTransientFor(id, other);
+    } else if (!add && st.transientFor == other) {
+      st.transientFor = subset.empty() ? -1 : subset.front();
+      if (st.created) fBackend->SetTransientFor(id, st.transientFor);
+    }
     UpdateSubsetVisibility();
   });
 }

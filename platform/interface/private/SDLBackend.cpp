@@ -222,6 +222,7 @@ bool SDLBackend::CreateWindow(int32 id, const BackendWindowSpec& spec) {
     fOurHide[id] = true;
     fDecorated[id] = !borderless;
     fEverShown[id] = false;
+    fPlace[id] = spec.frame;
   }
   // Told before the window maps: managers fix a window's kind then.
   if (spec.transientFor >= 0) SetTransientFor(id, spec.transientFor);
@@ -284,6 +285,7 @@ void SDLBackend::DestroyWindow(int32 id) {
     fOurHide.erase(id);
     fDecorated.erase(id);
     fEverShown.erase(id);
+    fPlace.erase(id);
   }
   SDL_DestroyWindow(w);
 }
@@ -293,6 +295,10 @@ void SDLBackend::SetTitle(int32 id, const char* title) {
 }
 
 void SDLBackend::MoveWindow(int32 id, int32 x, int32 y) {
+  {
+    std::lock_guard<std::mutex> lock(fMapLock);
+    fPlace[id] = IntRect(x, y, x + 1, y + 1);
+  }
   if (SDL_Window* w = Find(id)) SDL_SetWindowPosition(w, x, y);
 }
 
@@ -323,18 +329,18 @@ void SDLBackend::ShowWindow(int32 id, bool show) {
   }
   if (show && fX11 != nullptr) {
     bool first = false;
+    IntRect place;
     {
       std::lock_guard<std::mutex> lock(fMapLock);
       first = !fEverShown[id];
       fEverShown[id] = true;
+      place = fPlace[id];
     }
     // A window manager puts the frame, not the content, where the window
-    // was asked to go: the content is kept where the program put it.
+    // was asked to go: the content is kept where the program put it. (SDL's
+    // own idea of the place is off once the manager said what it adds.)
     if (first && (SDL_GetWindowFlags(w) & SDL_WINDOW_BORDERLESS) == 0) {
-      int x = 0;
-      int y = 0;
-      SDL_GetWindowPosition(w, &x, &y);
-      fX11->PlaceForFrame(XWindowOf(w), x, y, FrameExtents(id));
+      fX11->PlaceForFrame(XWindowOf(w), place.x0, place.y0, FrameExtents(id));
     }
   }
   if (show) {

@@ -97,5 +97,6 @@ class SDLBackend : public DisplayBackend {
   std::map<int32, bool> fOurHide;  // hidden by us, not by the desktop
   std::map<int32, bool> fDecorated;
   std::map<int32, bool> fEverShown;
+  std::map<int32, IntRect> fPlace;   // where the program last put the content
   std::unique_ptr<X11Desktop> fX11;  // on X11 once a window is made
 };

@@ -3,8 +3,8 @@
 #include "kernel/OS.h"
 
 // Last: Xlib's macros.
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <dlfcn.h>
@@ -65,7 +65,8 @@ unsigned long X11Desktop::Intern(const char* name) { return fXlib->internAtom(fD
 
 void X11Desktop::SetTransientFor(XWindow window, XWindow owner) {
   const Atom type = Intern("_NET_WM_WINDOW_TYPE");
-  const Atom kind = Intern(owner != 0 ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
+  const Atom kind =
+      Intern(owner != 0 ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
   fXlib->changeProperty(fDisplay, window, type, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&kind), 1);
   if (owner != 0) {
@@ -106,9 +107,9 @@ bool X11Desktop::ManagerSupports(const char* name) {
   unsigned long count = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  const int status = fXlib->getWindowProperty(fDisplay, root, Intern("_NET_SUPPORTED"), 0, 4096,
-                                              False, XA_ATOM, &actualType, &format, &count,
-                                              &after, &data);
+  const int status =
+      fXlib->getWindowProperty(fDisplay, root, Intern("_NET_SUPPORTED"), 0, 4096, False, XA_ATOM,
+                               &actualType, &format, &count, &after, &data);
   bool supported = false;
   if (status == Success && data != nullptr && format == 32) {
     const Atom wanted = Intern(name);
