@@ -156,6 +156,10 @@ void DisplayDriver::Move(BWindow* window, BPoint leftTop) {
   Inject(e);
 }
 
+void DisplayDriver::Maximize(BWindow* window) {
+  Inject(WindowEvent(BackendEvent::kZoomRequested, window));
+}
+
 void DisplayDriver::SwitchWorkspace(int32 workspace) {
   if (DisplayServer* server = Server()) server->Backend().SwitchWorkspace(workspace);
 }

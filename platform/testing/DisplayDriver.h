@@ -37,6 +37,7 @@ class DisplayDriver {
   static void Activate(BWindow* window);
   static void Resize(BWindow* window, float width, float height);  // frame units
   static void Move(BWindow* window, BPoint leftTop);
+  static void Maximize(BWindow* window);
   static void SwitchWorkspace(int32 workspace);
   static void SetWorkspaceCount(int32 count);
 

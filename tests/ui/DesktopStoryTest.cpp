@@ -69,8 +69,8 @@ TEST_F(DesktopStory, AtTheStartNoWindowsFrameCoversAnotherAndRuleAndControlerSta
     const BRect frame = DecoratedOf(windows[i]);
     EXPECT_EQ(frame.top, FrameOf(windows[i]).top - kTop);
     for (size_t j = i + 1; j < windows.size(); j++)
-      EXPECT_FALSE(Overlap(frame, DecoratedOf(windows[j]))) << Title(windows[i]) << " and "
-                                                            << Title(windows[j]);
+      EXPECT_FALSE(Overlap(frame, DecoratedOf(windows[j])))
+          << Title(windows[i]) << " and " << Title(windows[j]);
   }
   EXPECT_EQ(FrameOf(rule).LeftTop(), BPoint(20, 30));
   EXPECT_EQ(FrameOf(control).LeftTop(), BPoint(540, 30));
@@ -78,6 +78,18 @@ TEST_F(DesktopStory, AtTheStartNoWindowsFrameCoversAnotherAndRuleAndControlerSta
   EXPECT_EQ(FrameOf(screen).LeftTop(), BPoint(20, FrameOf(rule).bottom + kBottom + 1 + kTop));
   // Its content still is all there.
   EXPECT_EQ(FrameOf(screen).Height(), 511);
+}
+
+TEST_F(DesktopStory, MaximisingControlerZoomsItInPlaceBesideRule) {
+  DisplayDriver::Maximize(control);
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(control));
+  const BRect frame = FrameOf(control);
+  EXPECT_EQ(frame, BRect(540, 30, 802, 292));  // as large as its panel shows all
+  EXPECT_FALSE(Overlap(DecoratedOf(control), DecoratedOf(rule)));
+  // Again: back as it was.
+  DisplayDriver::Maximize(control);
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(control));
+  EXPECT_EQ(FrameOf(control), BRect(540, 30, 802, 170));
 }
 
 TEST_F(DesktopStory, AlertsPanelsAndTheNameDialogAreDialogsOfTheirWindowCentredOnIt) {

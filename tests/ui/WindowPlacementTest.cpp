@@ -51,8 +51,7 @@ TEST(WindowPlacement, WithoutFramesEveryWindowStaysWhereItWasMeant) {
   const std::vector<Window> windows = {Framed(kRule, {}), Framed(kControl, {}),
                                        Framed(kDisplay, {})};
   const std::vector<BPoint> where = WindowPlacement::Arrange(windows, kScreen);
-  EXPECT_EQ(where, (std::vector<BPoint>{kRule.LeftTop(), kControl.LeftTop(),
-                                        kDisplay.LeftTop()}));
+  EXPECT_EQ(where, (std::vector<BPoint>{kRule.LeftTop(), kControl.LeftTop(), kDisplay.LeftTop()}));
 }
 
 TEST(WindowPlacement, UnderTitleBarsTheScreenMovesDownBelowRulesFrame) {

@@ -121,6 +121,10 @@ void EventRouter::Handle(const BackendEvent& e) {
       if (!hidden) fServer.MarkAllDirty(*w);
       return;
     }
+    case BackendEvent::kZoomRequested:
+      // Zoomed in place, up to what it can show, like its zoom button does.
+      if ((st.flags & B_NOT_ZOOMABLE) == 0) fServer.Post(*w, new BMessage(B_ZOOM), false);
+      return;
     case BackendEvent::kCloseRequested: {
       int32 blocker = Blocker(*w);
       if (blocker >= 0) {

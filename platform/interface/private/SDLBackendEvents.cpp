@@ -354,6 +354,13 @@ bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
         case SDL_WINDOWEVENT_CLOSE:
           e->type = BackendEvent::kCloseRequested;
           return true;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          // A window manager maximises to the top-left of the screen, over
+          // the program's other windows: the window goes back and zooms
+          // where it is instead.
+          if (SDL_Window* w = Find(e->window)) SDL_RestoreWindow(w);
+          e->type = BackendEvent::kZoomRequested;
+          return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           e->type = BackendEvent::kResized;
           e->width = sdl.window.data1;
