@@ -122,7 +122,15 @@ void EventRouter::Handle(const BackendEvent& e) {
       return;
     }
     case BackendEvent::kZoomRequested:
-      // Zoomed in place, up to what it can show, like its zoom button does.
+      // Back where it was before the desktop maximised it, if it was, then
+      // zoomed in place up to what it can show, as its zoom button does.
+      if (e.width > 0 && e.height > 0) {
+        BackendEvent back = e;
+        back.type = BackendEvent::kMoved;
+        Handle(back);
+        back.type = BackendEvent::kResized;
+        Handle(back);
+      }
       if ((st.flags & B_NOT_ZOOMABLE) == 0) fServer.Post(*w, new BMessage(B_ZOOM), false);
       return;
     case BackendEvent::kCloseRequested: {

@@ -223,6 +223,7 @@ bool SDLBackend::CreateWindow(int32 id, const BackendWindowSpec& spec) {
     fDecorated[id] = !borderless;
     fEverShown[id] = false;
     fPlace[id] = spec.frame;
+    fNormal[id] = spec.frame;
   }
   // Told before the window maps: managers fix a window's kind then.
   if (spec.transientFor >= 0) SetTransientFor(id, spec.transientFor);
@@ -286,6 +287,8 @@ void SDLBackend::DestroyWindow(int32 id) {
     fDecorated.erase(id);
     fEverShown.erase(id);
     fPlace.erase(id);
+    fNormal.erase(id);
+    fUnmaximizing.erase(id);
   }
   SDL_DestroyWindow(w);
 }
@@ -295,11 +298,24 @@ void SDLBackend::SetTitle(int32 id, const char* title) {
 }
 
 void SDLBackend::MoveWindow(int32 id, int32 x, int32 y) {
+  bool decorated = false;
   {
     std::lock_guard<std::mutex> lock(fMapLock);
     fPlace[id] = IntRect(x, y, x + 1, y + 1);
+    decorated = fDecorated[id];
   }
-  if (SDL_Window* w = Find(id)) SDL_SetWindowPosition(w, x, y);
+  SDL_Window* w = Find(id);
+  if (w == nullptr) return;
+  // SDL takes the frame off only once it has heard what the manager adds,
+  // which may be later: the frame goes where it leaves the content at (x, y).
+  if (fX11 != nullptr && decorated) {
+    const BackendFrameExtents extents = FrameExtents(id);
+    if (extents.left != 0 || extents.top != 0) {
+      fX11->PlaceForFrame(XWindowOf(w), x, y, extents);
+      return;
+    }
+  }
+  SDL_SetWindowPosition(w, x, y);
 }
 
 void SDLBackend::ResizeWindow(int32 id, int32 width, int32 height) {

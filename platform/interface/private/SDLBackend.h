@@ -69,6 +69,11 @@ class SDLBackend : public DisplayBackend {
   // A release SDL reports for no window: where the pointer left ours.
   void ReleasePastEdge(BackendEvent* event);
   static int32 DetectScale();
+  // A window the desktop maximised goes back and asks to zoom instead;
+  // false when that was asked already.
+  bool Unmaximize(BackendEvent* event);
+  // Follows a window's place and size while the desktop has not maximised it.
+  void KeepNormal(const BackendEvent& event);
   // The window's X11 id, 0 off X11.
   unsigned long XWindowOf(SDL_Window* window);
 
@@ -97,6 +102,8 @@ class SDLBackend : public DisplayBackend {
   std::map<int32, bool> fOurHide;  // hidden by us, not by the desktop
   std::map<int32, bool> fDecorated;
   std::map<int32, bool> fEverShown;
-  std::map<int32, IntRect> fPlace;   // where the program last put the content
-  std::unique_ptr<X11Desktop> fX11;  // on X11 once a window is made
+  std::map<int32, IntRect> fPlace;      // where the program last put the content
+  std::map<int32, IntRect> fNormal;     // the content while not maximised
+  std::map<int32, bool> fUnmaximizing;  // asked the desktop to restore it
+  std::unique_ptr<X11Desktop> fX11;     // on X11 once a window is made
 };

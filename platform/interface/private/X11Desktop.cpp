@@ -100,16 +100,14 @@ bool X11Desktop::ReadExtents(XWindow window, BackendFrameExtents* extents) {
   return found;
 }
 
-bool X11Desktop::ManagerSupports(const char* name) {
-  const XWindow root = fXlib->defaultRootWindow(fDisplay);
+bool X11Desktop::HasAtom(XWindow window, const char* property, const char* name) {
   Atom actualType = 0;
   int format = 0;
   unsigned long count = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  const int status =
-      fXlib->getWindowProperty(fDisplay, root, Intern("_NET_SUPPORTED"), 0, 4096, False, XA_ATOM,
-                               &actualType, &format, &count, &after, &data);
+  const int status = fXlib->getWindowProperty(fDisplay, window, Intern(property), 0, 4096, False,
+                                              XA_ATOM, &actualType, &format, &count, &after, &data);
   bool supported = false;
   if (status == Success && data != nullptr && format == 32) {
     const Atom wanted = Intern(name);
@@ -119,6 +117,15 @@ bool X11Desktop::ManagerSupports(const char* name) {
   }
   if (data != nullptr) fXlib->free(data);
   return supported;
+}
+
+bool X11Desktop::ManagerSupports(const char* name) {
+  return HasAtom(fXlib->defaultRootWindow(fDisplay), "_NET_SUPPORTED", name);
+}
+
+bool X11Desktop::IsMaximized(XWindow window) {
+  return HasAtom(window, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT") ||
+         HasAtom(window, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
 BackendFrameExtents X11Desktop::FrameExtents(XWindow window) {

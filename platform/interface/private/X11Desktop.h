@@ -23,9 +23,10 @@ class X11Desktop {
   // What the window manager adds around the window. For one it does not
   // manage yet, the manager is asked, and answers within a moment.
   BackendFrameExtents FrameExtents(XWindow window);
-  // Before the window is first mapped: a manager places the frame where the
-  // window was asked to go, so the window moves by the frame's extents to
-  // keep its content there.
+  // Whether the manager holds the window maximised.
+  bool IsMaximized(XWindow window);
+  // Moves the window so that its content lands at (x, y): a manager puts
+  // the frame, not the content, where a window is asked to go.
   void PlaceForFrame(XWindow window, int32 x, int32 y, const BackendFrameExtents& extents);
 
  private:
@@ -33,6 +34,8 @@ class X11Desktop {
   X11Desktop(_XDisplay* display, std::unique_ptr<Xlib> xlib);
   bool ReadExtents(XWindow window, BackendFrameExtents* extents);
   bool ManagerSupports(const char* atom);
+  // Whether the window's list of atoms `property` holds `name`.
+  bool HasAtom(XWindow window, const char* property, const char* name);
   unsigned long Intern(const char* name);
 
   _XDisplay* fDisplay;
