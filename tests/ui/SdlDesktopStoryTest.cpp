@@ -41,8 +41,8 @@ struct Placed {
   }
   std::string Text() const {
     char text[160];
-    std::snprintf(text, sizeof text, "content %ldx%ld at (%ld, %ld), frame %ld %ld %ld %ld",
-                  width, height, x, y, left, right, top, bottom);
+    std::snprintf(text, sizeof text, "content %ldx%ld at (%ld, %ld), frame %ld %ld %ld %ld", width,
+                  height, x, y, left, right, top, bottom);
     return text;
   }
 };
@@ -75,8 +75,8 @@ class SdlDesktopStoryTest : public ::testing::Test {
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, Intern(name), 0, 1 << 20, False, type, &actual,
-                           &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(display, window, Intern(name), 0, 1 << 20, False, type, &actual, &format,
+                           &count, &after, &data) == Success &&
         data != nullptr && format == 32) {
       const long* items = reinterpret_cast<const long*>(data);
       values.assign(items, items + count);
@@ -114,8 +114,7 @@ class SdlDesktopStoryTest : public ::testing::Test {
   }
 
   bool Keys(Window window, const char* keys) {
-    return RunCommand(
-        {"xdotool", "windowactivate", "--sync", std::to_string(window), "key", keys});
+    return RunCommand({"xdotool", "windowactivate", "--sync", std::to_string(window), "key", keys});
   }
 
   // `dialog` is a dialog of `owner` and centred on it, its title bar on the screen.
@@ -210,7 +209,9 @@ TEST_F(SdlDesktopStoryTest, EveryWindowCarriesTheHexagonIcon) {
     ASSERT_EQ(icon.size(), 2u + 64 * 64);
     EXPECT_EQ(icon[0], 64);
     EXPECT_EQ(icon[1], 64);
-    auto at = [&](int x, int y) { return static_cast<unsigned long>(static_cast<uint32_t>(icon[2 + y * 64 + x])); };
+    auto at = [&](int x, int y) {
+      return static_cast<unsigned long>(static_cast<uint32_t>(icon[2 + y * 64 + x]));
+    };
     // desktop/combrix.svg: clear outside its rounded square, the yellow
     // middle cell, a green one on its left.
     EXPECT_EQ(at(0, 0) >> 24, 0u);

@@ -60,7 +60,7 @@ class SdlProgram {
     if (!fExited && fPid > 0 && waitpid(fPid, &fStatus, WNOHANG) == fPid) fExited = true;
     return fExited;
   }
-  int Status() const { return fStatus; }
+  int ExitStatus() const { return fStatus; }  // as waitpid gives it
   pid_t Pid() const { return fPid; }
 
   // The id of the mapped X window titled exactly `title`, once the program
@@ -69,8 +69,8 @@ class SdlProgram {
     unsigned long found = 0;
     PollFor(30, [&] {
       std::string ids;
-      if (Exited() || !RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"},
-                                  &ids))
+      if (Exited() ||
+          !RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"}, &ids))
         return Exited();
       found = std::strtoul(ids.c_str(), nullptr, 10);
       return found != 0;
