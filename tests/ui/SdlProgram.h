@@ -16,6 +16,13 @@
 
 namespace uitest {
 
+// Why the machine cannot run the real-window stories; empty when it can.
+inline std::string MissingForRealWindows() {
+  if (std::getenv("DISPLAY") == nullptr) return "needs an X server (tools/with-display.sh)";
+  if (!RunCommand({"xdotool", "version"})) return "needs xdotool (tools/setup-deps.sh)";
+  return "";
+}
+
 class SdlProgram {
  public:
   SdlProgram() = default;

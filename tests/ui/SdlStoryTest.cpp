@@ -54,8 +54,7 @@ struct Picture {
 class SdlStoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X server (tools/with-display.sh)";
-    ASSERT_TRUE(RunCommand({"xdotool", "version"})) << "needs xdotool (tools/setup-deps.sh)";
+    ASSERT_EQ(uitest::MissingForRealWindows(), "");
     display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     XSetErrorHandler(IgnoreXErrors);
