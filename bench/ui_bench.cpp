@@ -8,14 +8,18 @@
 #include "app/Handler.h"
 #include "app/Message.h"
 #include "app/Messenger.h"
+#include "core/CommunityRuleFormats.h"
 #include "core/EngineProtocol.h"
-#include "core/RuleNotation.h"
+#include "core/PopulationHistory.h"
 #include "interface/View.h"
 #include "interface/Window.h"
 #include "kernel/OS.h"
 #include "testing/DisplayDriver.h"
+#include "ui/ControlProtocol.h"
 #include "ui/FieldEditing.h"
 #include "ui/LifeControlWindow.h"
+#include "ui/PopulationView.h"
+#include "ui/PopulationWindow.h"
 #include "ui/RuleControlWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -165,6 +169,24 @@ void BM_RedrawControlWindowEnlarged(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawControlWindowEnlarged)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The population window with a full series of 100,000 generations.
+void BM_RedrawPopulationWindow(benchmark::State& state) {
+  PopulationWindow* window = new PopulationWindow(BRect(560, 420, 959, 659), gProgram->Engine());
+  window->Show();
+  DisplayDriver::WaitForIdle(window);
+  std::vector<int64> counts(PopulationHistory::kCapacity);
+  std::mt19937 random(3);
+  for (size_t i = 0; i < counts.size(); i++)
+    counts[i] = 60000 + static_cast<int64>(random() % 20000) + static_cast<int64>(i / 10);
+  if (window->Lock()) {
+    window->Plot()->Append(1, counts);
+    window->Unlock();
+  }
+  RedrawWindow(state, window);
+  if (window->Lock()) window->Quit();
+}
+BENCHMARK(BM_RedrawPopulationWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // Edit > Paste of a random 512 x 512 field as RLE from the desktop's
 // clipboard: from the menu's message to the cells in the field, read from
 // the clipboard, parsed and placed, with the engine paused.
@@ -199,7 +221,7 @@ void BM_PasteFromClipboard(benchmark::State& state) {
   std::vector<double> samples;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    editing.SendMessage(FieldEditing::PASTE);
+    editing.SendMessage(control_protocol::kEditPaste);
     // The window sends the text on before it idles; the engine answers the
     // sync only after the paste before it.
     DisplayDriver::WaitForIdle(control);

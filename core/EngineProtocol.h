@@ -20,6 +20,15 @@ inline constexpr uint32 kGetFrameRates = 'CbP7';  // reply: the three rate field
 inline constexpr uint32 kSetPriority = 'CbP8';    // kPriorityField
 inline constexpr uint32 kSync = 'CbP9';           // reply once all before it is handled
 inline constexpr uint32 kSetAvoidFlash = 'CbP:';  // kValueField, 1 or 0
+// Counting the live cells of each generation: kValueField, 1 (on) or 0.
+inline constexpr uint32 kRecordPopulation = 'CbP;';
+// The counts after generation kGenerationField (int64). Reply:
+// kGenerationField (the first count's generation), kCountsField (B_RAW_TYPE,
+// int64 per generation, -1 where none was counted), kLastField (int64, the
+// field's generation now), and kMarksField (B_RAW_TYPE, pairs of int64
+// generation and int64 kind, PopulationHistory::MarkKind) from that
+// generation on.
+inline constexpr uint32 kGetPopulation = 'CbP<';
 
 // ---- the generation handler: the cell field -------------------------------
 inline constexpr uint32 kRandomize = 'CbG1';    // fill the whole field at random
@@ -99,6 +108,10 @@ inline constexpr const char* kPathField = "path";
 inline constexpr const char* kLostField = "lost";
 inline constexpr const char* kErrorField = "error";
 inline constexpr const char* kPixelsField = "pixels";
+inline constexpr const char* kGenerationField = "generation";
+inline constexpr const char* kCountsField = "counts";
+inline constexpr const char* kLastField = "last";
+inline constexpr const char* kMarksField = "marks";
 inline constexpr const char* kRowField = "row";
 inline constexpr const char* kColumnField = "column";
 inline constexpr const char* kRowsField = "rows";

@@ -94,7 +94,10 @@ bool LifeDaemon::RunGenerations(int32 count) {
   for (int32 i = 0; i < count; i++) {
     if (!Lock()) return false;
     Combrix* field = fField;
-    if (field != nullptr) field->Generate();
+    if (field != nullptr) {
+      field->Generate();
+      fPopulation.Generated(*field);
+    }
     Unlock();
     if (field == nullptr) break;
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/CellBlock.h"
+#include "core/PopulationHistory.h"
 #include "engine/Thread.h"
 #include "kernel/OS.h"
 #include "render/PictureGeometry.h"
@@ -113,6 +114,11 @@ class LifeDaemon : public Thread, public RendererSink {
     AssumeExclusive();
     fRenderer = renderer;
   }
+  // The field's live cells, generation by generation, while recording.
+  PopulationHistory* Population() REQUIRES(fLock) {
+    AssumeExclusive();
+    return &fPopulation;
+  }
   // The block outlined in the picture after each frame; empty for none.
   void SetSelection(const CellBlock& block) REQUIRES(fLock) {
     AssumeExclusive();
@@ -139,6 +145,7 @@ class LifeDaemon : public Thread, public RendererSink {
   LifeScreen* fScreen GUARDED_BY(fLock);
   Renderer* fRenderer GUARDED_BY(fLock);
   CellBlock fSelection GUARDED_BY(fLock);
+  PopulationHistory fPopulation GUARDED_BY(fLock);
 
   std::atomic<int32> fPeriod;
   std::atomic<bool> fQuit;

@@ -54,8 +54,6 @@ class LifeApplication : public BApplication {
   std::vector<BMessage> fLaunchRefs;
   bool fReady = false;
 
-  static constexpr uint32 kKeptListsAnswer = 'LaKp';
-
   void OpenLists(BMessage* message);
   // The screen and the control windows, moved apart as far as it takes for
   // none to lie under another's title bar or border.

@@ -24,6 +24,9 @@ class LifeControlWindow : public ControlWindow {
   // panel shows it without sending it again.
   void SetRuleTarget(const BMessenger& target);
 
+  // Play > Population opens the population window, or brings it forward.
+  void MessageReceived(BMessage* message) override;
+
   // Found by name among the children; for whoever drives the window.
   BMenuBar* MenuBar() const;
   RenderPanel* Panel() const;
@@ -34,9 +37,11 @@ class LifeControlWindow : public ControlWindow {
   BFilePanel* PicturePanel() const;
 
  private:
+  BMessenger fEngine;
   // The File menu's pattern and picture items are its; a handler of this
   // window.
   std::unique_ptr<PatternFiles> fFiles;
   // The Edit menu's cut, copy and paste; a handler of this window too.
   std::unique_ptr<FieldEditing> fEditing;
+  BMessenger fPopulation;  // the population window while one is open
 };

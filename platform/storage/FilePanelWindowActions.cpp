@@ -10,6 +10,7 @@
 #include "interface/TextView.h"
 #include "storage/Path.h"
 #include "storage/StorageDefs.h"
+#include "storage/private/FilePanelProtocol.h"
 #include "support/Beep.h"
 
 #include <sys/stat.h>
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr uint32 kReplace = 'fpRp';
+using file_panel_protocol::kReplace;
 
 // A name the folder can hold as one entry.
 bool IsLeafName(const std::string& name) {

@@ -4,13 +4,9 @@
 // No frame covers another window at the start, dialogs are transient for
 // the window they serve and centred on it, every window carries the icon,
 // and maximising "Controler" leaves it beside "Rule".
-#include "SdlProgram.h"
+#include "SdlProgramTest.h"
 
-#include <gtest/gtest.h>
-
-// After gtest: Xlib's macros (None, Bool, Status) would break its headers.
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
@@ -22,8 +18,6 @@ namespace {
 
 using uitest::PollFor;
 using uitest::RunCommand;
-
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
 // A window as the X server has it: its content on the root window, and the
 // frame the manager says it added.
@@ -47,21 +41,15 @@ struct Placed {
   }
 };
 
-class SdlDesktopStoryTest : public ::testing::Test {
+class SdlDesktopStoryTest : public uitest::SdlProgramTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(uitest::MissingForRealWindows(), "");
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XSetErrorHandler(IgnoreXErrors);
+    uitest::SdlProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     root = DefaultRootWindow(display);
     ASSERT_FALSE(Longs(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty())
         << "needs a window manager (tools/with-display.sh --private starts openbox)";
-    ASSERT_TRUE(program.Start(COMBRIX_PROGRAM));
-  }
-
-  void TearDown() override {
-    if (display != nullptr) XCloseDisplay(display);
+    StartProgram();
   }
 
   Atom Intern(const char* name) { return XInternAtom(display, name, False); }
@@ -106,9 +94,9 @@ class SdlDesktopStoryTest : public ::testing::Test {
   }
 
   Window Find(const char* title) {
-    const Window found = program.FindWindow(title);
+    const Window found = FindWindow(title);
     EXPECT_NE(found, 0u) << "no window \"" << title << "\"; the program "
-                         << (program.Exited() ? "ended" : "runs");
+                         << (Exited() ? "ended" : "runs");
     return found;
   }
 
@@ -133,9 +121,7 @@ class SdlDesktopStoryTest : public ::testing::Test {
     EXPECT_GE(d.FrameLeft(), 0);
   }
 
-  Display* display = nullptr;
   Window root = 0;
-  uitest::SdlProgram program;
 };
 
 TEST_F(SdlDesktopStoryTest, AtTheStartNoFrameCoversAnotherWindow) {

@@ -4,7 +4,7 @@
 // the pointer then moves on over another window, and also when the program
 // is too busy to see any of it until the pointer is there. The thumb is
 // found in the pixels the X server holds.
-#include "SdlProgram.h"
+#include "SdlProgramTest.h"
 
 #include <gtest/gtest.h>
 
@@ -29,24 +29,8 @@ namespace {
 using uitest::PollFor;
 using uitest::RunCommand;
 
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
-class SdlSliderStoryTest : public ::testing::Test {
+class SdlSliderStoryTest : public uitest::SdlProgramTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(uitest::MissingForRealWindows(), "");
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XSetErrorHandler(IgnoreXErrors);
-  }
-
-  void TearDown() override {
-    if (display != nullptr) XCloseDisplay(display);
-  }
-
-  void StartProgram() { ASSERT_TRUE(program.Start(COMBRIX_PROGRAM)); }
-  Window FindWindow(const char* title) { return program.FindWindow(title); }
-
   // One row of the window's pixels as 0xRRGGBB.
   std::vector<unsigned long> Row(Window window, int y, int width) {
     std::vector<unsigned long> row;
@@ -78,9 +62,6 @@ class SdlSliderStoryTest : public ::testing::Test {
   }
 
   void DragOutAndOn(bool held);
-
-  Display* display = nullptr;
-  uitest::SdlProgram program;
 };
 
 // The drag out of "Controler", let go 17 pixels past its right edge, and
@@ -131,7 +112,7 @@ void SdlSliderStoryTest::DragOutAndOn(bool held) {
   ASSERT_TRUE(Move(rootX + 135, y));
   // Stopped, the program still has the pointer where it was.
   if (held) {
-    ASSERT_EQ(kill(program.Pid(), SIGSTOP), 0);
+    ASSERT_EQ(kill(program, SIGSTOP), 0);
   }
   ASSERT_TRUE(RunCommand({"xdotool", "mousedown", "1", "mousemove", std::to_string(rootX + 200),
                           std::to_string(y), "mousemove", std::to_string(rootX + width + 17),
@@ -144,7 +125,7 @@ void SdlSliderStoryTest::DragOutAndOn(bool held) {
   ASSERT_TRUE(Move(ruleX + 200, ruleY + 20));
   ASSERT_TRUE(Move(ruleX + 180, ruleY + 22));
   if (held) {
-    ASSERT_EQ(kill(program.Pid(), SIGCONT), 0);
+    ASSERT_EQ(kill(program, SIGCONT), 0);
   }
 
   // The thumb settles at the bar's right end and stays there.

@@ -3,7 +3,7 @@
 // the program drew is read back from the X server itself. It runs under a
 // private Xvfb (tools/with-display.sh --private), so no one else's windows
 // can lie under the pointer.
-#include "SdlProgram.h"
+#include "SdlProgramTest.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,6 @@ const int kSetOffset = 64;  // the sheet's set pictures lie this far below the c
 using uitest::PollFor;
 using uitest::RunCommand;
 
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
 // An RGBA picture as stb_image gives it.
 struct Picture {
   int width = 0;
@@ -51,13 +49,11 @@ struct Picture {
   }
 };
 
-class SdlStoryTest : public ::testing::Test {
+class SdlStoryTest : public uitest::SdlProgramTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(uitest::MissingForRealWindows(), "");
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XSetErrorHandler(IgnoreXErrors);
+    uitest::SdlProgramTest::SetUp();
+    if (HasFatalFailure()) return;
 
     int components = 0;
     unsigned char* pixels =
@@ -68,16 +64,6 @@ class SdlStoryTest : public ::testing::Test {
     ASSERT_EQ(sheet.width, 416);
     ASSERT_EQ(sheet.height, 128);
   }
-
-  void TearDown() override {
-    if (display != nullptr) XCloseDisplay(display);
-  }
-
-  // Starts the program from its build directory, where the build put the
-  // picture sheet, on the SDL backend at scale 1.
-  void StartProgram() { ASSERT_TRUE(program.Start(COMBRIX_PROGRAM)); }
-  bool Exited() { return program.Exited(); }
-  Window FindWindow(const char* title) { return program.FindWindow(title); }
 
   // Whether the window shows, at its (x, y), the sheet's 32 x 32 picture at
   // (sx, sy), pixel for pixel.
@@ -115,10 +101,8 @@ class SdlStoryTest : public ::testing::Test {
     return (pixel & mask) >> shift;
   }
 
-  Display* display = nullptr;
   Picture sheet;
   std::string lastDifference;  // where Shows last found the screen unlike the sheet
-  uitest::SdlProgram program;
 };
 
 TEST_F(SdlStoryTest, ClickingADiagramCellFlipsItsPictureAndCtrlQEndsTheProgram) {
@@ -174,7 +158,6 @@ TEST_F(SdlStoryTest, ClickingADiagramCellFlipsItsPictureAndCtrlQEndsTheProgram) 
   ASSERT_TRUE(
       RunCommand({"xdotool", "windowfocus", "--sync", std::to_string(rule), "key", "ctrl+q"}));
   ASSERT_TRUE(PollFor(60, [&] { return Exited(); })) << "the program did not end after Ctrl+Q";
-  const int status = program.ExitStatus();
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
