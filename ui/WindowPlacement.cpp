@@ -50,8 +50,7 @@ std::vector<BPoint> WindowPlacement::Arrange(const std::vector<Window>& windows,
         if (!Overlap(frameAt(corner), other.frame)) continue;
         // Meant to lie right of the other, level with it: further right;
         // otherwise further down.
-        const bool beside =
-            content.top <= other.meant.bottom && content.left > other.meant.right;
+        const bool beside = content.top <= other.meant.bottom && content.left > other.meant.right;
         if (beside) {
           corner.x = other.frame.right + 1 + left;
         } else {
