@@ -77,6 +77,13 @@ inline constexpr uint32 kScreenHidden = 'CbS6';  // sent by the display window
 // kWidthField, kHeightField (int32), or kErrorField without a display; a
 // kPathField in the request comes back unchanged.
 inline constexpr uint32 kCopyPicture = 'CbS7';
+// One frame more, made at once while the engine is paused (after kStep),
+// then its picture. Reply as for kCopyPicture, or kErrorField with
+// kValueField 1 when the frame loop does not wait yet: ask again.
+inline constexpr uint32 kRecordFrame = 'CbS8';
+// The recording is over: the engine runs again if the first kRecordFrame
+// paused it.
+inline constexpr uint32 kRecordEnd = 'CbS9';
 
 // ---- the render handler: colours, dot size, method -------------------------
 inline constexpr uint32 kSetColor = 'CbC0';   // kColorField: r<<24|g<<16|b<<8|state; the

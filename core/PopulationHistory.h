@@ -41,7 +41,7 @@ class PopulationHistory {
  private:
   bool fRecording = false;
   int64 fGeneration = 0;
-  int64 fFirst = 1;          // the generation of fCounts.front()
+  int64 fFirst = 1;           // the generation of fCounts.front()
   std::deque<int64> fCounts;  // one per generation from fFirst on
   std::deque<Mark> fMarks;
 };

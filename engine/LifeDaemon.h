@@ -46,6 +46,13 @@ class LifeDaemon : public Thread, public RendererSink {
 
   void Step();
   void Go();
+  bool InStepMode() const { return fStepMode.load(); }
+  // Whether the frame loop waits for the next Step, between two frames.
+  bool WaitsForStep() const;
+  // One frame more while the frame loop waits, on the caller's thread: the
+  // period's generations, then the picture, exactly as the loop makes a
+  // frame. For recording frame by frame.
+  void AdvanceFrame() REQUIRES(fLock);
 
   int32 Period() const { return fPeriod.load(std::memory_order_relaxed); }
   void SetPeriod(int32 period);  // clamped to 1..30

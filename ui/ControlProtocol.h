@@ -43,4 +43,15 @@ inline constexpr uint32 kPopulationPictureChosen = 'PpPc';
 inline constexpr uint32 kPopulationLinear = 'PpLn';       // Scale > Linear
 inline constexpr uint32 kPopulationLogarithmic = 'PpLg';  // Scale > Logarithmic
 
+// ---- the animation recorder ---------------------------------------------
+inline constexpr uint32 kAnimationItem = 'AnSh';    // File > Save Animation..., to "Controler"
+inline constexpr uint32 kAnimationRecord = 'AnRc';  // the "Record..." button
+inline constexpr uint32 kAnimationChosen = 'AnCh';  // its save panel's choice
+inline constexpr uint32 kAnimationCancel = 'AnCn';  // the "Cancel" button
+inline constexpr uint32 kAnimationRetry = 'AnRt';   // ask for the frame again
+
+// ---- the neighbours window ------------------------------------------------
+inline constexpr uint32 kNeighboursItem = 'NbSh';  // Play > Explore Neighbours, to "Controler"
+inline constexpr uint32 kNeighboursTick = 'NbTk';  // its 60 Hz timer
+
 }  // namespace control_protocol

@@ -61,11 +61,11 @@ PopulationWindow::PopulationWindow(BRect frame, const BMessenger& engine)
   bar->AddItem(scale);
   AddChild(bar);
 
-  fStatus = new BStringView(BRect(4, bounds.bottom - kStatusHeight + 1, bounds.right - 4,
-                                  bounds.bottom),
-                            "population status", "", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM);
-  fPlot = new PopulationView(
-      BRect(0, kBarHeight, bounds.right, bounds.bottom - kStatusHeight), fStatus);
+  fStatus =
+      new BStringView(BRect(4, bounds.bottom - kStatusHeight + 1, bounds.right - 4, bounds.bottom),
+                      "population status", "", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM);
+  fPlot = new PopulationView(BRect(0, kBarHeight, bounds.right, bounds.bottom - kStatusHeight),
+                             fStatus);
   AddChild(fPlot);
   AddChild(fStatus);
   SetSizeLimits(160, 4000, 120, 4000);
@@ -152,8 +152,7 @@ void PopulationWindow::Received(BMessage* reply) {
 void PopulationWindow::SavePicture(BMessage* chosen) {
   entry_ref directory;
   const char* name = nullptr;
-  if (chosen->FindRef("directory", &directory) != B_OK ||
-      chosen->FindString("name", &name) != B_OK)
+  if (chosen->FindRef("directory", &directory) != B_OK || chosen->FindString("name", &name) != B_OK)
     return;
   BPath path(&directory);
   if (path.InitCheck() != B_OK || path.Append(name) != B_OK) return;

@@ -37,6 +37,6 @@ class PopulationWindow : public BWindow {
   BStringView* fStatus;   // owned by the window
   std::unique_ptr<BMessageRunner> fPoller;
   std::unique_ptr<BFilePanel> fPicturePanel;
-  int64 fSeen = 0;         // the last generation received
-  bool fAsking = false;    // a request is on its way
+  int64 fSeen = 0;       // the last generation received
+  bool fAsking = false;  // a request is on its way
 };
