@@ -92,7 +92,7 @@ TEST_F(DesktopStory, MaximisingControlerZoomsItInPlaceBesideRule) {
   EXPECT_EQ(FrameOf(control), BRect(540, 30, 802, 170));
 }
 
-TEST_F(DesktopStory, AlertsPanelsAndTheNameDialogAreDialogsOfTheirWindowCentredOnIt) {
+TEST_F(DesktopStory, AlertsPanelsAndOtherDialogsAreDialogsOfTheirWindowCentredOnIt) {
   {
     SCOPED_TRACE("About, from Controler's File menu");
     Choose(control, "File", "About Combrix...", true);
@@ -111,6 +111,13 @@ TEST_F(DesktopStory, AlertsPanelsAndTheNameDialogAreDialogsOfTheirWindowCentredO
     const BMessenger alive(panel);
     uitest::PressButton(panel, "cancel");
     ASSERT_TRUE(eventually([&] { return !alive.IsValid(); }));
+  }
+  {
+    SCOPED_TRACE("Save Animation, from Controler's File menu");
+    Choose(control, "File", "Save Animation...", true);
+    BWindow* dialog = WaitForWindow("Save Animation");
+    ASSERT_NE(dialog, nullptr);
+    ExpectDialogOf(dialog, control);
   }
   RuleListWindow* list = OpenNew();
   ASSERT_NE(list, nullptr);
