@@ -192,7 +192,8 @@ void LifeApplication::OpenLists(BMessage* message) {
   window->Show();
 }
 
-void LifeApplication::PlaceStartWindows() {
+// Each window is held only while read or moved; clang cannot follow LockWithTimeout().
+void LifeApplication::PlaceStartWindows() NO_THREAD_SAFETY_ANALYSIS {
   // The display is the engine's: the one window of that title.
   BWindow* screen = nullptr;
   for (int32 i = 0; i < CountWindows() && screen == nullptr; i++) {

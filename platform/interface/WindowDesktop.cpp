@@ -80,7 +80,8 @@ status_t BWindow::SetAppIcon(const BBitmap* icon) {
   return B_OK;
 }
 
-BWindow* WindowPrivate::ServedWindow() {
+// The hold LockWithTimeout() takes on success, which clang cannot follow.
+BWindow* WindowPrivate::ServedWindow() NO_THREAD_SAFETY_ANALYSIS {
   if (auto* caller = dynamic_cast<BWindow*>(BLooper::LooperForThread(find_thread(nullptr))))
     return caller;
   AppRegistry& registry = AppRegistry::Default();
@@ -94,7 +95,7 @@ BWindow* WindowPrivate::ServedWindow() {
   return nullptr;
 }
 
-void WindowPrivate::OpenAsDialog(BWindow* dialog, BWindow* owner) {
+void WindowPrivate::OpenAsDialog(BWindow* dialog, BWindow* owner) NO_THREAD_SAFETY_ANALYSIS {
   if (owner == nullptr) owner = ServedWindow();
   if (dialog == nullptr || owner == nullptr || owner == dialog) return;
   BRect served;
