@@ -100,12 +100,17 @@ class SdlDesktopStoryTest : public uitest::SdlProgramTest {
     return found;
   }
 
-  bool Keys(Window window, const char* keys) {
-    return RunCommand({"xdotool", "windowactivate", "--sync", std::to_string(window), "key", keys});
+  // The window titled `title` that the keys typed in `window` open; 0 when none does.
+  Window OpenWith(Window window, const char* keys, const char* title) {
+    const bool typed =
+        RunCommand({"xdotool", "windowactivate", "--sync", std::to_string(window), "key", keys});
+    EXPECT_TRUE(typed) << keys;
+    return typed ? Find(title) : 0;
   }
 
   // `dialog` is a dialog of `owner` and centred on it, its title bar on the screen.
   void ExpectDialogOf(Window dialog, Window owner, bool centredDown) {
+    ASSERT_NE(dialog, 0u);
     EXPECT_EQ(Longs(dialog, "WM_TRANSIENT_FOR", XA_WINDOW), std::vector<long>{long(owner)});
     EXPECT_EQ(Longs(dialog, "_NET_WM_WINDOW_TYPE", XA_ATOM),
               std::vector<long>{long(Intern("_NET_WM_WINDOW_TYPE_DIALOG"))});
@@ -157,23 +162,16 @@ TEST_F(SdlDesktopStoryTest, AtTheStartNoFrameCoversAnotherWindow) {
 TEST_F(SdlDesktopStoryTest, DialogsAreTransientForTheirWindowAndCentredOnIt) {
   const Window control = Find("Controler");
   ASSERT_NE(control, 0u);
-  ASSERT_TRUE(Keys(control, "ctrl+o"));
-  const Window open = Find("Open");
-  ASSERT_NE(open, 0u);
   {
     SCOPED_TRACE("the open panel, from Controler");
     // Taller than "Controler", which lies near the top: only its column is kept.
-    ExpectDialogOf(open, control, false);
+    ExpectDialogOf(OpenWith(control, "ctrl+o", "Open"), control, false);
   }
-  ASSERT_TRUE(Keys(control, "ctrl+n"));
-  const Window list = Find("Untitled");
+  const Window list = OpenWith(control, "ctrl+n", "Untitled");
   ASSERT_NE(list, 0u);
-  ASSERT_TRUE(Keys(list, "ctrl+d"));
-  const Window name = Find("Name Input");
-  ASSERT_NE(name, 0u);
   {
     SCOPED_TRACE("the name dialog, from a rule list");
-    ExpectDialogOf(name, list, true);
+    ExpectDialogOf(OpenWith(list, "ctrl+d", "Name Input"), list, true);
   }
   // Normal windows stay normal.
   EXPECT_EQ(Longs(list, "_NET_WM_WINDOW_TYPE", XA_ATOM),
