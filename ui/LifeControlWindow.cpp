@@ -76,6 +76,10 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
   BMenuItem* neighbours = Item("Explore Neighbours", kNeighboursItem, 0);
   play->AddItem(neighbours);
   neighbours->SetTarget(this);
+  // Opened by the rule panel, which holds the rule in force.
+  BMenuItem* setRule = Item("Set Rule...", kOpenSetRule, 'T');
+  play->AddItem(setRule);
+  setRule->SetTarget(this);
   bar->AddItem(play);
 
   AddChild(bar);
@@ -90,6 +94,8 @@ LifeControlWindow::~LifeControlWindow() {
   RemoveHandler(fEditing.get());
   RemoveHandler(fFiles.get());
 }
+
+void LifeControlWindow::MenusBeginning() { fEditing->UpdateHistoryItems(); }
 
 void LifeControlWindow::SetRuleTarget(const BMessenger& target) {
   fRuleTarget = target;
@@ -125,6 +131,9 @@ void LifeControlWindow::MessageReceived(BMessage* message) {
         dialog->CenterIn(Frame());
         return dialog;
       });
+      break;
+    case kOpenSetRule:
+      fRuleTarget.SendMessage(kOpenSetRule);
       break;
     default:
       ControlWindow::MessageReceived(message);
