@@ -308,6 +308,7 @@ bool DisplayDriver::WindowIcon(BWindow* window, std::vector<uint32>* pixels, int
   *width = icon->width;
   *height = icon->height;
   return true;
+}
 
 // The lock LockTarget() takes is the tip window's, which clang cannot see.
 BWindow* DisplayDriver::ToolTip(BWindow* window, std::string* text) NO_THREAD_SAFETY_ANALYSIS {
