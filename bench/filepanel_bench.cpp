@@ -111,15 +111,21 @@ void WaitForTypes(Panel& p) {
     std::this_thread::sleep_for(std::chrono::microseconds(500));
 }
 
+// Each round starts from the empty folder, shown and quiet, off the clock;
+// the clock runs from asking for the big one.
+void GoToBigFolder(benchmark::State& state, Panel& p) {
+  state.PauseTiming();
+  p.Go(p.folders.empty);
+  DisplayDriver::WaitForIdle(p.Window());
+  state.ResumeTiming();
+  p.Go(p.folders.big);
+}
+
 // From asking for the folder until its rows are drawn.
 void BM_ListTenThousandFiles(benchmark::State& state) {
   Panel& p = ThePanel();
   for (auto _ : state) {
-    state.PauseTiming();
-    p.Go(p.folders.empty);
-    DisplayDriver::WaitForIdle(p.Window());
-    state.ResumeTiming();
-    p.Go(p.folders.big);
+    GoToBigFolder(state, p);
     Probe(p);
     state.PauseTiming();
     WaitForTypes(p);  // the next round starts quiet
@@ -136,11 +142,7 @@ void BM_EveryTypeKnown(benchmark::State& state) {
   Panel& p = ThePanel();
   double longestAnswer = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    p.Go(p.folders.empty);
-    DisplayDriver::WaitForIdle(p.Window());
-    state.ResumeTiming();
-    p.Go(p.folders.big);
+    GoToBigFolder(state, p);
     while (p.Pending() > 0) {
       const auto start = std::chrono::steady_clock::now();
       Probe(p);

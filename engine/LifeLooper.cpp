@@ -78,6 +78,12 @@ void LifeLooper::DispatchMessage(BMessage* message, BHandler* handler) {
 
 void LifeLooper::MessageReceived(BMessage* message) {
   int32 value = 0;
+  // The answer to a question for one number carries the question's code.
+  auto replyNumber = [&](const char* field, int32 number) {
+    BMessage reply(message->what);
+    reply.AddInt32(field, number);
+    Reply(message, &reply);
+  };
   switch (message->what) {
     case ep::kStep:
       fDaemon->Step();
@@ -88,21 +94,15 @@ void LifeLooper::MessageReceived(BMessage* message) {
     case ep::kSetPeriod:
       if (message->FindInt32(ep::kPeriodField, &value) == B_OK) fDaemon->SetPeriod(value);
       break;
-    case ep::kGetPeriod: {
-      BMessage reply(ep::kGetPeriod);
-      reply.AddInt32(ep::kPeriodField, fDaemon->Period());
-      Reply(message, &reply);
+    case ep::kGetPeriod:
+      replyNumber(ep::kPeriodField, fDaemon->Period());
       break;
-    }
     case ep::kSetSpeed:
       if (message->FindInt32(ep::kSpeedField, &value) == B_OK) fDaemon->SetSpeed(value);
       break;
-    case ep::kGetSpeed: {
-      BMessage reply(ep::kGetSpeed);
-      reply.AddInt32(ep::kSpeedField, fDaemon->Speed());
-      Reply(message, &reply);
+    case ep::kGetSpeed:
+      replyNumber(ep::kSpeedField, fDaemon->Speed());
       break;
-    }
     case ep::kGetFrameRates: {
       float minRate = 0;
       float currentRate = 0;

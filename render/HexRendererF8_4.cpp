@@ -15,6 +15,32 @@ constexpr uint32 EDGE_CURRENT = memory_word(0, 0, 0, 0xFF);
 constexpr uint32 HALF_PREVIOUS = memory_word(0xFF, 0xFF, 0, 0);
 constexpr uint32 HALF_CURRENT = memory_word(0, 0, 0xFF, 0xFF);
 
+// The four pixel rows of a row of boxes.
+struct BoxRows {
+  uint8* row[4];
+
+  BoxRows(void* destination, int32 dstBitsPerRow) {
+    row[0] = static_cast<uint8*>(destination);
+    for (int i = 1; i < 4; i++)
+      row[i] = row[i - 1] + dstBitsPerRow / 8;
+  }
+  // Pixels at `at` of every row: the edge rows have the dot's corners cut.
+  void put(int32 at, uint32 edge, uint32 middle) const {
+    store_word(row[0] + at, edge);
+    store_word(row[1] + at, middle);
+    store_word(row[2] + at, middle);
+    store_word(row[3] + at, edge);
+  }
+#if defined(__SSSE3__)
+  void put(int32 at, __m128i edge, __m128i middle) const {
+    store_vector(row[0] + at, edge);
+    store_vector(row[1] + at, middle);
+    store_vector(row[2] + at, middle);
+    store_vector(row[3] + at, edge);
+  }
+#endif
+};
+
 }  // namespace
 
 HexRendererF8_4::HexRendererF8_4() : HexRenderer(4, 4) { ColorModelChanged(); }
@@ -40,98 +66,71 @@ inline void boxes_of(__m128i palette, __m128i cells, __m128i out[4]) {
   }
 }
 
+// Hands `put` the 16 pixels of box row width at each offset, left to right,
+// sixteen source bytes at a time; returns the bytes done.
+template <typename Put>
+inline int32 each_box_vector(const uint8* in, int32 bytes, const uint8 colors[16], Put put) {
+  const __m128i palette = load_palette(colors);
+  int32 j = 0;
+  for (; j + 16 <= bytes; j += 16) {
+    __m128i cells[2];
+    split_cells(in + j, &cells[0], &cells[1]);
+    for (int half = 0; half < 2; half++) {
+      __m128i full[4];
+      boxes_of(palette, cells[half], full);
+      for (int k = 0; k < 4; k++)
+        put(8 * j + 64 * half + 16 * k, full[k]);
+    }
+  }
+  return j;
+}
+
 }  // namespace
 #endif
 
 void HexRendererF8_4::render_even(const void* source, void* destination, int32 count,
                                   int32 dstBitsPerRow) {
   const uint8* in = static_cast<const uint8*>(source);
-  const int32 step = dstBitsPerRow / 8;
-  uint8* row0 = static_cast<uint8*>(destination);
-  uint8* row1 = row0 + step;
-  uint8* row2 = row1 + step;
-  uint8* row3 = row2 + step;
+  const BoxRows rows(destination, dstBitsPerRow);
   const int32 bytes = count / 2;
   int32 j = 0;
 #if defined(__SSSE3__)
-  const __m128i palette = load_palette(colors);
   const __m128i edge = _mm_set1_epi32(int(EDGE));
-  for (; j + 16 <= bytes; j += 16) {
-    __m128i cells[2];
-    split_cells(in + j, &cells[0], &cells[1]);
-    for (int half = 0; half < 2; half++) {
-      __m128i full[4];
-      boxes_of(palette, cells[half], full);
-      for (int k = 0; k < 4; k++) {
-        const int32 at = 8 * j + 64 * half + 16 * k;
-        const __m128i cut = _mm_and_si128(full[k], edge);
-        store_vector(row0 + at, cut);
-        store_vector(row1 + at, full[k]);
-        store_vector(row2 + at, full[k]);
-        store_vector(row3 + at, cut);
-      }
-    }
-  }
+  j = each_box_vector(in, bytes, colors, [&](int32 at, __m128i full) {
+    rows.put(at, _mm_and_si128(full, edge), full);
+  });
 #endif
   for (; j < bytes; j++) {
     const uint32 a = high[in[j]];
     const uint32 b = low[in[j]];
-    const int32 at = 8 * j;
-    store_word(row0 + at, a & EDGE);
-    store_word(row0 + at + 4, b & EDGE);
-    store_word(row1 + at, a);
-    store_word(row1 + at + 4, b);
-    store_word(row2 + at, a);
-    store_word(row2 + at + 4, b);
-    store_word(row3 + at, a & EDGE);
-    store_word(row3 + at + 4, b & EDGE);
+    rows.put(8 * j, a & EDGE, a);
+    rows.put(8 * j + 4, b & EDGE, b);
   }
 }
 
 void HexRendererF8_4::render_odd(const void* source, void* destination, int32 count,
                                  int32 dstBitsPerRow) {
   const uint8* in = static_cast<const uint8*>(source);
-  const int32 step = dstBitsPerRow / 8;
-  uint8* row0 = static_cast<uint8*>(destination);
-  uint8* row1 = row0 + step;
-  uint8* row2 = row1 + step;
-  uint8* row3 = row2 + step;
+  const BoxRows rows(destination, dstBitsPerRow);
   const int32 bytes = count / 2;
   uint32 previous = 0;  // the empty box left of the first cell
   int32 j = 0;
 #if defined(__SSSE3__)
   // The even row's pixels moved right by half a box; the edge rows' mask
   // moves with them.
-  const __m128i palette = load_palette(colors);
   const __m128i edge = _mm_set1_epi32(int(EDGE_PREVIOUS | EDGE_CURRENT));
   __m128i last = _mm_setzero_si128();
-  for (; j + 16 <= bytes; j += 16) {
-    __m128i cells[2];
-    split_cells(in + j, &cells[0], &cells[1]);
-    for (int half = 0; half < 2; half++) {
-      __m128i full[4];
-      boxes_of(palette, cells[half], full);
-      for (int k = 0; k < 4; k++) {
-        const int32 at = 8 * j + 64 * half + 16 * k;
-        const __m128i shifted = _mm_alignr_epi8(full[k], last, 14);
-        const __m128i cut = _mm_and_si128(shifted, edge);
-        store_vector(row0 + at, cut);
-        store_vector(row1 + at, shifted);
-        store_vector(row2 + at, shifted);
-        store_vector(row3 + at, cut);
-        last = full[k];
-      }
-    }
-  }
+  j = each_box_vector(in, bytes, colors, [&](int32 at, __m128i full) {
+    const __m128i shifted = _mm_alignr_epi8(full, last, 14);
+    rows.put(at, _mm_and_si128(shifted, edge), shifted);
+    last = full;
+  });
   previous = uint32(_mm_cvtsi128_si32(_mm_srli_si128(last, 12)));
 #endif
   auto put = [&](int32 at, uint32 current) {
     const uint32 edge = (previous & EDGE_PREVIOUS) | (current & EDGE_CURRENT);
     const uint32 middle = (previous & HALF_PREVIOUS) | (current & HALF_CURRENT);
-    store_word(row0 + at, edge);
-    store_word(row1 + at, middle);
-    store_word(row2 + at, middle);
-    store_word(row3 + at, edge);
+    rows.put(at, edge, middle);
     previous = current;
   };
   for (; j < bytes; j++) {

@@ -26,10 +26,14 @@ class SliderTest : public HeadlessTest {
     s->SetLimitLabels("Slow", "Fast");
     return s;
   }
-  // The bar's frame in the window.
-  BRect Bar(BWindow* w, BSlider* s) {
+  // A frame of the slider's, in the window.
+  template <typename Frame>
+  BRect InWindow(BWindow* w, Frame frame) {
     BAutolock lock(w);
-    return s->BarFrame().OffsetByCopy(kAt.x, kAt.y);
+    return frame().OffsetByCopy(kAt.x, kAt.y);
+  }
+  BRect Bar(BWindow* w, BSlider* s) {
+    return InWindow(w, [s] { return s->BarFrame(); });
   }
 };
 
@@ -190,18 +194,13 @@ TEST_F(SliderTest, ValuesAndPositionsStayWithinTheLimitsAndSendNothing) {
 TEST_F(SliderTest, HashMarksSpreadEndToEndAboveOrBelowTheBar) {
   BSlider* s = MakeSlider();
   RecordingWindow* w = OpenWith(Rect(100, 100, 399, 199), {s});
-  BRect bar;
-  BRect thumb;
   {
     BAutolock lock(w);
     s->SetValue(100);  // the thumb out of the way at the right end
   }
   Idle(w);
-  {
-    BAutolock lock(w);
-    bar = s->BarFrame().OffsetByCopy(kAt.x, kAt.y);
-    thumb = s->ThumbFrame().OffsetByCopy(kAt.x, kAt.y);
-  }
+  const BRect bar = Bar(w, s);
+  const BRect thumb = InWindow(w, [s] { return s->ThumbFrame(); });
   float first = bar.left + 1;
   float last = bar.right - 1;
   std::vector<float> ticks;
@@ -244,12 +243,10 @@ TEST_F(SliderTest, HashMarksSpreadEndToEndAboveOrBelowTheBar) {
 TEST_F(SliderTest, LabelsRepaintCleanlyWhenTheirTextChanges) {
   BSlider* s = MakeSlider();
   RecordingWindow* w = OpenWith(Rect(100, 100, 399, 199), {s});
-  BRect bounds;
-  BRect bar;
+  const BRect bounds = InWindow(w, [s] { return s->Bounds(); });
+  const BRect bar = Bar(w, s);
   {
     BAutolock lock(w);
-    bounds = s->Bounds().OffsetByCopy(kAt.x, kAt.y);
-    bar = s->BarFrame().OffsetByCopy(kAt.x, kAt.y);
     s->SetLabel("Frame rates: 123456.00 fps");
     s->SetLimitLabels("1234567.00", "7654321.00");
   }
