@@ -33,17 +33,10 @@ struct DotRows {
 template <typename Put>
 inline int32 each_dot_vector(const uint8* in, int32 bytes, const uint8 colors[16], Put put) {
   const __m128i palette = load_palette(colors);
-  int32 j = 0;
-  for (; j + 16 <= bytes; j += 16) {
-    __m128i cells[2];
-    split_cells(in + j, &cells[0], &cells[1]);
-    for (int half = 0; half < 2; half++) {
-      const __m128i a = _mm_shuffle_epi8(palette, _mm_unpacklo_epi8(cells[half], cells[half]));
-      const __m128i b = _mm_shuffle_epi8(palette, _mm_unpackhi_epi8(cells[half], cells[half]));
-      put(4 * j + 32 * half, a, b);
-    }
-  }
-  return j;
+  return each_sixteen_cells(in, bytes, [&](int32 cell, __m128i cells) {
+    put(2 * cell, _mm_shuffle_epi8(palette, _mm_unpacklo_epi8(cells, cells)),
+        _mm_shuffle_epi8(palette, _mm_unpackhi_epi8(cells, cells)));
+  });
 }
 #endif
 

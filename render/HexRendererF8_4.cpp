@@ -71,18 +71,12 @@ inline void boxes_of(__m128i palette, __m128i cells, __m128i out[4]) {
 template <typename Put>
 inline int32 each_box_vector(const uint8* in, int32 bytes, const uint8 colors[16], Put put) {
   const __m128i palette = load_palette(colors);
-  int32 j = 0;
-  for (; j + 16 <= bytes; j += 16) {
-    __m128i cells[2];
-    split_cells(in + j, &cells[0], &cells[1]);
-    for (int half = 0; half < 2; half++) {
-      __m128i full[4];
-      boxes_of(palette, cells[half], full);
-      for (int k = 0; k < 4; k++)
-        put(8 * j + 64 * half + 16 * k, full[k]);
-    }
-  }
-  return j;
+  return each_sixteen_cells(in, bytes, [&](int32 cell, __m128i cells) {
+    __m128i full[4];
+    boxes_of(palette, cells, full);
+    for (int k = 0; k < 4; k++)
+      put(4 * cell + 16 * k, full[k]);
+  });
 }
 
 }  // namespace

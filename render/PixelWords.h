@@ -46,6 +46,21 @@ inline void split_cells(const uint8* in, __m128i* first, __m128i* second) {
   *second = _mm_unpackhi_epi8(hi, lo);
 }
 
+// Sixteen source bytes at a time: hands `put` the number of the first of
+// each 16 cells and their colour states as split_cells gives them. Returns
+// the source bytes done; the caller paints the rest one by one.
+template <typename Put>
+inline int32 each_sixteen_cells(const uint8* in, int32 bytes, Put put) {
+  int32 j = 0;
+  for (; j + 16 <= bytes; j += 16) {
+    __m128i cells[2];
+    split_cells(in + j, &cells[0], &cells[1]);
+    put(2 * j, cells[0]);
+    put(2 * j + 16, cells[1]);
+  }
+  return j;
+}
+
 inline __m128i load_palette(const uint8 colors[16]) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(colors));
 }
