@@ -37,6 +37,13 @@ class DaemonTest : public ::testing::Test {
   void TearDown() override { StopAsLooper(&daemon, &log); }
 
   void AttachAll() { Attach(&daemon, &field, &renderer, &screen); }
+  // Everything attached and running, held once `frames` frames are drawn.
+  void RunAndHoldAfter(int32 frames) {
+    AttachAll();
+    log.HoldAfter(frames);
+    ASSERT_EQ(daemon.Resume(), B_OK);
+    ASSERT_TRUE(log.WaitForFrames(frames));
+  }
 
   FrameLog log;
   std::atomic<int32> badSource{0}, badDestination{0};  // counted by probes
@@ -135,10 +142,7 @@ TEST_F(DaemonTest, RefusedBufferSkipsRenderingButStillSyncs) {
         destination->pixelSize != 8)
       badDestination++;
   });
-  AttachAll();
-  log.HoldAfter(7);
-  ASSERT_EQ(daemon.Resume(), B_OK);
-  ASSERT_TRUE(log.WaitForFrames(7));
+  ASSERT_NO_FATAL_FAILURE(RunAndHoldAfter(7));
   for (int32 frame = 0; frame < 7; frame++) {
     EXPECT_EQ(log.Frame(frame), frame % 3 == 1 ? "lS" : "LGRUS") << "frame " << frame;
   }
@@ -148,10 +152,7 @@ TEST_F(DaemonTest, RefusedBufferSkipsRenderingButStillSyncs) {
 
 // A long running frame is measured; long frames in step mode are not.
 TEST_F(DaemonTest, RunningFramesAreMeasuredStepFramesAreNot) {
-  AttachAll();
-  log.HoldAfter(1);
-  ASSERT_EQ(daemon.Resume(), B_OK);
-  ASSERT_TRUE(log.WaitForFrames(1));
+  ASSERT_NO_FATAL_FAILURE(RunAndHoldAfter(1));
   snooze(20000);  // makes frame 1 last at least 20 ms
   log.HoldAfter(2);
   ASSERT_TRUE(log.WaitForFrames(2));  // frame 1 was measured before frame 2 was drawn
@@ -172,10 +173,7 @@ TEST_F(DaemonTest, RunningFramesAreMeasuredStepFramesAreNot) {
 }
 
 TEST_F(DaemonTest, StepModeCounting) {
-  AttachAll();
-  log.HoldAfter(1);
-  ASSERT_EQ(daemon.Resume(), B_OK);
-  ASSERT_TRUE(log.WaitForFrames(1));
+  ASSERT_NO_FATAL_FAILURE(RunAndHoldAfter(1));
   daemon.Step();  // from running: enter step mode, release nothing
   log.HoldAfter(-1);
   // The first check passes on the semaphore's initial count, so one more
@@ -199,10 +197,7 @@ TEST_F(DaemonTest, StepModeCounting) {
 
 // Releases made while the loop is not waiting stay in the count.
 TEST_F(DaemonTest, EarlyReleasesLetThatManyFramesRun) {
-  AttachAll();
-  log.HoldAfter(1);
-  ASSERT_EQ(daemon.Resume(), B_OK);
-  ASSERT_TRUE(log.WaitForFrames(1));
+  ASSERT_NO_FATAL_FAILURE(RunAndHoldAfter(1));
   daemon.Step();  // step mode, count 1
   daemon.Step();  // count 2
   daemon.Step();  // count 3
@@ -212,10 +207,7 @@ TEST_F(DaemonTest, EarlyReleasesLetThatManyFramesRun) {
 }
 
 TEST_F(DaemonTest, StopWhileWaitingOnTheStepSemaphore) {
-  AttachAll();
-  log.HoldAfter(1);
-  ASSERT_EQ(daemon.Resume(), B_OK);
-  ASSERT_TRUE(log.WaitForFrames(1));
+  ASSERT_NO_FATAL_FAILURE(RunAndHoldAfter(1));
   daemon.Step();
   log.HoldAfter(-1);
   ASSERT_TRUE(eventually([&] { return BlockedOnStep(daemon); }));

@@ -223,25 +223,34 @@ TEST_F(RuleDocumentTest, WhatTheLimitsLeaveOutIsReported) {
 }
 
 TEST_F(RuleDocumentTest, WhatTheAlertSaysWasLeftOut) {
-  LoadReport report;
-  EXPECT_STREQ(report.LeftOutText().String(), "");
-  report.rulesLeftOut = 500;
-  report.namesCut = 1;
-  EXPECT_STREQ(report.LeftOutText().String(),
-               "Not all of the file could be loaded:\n"
-               "500 rules were left out: a list holds at most 1000 rules.\n"
-               "1 name was shortened to at most 63 bytes.\n"
-               "Saving replaces the file with what the list holds.");
-  report = LoadReport();
-  report.readCut = 1 << 20;
-  report.rulesLeftOut = 1;
-  report.ruleTextsCut = 2;
-  EXPECT_STREQ(report.LeftOutText().String(),
-               "Not all of the file could be loaded:\n"
-               "The file is longer than 1 MiB: all after its first 1 MiB was left out.\n"
-               "1 rule was left out: a list holds at most 1000 rules.\n"
-               "2 rule texts were shortened to at most 63 bytes.\n"
-               "Saving replaces the file with what the list holds.");
+  const struct {
+    uint32 readCut;
+    int32 rulesLeftOut;
+    int32 namesCut;
+    int32 ruleTextsCut;
+    const char* text;
+  } cases[] = {
+      {0, 0, 0, 0, ""},
+      {0, 500, 1, 0,
+       "Not all of the file could be loaded:\n"
+       "500 rules were left out: a list holds at most 1000 rules.\n"
+       "1 name was shortened to at most 63 bytes.\n"
+       "Saving replaces the file with what the list holds."},
+      {1 << 20, 1, 0, 2,
+       "Not all of the file could be loaded:\n"
+       "The file is longer than 1 MiB: all after its first 1 MiB was left out.\n"
+       "1 rule was left out: a list holds at most 1000 rules.\n"
+       "2 rule texts were shortened to at most 63 bytes.\n"
+       "Saving replaces the file with what the list holds."},
+  };
+  for (const auto& c : cases) {
+    LoadReport report;
+    report.readCut = c.readCut;
+    report.rulesLeftOut = c.rulesLeftOut;
+    report.namesCut = c.namesCut;
+    report.ruleTextsCut = c.ruleTextsCut;
+    EXPECT_STREQ(report.LeftOutText().String(), c.text);
+  }
 }
 
 // The program's own documents never hold a rule text that the community's

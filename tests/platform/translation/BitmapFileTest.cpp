@@ -31,6 +31,18 @@ std::vector<uint8> Png(const Picture& p, PngEncoder::Alpha alpha = PngEncoder::k
   return std::vector<uint8>(png.begin(), png.end());
 }
 
+// Whether the bytes, written to a file of that name, load as a bitmap.
+bool Loads(const TempFolder& folder, const std::string& name, const std::vector<uint8>& bytes) {
+  EXPECT_TRUE(pictures::WriteFile(folder / name, bytes)) << name;
+  return Load(folder / name) != nullptr;
+}
+
+// The bytes with one of them set to `value`.
+std::vector<uint8> Changed(std::vector<uint8> bytes, size_t at, uint8 value) {
+  bytes.at(at) = value;
+  return bytes;
+}
+
 Picture Translucent() {
   Picture p = pictures::Sample();
   p.pixels[1] = 0x8000FF00;
@@ -76,8 +88,7 @@ TEST(BitmapFile, EveryCutShortFileGivesNull) {
     ASSERT_FALSE(c.bytes.empty()) << c.name;
     for (size_t length = 0; length < c.bytes.size(); length++) {
       std::vector<uint8> cut(c.bytes.begin(), c.bytes.begin() + static_cast<long>(length));
-      ASSERT_TRUE(pictures::WriteFile(folder / c.name, cut));
-      EXPECT_EQ(Load(folder / c.name), nullptr) << c.name << " cut to " << length;
+      EXPECT_FALSE(Loads(folder, c.name, cut)) << c.name << " cut to " << length;
     }
   }
 }
@@ -85,38 +96,26 @@ TEST(BitmapFile, EveryCutShortFileGivesNull) {
 TEST(BitmapFile, DamagedFilesGiveNull) {
   TempFolder folder;
   Picture p = pictures::Sample();
-  std::vector<uint8> png = Png(p);
+  const std::vector<uint8> png = Png(p);
   ASSERT_GT(png.size(), 60u);
-  std::vector<uint8> pngPixel = png;
-  pngPixel[png.size() - 20] ^= 0x01;  // inside the picture data: its checksum fails
-  std::vector<uint8> pngMagic = png;
-  pngMagic[1] = 'Q';
-  std::vector<uint8> bmpRunLength = pictures::Bmp(p);
-  bmpRunLength[30] = 1;
-  std::vector<uint8> bmpHeader = pictures::Bmp(p);
-  bmpHeader[14] = 41;
-  std::vector<uint8> tgaType = pictures::Tga(p, 32, true, false);
-  tgaType[2] = 4;
-  std::vector<uint8> tgaDepth = pictures::Tga(p, 32, true, false);
-  tgaDepth[16] = 0;
+  const size_t inPixels = png.size() - 20;  // inside the picture data: its checksum fails
+  const std::vector<uint8> tga = pictures::Tga(p, 32, true, false);
   std::string text = "This is a line of text, not a picture of any kind at all.\n";
   struct Damaged {
     const char* what;
     std::vector<uint8> bytes;
   } cases[] = {
-      {"png pixel data", pngPixel},
-      {"png signature", pngMagic},
-      {"bmp run-length", bmpRunLength},
-      {"bmp header size", bmpHeader},
-      {"tga image type", tgaType},
-      {"tga zero depth", tgaDepth},
+      {"png pixel data", Changed(png, inPixels, static_cast<uint8>(png[inPixels] ^ 0x01))},
+      {"png signature", Changed(png, 1, 'Q')},
+      {"bmp run-length", Changed(pictures::Bmp(p), 30, 1)},
+      {"bmp header size", Changed(pictures::Bmp(p), 14, 41)},
+      {"tga image type", Changed(tga, 2, 4)},
+      {"tga zero depth", Changed(tga, 16, 0)},
       {"text", std::vector<uint8>(text.begin(), text.end())},
       {"zeros", std::vector<uint8>(4096, 0)},
   };
-  for (const Damaged& c : cases) {
-    ASSERT_TRUE(pictures::WriteFile(folder / "damaged", c.bytes));
-    EXPECT_EQ(Load(folder / "damaged"), nullptr) << c.what;
-  }
+  for (const Damaged& c : cases)
+    EXPECT_FALSE(Loads(folder, "damaged", c.bytes)) << c.what;
 }
 
 // A run-length TGA of any size in a small file: one repeated pixel per
@@ -149,10 +148,8 @@ uint32 Crc32(const std::vector<uint8>& bytes) {
 TEST(BitmapFile, AbsurdSizesAreRefusedAndTheLargestSaneOnesRead) {
   TempFolder folder;
   // A PNG header claiming 100000 x 100000 pixels, with good checksums.
-  Picture p = pictures::Sample();
-  std::vector<uint8> png = Png(p);
-  ASSERT_GT(png.size(), 33u);
-  std::vector<uint8> hugePng = png;
+  std::vector<uint8> hugePng = Png(pictures::Sample());
+  ASSERT_GT(hugePng.size(), 33u);
   const uint8 hundredThousand[4] = {0x00, 0x01, 0x86, 0xA0};
   for (int i = 0; i < 4; i++)
     hugePng[16 + i] = hugePng[20 + i] = hundredThousand[i];
@@ -174,11 +171,8 @@ TEST(BitmapFile, AbsurdSizesAreRefusedAndTheLargestSaneOnesRead) {
       {"tga widest", RepeatedTga(side, 1), true},
       {"tga most pixels", RepeatedTga(4096, 4096), true},
   };
-  for (const Size& c : cases) {
-    ASSERT_TRUE(pictures::WriteFile(folder / "big.tga", c.bytes));
-    std::unique_ptr<BBitmap> bitmap = Load(folder / "big.tga");
-    EXPECT_EQ(bitmap != nullptr, c.loads) << c.what;
-  }
+  for (const Size& c : cases)
+    EXPECT_EQ(Loads(folder, "big.tga", c.bytes), c.loads) << c.what;
 }
 
 TEST(BitmapFile, MissingFilesGiveNull) {
