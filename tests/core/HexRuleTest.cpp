@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -98,16 +99,26 @@ TEST(HexRule, CanFlashNeedsBirthOnNothingAndDeathOnEverything) {
     EXPECT_EQ(CanFlash(c.rule), c.flashes) << std::hex << c.rule;
 }
 
+// Rule words and what a rule function makes of each.
+struct KnownWord {
+  uint32 rule;
+  uint32 made;
+};
+
+void ExpectKnownWords(uint32 (*make)(uint32), std::initializer_list<KnownWord> words) {
+  for (const KnownWord& w : words)
+    EXPECT_EQ(make(w.rule), w.made) << std::hex << w.rule;
+}
+
 TEST(HexRule, AlternateRuleKnownWords) {
-  const struct {
-    uint32 rule;
-    uint32 alternate;
-  } cases[] = {
-      {0x00000000, 0x1FFF1FFF}, {0x1FFF1FFF, 0x00000000}, {0x001C1920, 0x1FD818FF},
-      {0x1FD818FF, 0x001C1920}, {0x00010000, 0x1FFF0FFF}, {0x00000001, 0x0FFF1FFF},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(AlternateRule(c.rule), c.alternate) << std::hex << c.rule;
+  ExpectKnownWords(AlternateRule, {
+                                      {0x00000000, 0x1FFF1FFF},
+                                      {0x1FFF1FFF, 0x00000000},
+                                      {0x001C1920, 0x1FD818FF},
+                                      {0x1FD818FF, 0x001C1920},
+                                      {0x00010000, 0x1FFF0FFF},
+                                      {0x00000001, 0x0FFF1FFF},
+                                  });
 }
 
 TEST(HexRule, AlternateRuleIsAnInvolutionAndIgnoresSpareBits) {
@@ -154,15 +165,14 @@ TEST(HexRule, AlternateRuleEvolvesTheInvertedPattern) {
 }
 
 TEST(HexRule, ArithmeticRuleKnownWords) {
-  const struct {
-    uint32 rule;
-    uint32 coefficients;
-  } cases[] = {
-      {0x00000000, 0x00000000}, {0x00010000, 0xFFFF0000}, {0x00000001, 0x0000FFFF},
-      {0x001C1920, 0x10FC1320}, {0xE000E000, 0x00000000},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(ArithmeticRule(c.rule), c.coefficients) << std::hex << c.rule;
+  // The rule's coefficients.
+  ExpectKnownWords(ArithmeticRule, {
+                                       {0x00000000, 0x00000000},
+                                       {0x00010000, 0xFFFF0000},
+                                       {0x00000001, 0x0000FFFF},
+                                       {0x001C1920, 0x10FC1320},
+                                       {0xE000E000, 0x00000000},
+                                   });
 }
 
 // Each class bit alone, turned into terms, picks out exactly that class.

@@ -17,6 +17,15 @@ TEST(PixelMapTest, AnEmptyMapPutsEveryPixelAtZero) {
     EXPECT_EQ(map.BitsOffset(x, y), 0);
 }
 
+// The unit of type Unit holding the pixel, as a byte address; its first
+// bit's position in `bit`.
+template <typename Unit>
+const uint8* AddressIn(const PixelMap& map, int32 x, int32 y, int* bit) {
+  Unit* unit;
+  *bit = map.GetAddress(&unit, x, y);
+  return reinterpret_cast<const uint8*>(unit);
+}
+
 TEST(PixelMapTest, AddressesOfEveryUnitSize) {
   uint8 memory[256] = {};
   struct Case {
@@ -40,30 +49,18 @@ TEST(PixelMapTest, AddressesOfEveryUnitSize) {
     int bit = -1;
     const uint8* at = nullptr;
     switch (c.unitBits) {
-      case 8: {
-        uint8* p;
-        bit = map.GetAddress(&p, c.x, c.y);
-        at = p;
+      case 8:
+        at = AddressIn<uint8>(map, c.x, c.y, &bit);
         break;
-      }
-      case 16: {
-        uint16* p;
-        bit = map.GetAddress(&p, c.x, c.y);
-        at = reinterpret_cast<const uint8*>(p);
+      case 16:
+        at = AddressIn<uint16>(map, c.x, c.y, &bit);
         break;
-      }
-      case 32: {
-        uint32* p;
-        bit = map.GetAddress(&p, c.x, c.y);
-        at = reinterpret_cast<const uint8*>(p);
+      case 32:
+        at = AddressIn<uint32>(map, c.x, c.y, &bit);
         break;
-      }
-      case 64: {
-        uint64* p;
-        bit = map.GetAddress(&p, c.x, c.y);
-        at = reinterpret_cast<const uint8*>(p);
+      case 64:
+        at = AddressIn<uint64>(map, c.x, c.y, &bit);
         break;
-      }
     }
     EXPECT_EQ(at, memory + c.unit * c.unitBits / 8);
     EXPECT_EQ(bit, c.bit);
