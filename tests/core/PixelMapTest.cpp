@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,27 +42,18 @@ TEST(PixelMapTest, AddressesOfEveryUnitSize) {
       {0, 64, 4, 3, 0, 16, 0, 12},  {0, 64, 4, 17, 1, 64, 2, 4},
       {8, 512, 8, 10, 1, 8, 75, 0}, {12, 96, 1, 3, 0, 8, 1, 7},
   };
+  const std::map<int, const uint8* (*)(const PixelMap&, int32, int32, int*)> addressIn = {
+      {8, AddressIn<uint8>},
+      {16, AddressIn<uint16>},
+      {32, AddressIn<uint32>},
+      {64, AddressIn<uint64>}};
   for (const Case& c : cases) {
     SCOPED_TRACE("pixel (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ") in units of " +
                  std::to_string(c.unitBits));
     const PixelMap map(memory, c.offset, c.bitsPerRow, 64, 4, c.pixelSize);
     EXPECT_EQ(map.BitsOffset(c.x, c.y), c.y * c.bitsPerRow + c.offset + c.x * c.pixelSize);
     int bit = -1;
-    const uint8* at = nullptr;
-    switch (c.unitBits) {
-      case 8:
-        at = AddressIn<uint8>(map, c.x, c.y, &bit);
-        break;
-      case 16:
-        at = AddressIn<uint16>(map, c.x, c.y, &bit);
-        break;
-      case 32:
-        at = AddressIn<uint32>(map, c.x, c.y, &bit);
-        break;
-      case 64:
-        at = AddressIn<uint64>(map, c.x, c.y, &bit);
-        break;
-    }
+    const uint8* at = addressIn.at(c.unitBits)(map, c.x, c.y, &bit);
     EXPECT_EQ(at, memory + c.unit * c.unitBits / 8);
     EXPECT_EQ(bit, c.bit);
   }

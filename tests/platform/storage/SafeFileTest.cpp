@@ -106,12 +106,23 @@ TEST(SafeFile, AFailedWriteLeavesTheTargetAsItWas) {
   EXPECT_EQ(stest::Listing(tmp.Path()), std::set<std::string>{"doc"});
 }
 
+// A 128 KiB file system mounted at `name` in the folder, holding "doc"
+// with the old text while it is mounted.
+struct SmallDisk {
+  stest::ScopedMount mount;
+  const std::string doc;
+
+  SmallDisk(const stest::TempDir& tmp, const std::string& name)
+      : mount(tmp / name, "tmpfs", "size=128k"), doc(tmp / (name + "/doc")) {
+    if (mount.Mounted()) stest::WriteFile(doc, kOld);
+  }
+};
+
 TEST(SafeFile, AFullFileSystemLeavesTheTargetAsItWas) {
   stest::TempDir tmp;
-  stest::ScopedMount small(tmp / "small", "tmpfs", "size=128k");
-  if (!small.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
-  const std::string doc = tmp / "small/doc";
-  stest::WriteFile(doc, kOld);
+  SmallDisk small(tmp, "small");
+  if (!small.mount.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  const std::string& doc = small.doc;
   const std::string big = Big();
   for (int round = 0; round < 3; round++) {  // the space of a failed try is given back
     SCOPED_TRACE(round);
@@ -130,11 +141,10 @@ TEST(SafeFile, AFullFileSystemLeavesTheTargetAsItWas) {
 
 TEST(SafeFile, AReadOnlyFolderLeavesTheTargetAsItWas) {
   stest::TempDir tmp;
-  stest::ScopedMount ro(tmp / "ro", "tmpfs", "size=128k");
-  if (!ro.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
-  const std::string doc = tmp / "ro/doc";
-  stest::WriteFile(doc, kOld);
-  ASSERT_TRUE(ro.RemountReadOnly());
+  SmallDisk ro(tmp, "ro");
+  if (!ro.mount.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  const std::string& doc = ro.doc;
+  ASSERT_TRUE(ro.mount.RemountReadOnly());
   BSafeFile out(doc.c_str());
   EXPECT_EQ(out.InitCheck(), B_READ_ONLY_DEVICE);
   EXPECT_LT(out.Write("x", 1), 0);
