@@ -31,6 +31,13 @@ void SelectionHandler::MessageReceived(BMessage* message) {
   Combrix* field = fDaemon->Field();
   // What changes the cells or the outline shows at once, also while paused.
   bool shown = true;
+  // A change of the cells: a step to undo where there is a selection to
+  // change, and a mark in the population history.
+  auto edit = [&](auto change) {
+    if (!fSelection.IsEmpty()) Record();
+    change();
+    fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
+  };
   switch (message->what) {
     case ep::kSelectFrom:
       SelectFrom(message, field);
@@ -63,20 +70,14 @@ void SelectionHandler::MessageReceived(BMessage* message) {
       ReplyWithText(message, field);
       break;
     case ep::kClearCells:
-      if (!fSelection.IsEmpty()) Record();
-      fSelection.Clear(field);
-      fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
+      edit([&] { fSelection.Clear(field); });
       break;
     case ep::kClearOutside:
       if (fSelection.IsEmpty()) break;
-      Record();
-      fSelection.ClearOutside(field);
-      fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
+      edit([&] { fSelection.ClearOutside(field); });
       break;
     case ep::kFillCells:
-      if (!fSelection.IsEmpty()) Record();
-      fSelection.FillRandomly(field);
-      fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
+      edit([&] { fSelection.FillRandomly(field); });
       break;
     case ep::kPasteCells:
       Paste(message, field);
