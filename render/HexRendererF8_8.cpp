@@ -23,6 +23,15 @@ constexpr uint32 RIGHT[BOX_ROWS] = {
 // first, then of the second.
 pixel_words row_mask(int32 r) { return pixel_words{LEFT[r], RIGHT[r], LEFT[r], RIGHT[r]}; }
 
+// Hands `paint` each pixel row of a row of boxes, top to bottom, with the
+// mask of the dot's pixels in it.
+template <typename Paint>
+inline void each_box_row(void* destination, int32 dstBitsPerRow, Paint paint) {
+  uint8* row = static_cast<uint8*>(destination);
+  for (int32 r = 0; r < BOX_ROWS; r++, row += dstBitsPerRow / 8)
+    paint(row, row_mask(r));
+}
+
 }  // namespace
 
 HexRendererF8_8::HexRendererF8_8() : HexRenderer(8, 7) { ColorModelChanged(); }
@@ -40,31 +49,25 @@ void HexRendererF8_8::ColorModelChanged() {
 void HexRendererF8_8::render_even(const void* source, void* destination, int32 count,
                                   int32 dstBitsPerRow) {
   const uint8* in = static_cast<const uint8*>(source);
-  const int32 step = dstBitsPerRow / 8;
   const int32 bytes = count / 2;
-  uint8* row = static_cast<uint8*>(destination);
-  for (int32 r = 0; r < BOX_ROWS; r++, row += step) {
-    const pixel_words mask = row_mask(r);
+  each_box_row(destination, dstBitsPerRow, [&](uint8* row, pixel_words mask) {
     for (int32 j = 0; j < bytes; j++)
       store_words(row + 16 * j, boxes[in[j]] & mask);
-  }
+  });
 }
 
 void HexRendererF8_8::render_odd(const void* source, void* destination, int32 count,
                                  int32 dstBitsPerRow) {
   const uint8* in = static_cast<const uint8*>(source);
-  const int32 step = dstBitsPerRow / 8;
   const int32 bytes = count / 2;
-  uint8* row = static_cast<uint8*>(destination);
   if (bytes <= 0) return;
   // Half a box to the right: the row opens with the clear right half of a
   // box before the first cell and ends with the left half of the last one.
-  for (int32 r = 0; r < BOX_ROWS; r++, row += step) {
-    const pixel_words mask = row_mask(r);
+  each_box_row(destination, dstBitsPerRow, [&](uint8* row, pixel_words mask) {
     store_word(row, 0);
     for (int32 j = 0; j + 1 < bytes; j++)
       store_words(row + 4 + 16 * j, boxes[in[j]] & mask);
     const pixel_words last = boxes[in[bytes - 1]] & mask;
     std::memcpy(row + 4 + 16 * (bytes - 1), &last, 12);
-  }
+  });
 }
