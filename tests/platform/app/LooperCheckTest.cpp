@@ -15,6 +15,20 @@
 
 namespace {
 
+// The handler added to a running looper, under its lock.
+void AddLocked(BLooper* looper, BHandler* handler) {
+  ASSERT_TRUE(looper->Lock());
+  looper->AddHandler(handler);
+  looper->Unlock();
+}
+
+// The handler taken out again and the looper quit.
+void RemoveAndQuit(BLooper* looper, BHandler* handler) {
+  ASSERT_TRUE(looper->Lock());
+  looper->RemoveHandler(handler);
+  looper->Quit();
+}
+
 TEST(LooperCheck, MisuseStopsTheProgramNamingTheObject) {
   if (!kContractChecks) GTEST_SKIP() << "checks are compiled out";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -24,12 +38,8 @@ TEST(LooperCheck, MisuseStopsTheProgramNamingTheObject) {
   looper->Run();
   other->Run();
   BHandler member("member"), foreign("foreign"), loose("loose");
-  ASSERT_TRUE(looper->Lock());
-  looper->AddHandler(&member);
-  looper->Unlock();
-  ASSERT_TRUE(other->Lock());
-  other->AddHandler(&foreign);
-  other->Unlock();
+  ASSERT_NO_FATAL_FAILURE(AddLocked(looper, &member));
+  ASSERT_NO_FATAL_FAILURE(AddLocked(other, &foreign));
 
   const struct {
     const char* label;
@@ -77,12 +87,8 @@ TEST(LooperCheck, MisuseStopsTheProgramNamingTheObject) {
     SCOPED_TRACE(c.label);
     EXPECT_DEATH(c.misuse(), c.message);
   }
-  ASSERT_TRUE(other->Lock());
-  other->RemoveHandler(&foreign);
-  other->Quit();
-  ASSERT_TRUE(looper->Lock());
-  looper->RemoveHandler(&member);
-  looper->Quit();
+  RemoveAndQuit(other, &foreign);
+  RemoveAndQuit(looper, &member);
 }
 
 }  // namespace
