@@ -1,0 +1,63 @@
+// Menus opened from the keyboard: the lit item is the one the keys chose,
+// wherever the pointer rests.
+#include "MenuTestSupport.h"
+
+#include "interface/MenuField.h"
+#include "interface/PopUpMenu.h"
+
+#include <gtest/gtest.h>
+
+using namespace itest;
+using namespace mtest;
+
+namespace {
+
+class MenuKeyboardTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    fHost = new MenuHost(Rect(200, 300, 499, 449), &fLog);
+    fMenu = new BPopUpMenu("dots");
+    for (const char* size : {"1", "2", "4", "8"})
+      fMenu->AddItem(new BMenuItem(size, new BMessage('DOTS')));
+    fMenu->ItemAt(1)->SetMarked(true);
+    fField = new BMenuField(Rect(10, 40, 209, 59), "field", "Dot Size:", fMenu);
+    fHost->AddChild(fField);
+    fHost->Show();
+    Idle(fHost);
+  }
+  void TearDown() override { Close(fHost); }
+
+  Log fLog;
+  MenuHost* fHost = nullptr;
+  BPopUpMenu* fMenu = nullptr;
+  BMenuField* fField = nullptr;
+};
+
+// The pointer rests where another item of the menu opens; the keys, not
+// the pointer, say which item is lit.
+TEST_F(MenuKeyboardTest, AFieldOpenedByKeyLightsItsMarkedItemUnderARestingPointer) {
+  for (float below : {0.f, 20.f, 40.f, -20.f}) {
+    SCOPED_TRACE(below);
+    {
+      BAutolock lock(fHost);
+      fField->MakeFocus(true);
+    }
+    const BPoint rest = fField->Frame().LeftTop() + BPoint(150, 10 + below);
+    DisplayDriver::MouseMoved(fHost, rest);
+    Idle(fHost);
+    DisplayDriver::TypeKey(fHost, " ");
+    Idle(fHost);
+    ASSERT_NE(fMenu->Window(), nullptr);
+    Idle(fMenu->Window());
+    // The desktop tells of the pointer over the window that opened under it.
+    DisplayDriver::MouseMoved(fHost, rest);
+    Idle(fHost);
+    EXPECT_EQ(fMenu->_Highlighted(), 1) << "the marked item is lit";
+    DisplayDriver::TypeKey(fHost, kEscapeKey);
+    Idle(fHost);
+    Idle(fHost);
+  }
+}
+
+}  // namespace
