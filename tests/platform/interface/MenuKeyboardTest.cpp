@@ -2,6 +2,7 @@
 // wherever the pointer rests.
 #include "MenuTestSupport.h"
 
+#include "interface/MenuBar.h"
 #include "interface/MenuField.h"
 #include "interface/PopUpMenu.h"
 
@@ -58,6 +59,52 @@ TEST_F(MenuKeyboardTest, AFieldOpenedByKeyLightsItsMarkedItemUnderARestingPointe
     Idle(fHost);
     Idle(fHost);
   }
+}
+
+constexpr char kFunctionKey[] = {B_FUNCTION_KEY, 0};
+
+void PressKey(BWindow* window, const char* bytes, uint32 modifiers, int32 key) {
+  DisplayDriver::KeyDown(window, bytes, modifiers, key);
+  DisplayDriver::KeyUp(window, bytes, modifiers, key);
+}
+
+// F10 opens the bar's first menu, its first item lit, as Command+Escape
+// does; with a modifier, or another function key, it leaves the menus shut.
+TEST_F(MenuKeyboardTest, F10OpensTheFirstMenuOfTheBar) {
+  BMenu* file = new BMenu("File");
+  file->AddItem(new BMenuItem("New", new BMessage('NEW_')));
+  file->AddItem(new BMenuItem("Close", new BMessage('CLOS')));
+  {
+    BAutolock lock(fHost);
+    auto* bar = new BMenuBar(Rect(0, 0, 299, 19), "bar");
+    bar->AddItem(file);
+    fHost->AddChild(bar);
+  }
+  Idle(fHost);
+  struct Case {
+    uint32 modifiers;
+    int32 key;
+    bool opens;
+  };
+  const Case cases[] = {{B_SHIFT_KEY, B_F10_KEY, false},
+                        {B_COMMAND_KEY, B_F10_KEY, false},
+                        {0, B_F9_KEY, false},
+                        {0, B_F10_KEY, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + 100 * c.modifiers);
+    PressKey(fHost, kFunctionKey, c.modifiers, c.key);
+    Idle(fHost);
+    EXPECT_EQ(file->Window() != nullptr, c.opens);
+  }
+  ASSERT_NE(file->Window(), nullptr);
+  Idle(file->Window());
+  EXPECT_EQ(file->_Highlighted(), 0);
+  fLog.Clear();
+  DisplayDriver::TypeKey(fHost, kDownKey);
+  DisplayDriver::TypeKey(fHost, "\n");
+  Idle(fHost);
+  Idle(fHost);
+  EXPECT_EQ(fLog.Lines(), (Lines{"CLOS index 1 from Close", "ended"}));
 }
 
 }  // namespace
