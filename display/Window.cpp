@@ -1,8 +1,10 @@
 #include "display/Window.h"
 
+#include "app/Looper.h"
 #include "app/Message.h"
 #include "core/EngineProtocol.h"
 #include "display/LifeWindow.h"
+#include "display/PlayShortcuts.h"
 #include "interface/InterfaceDefs.h"
 
 namespace ep = engine_protocol;
@@ -27,6 +29,11 @@ Window::Window(BRect frame, const BMessenger& target, LifeWindow* owner)
   SetSizeLimits(100, frame.right - frame.left, 100, frame.bottom - frame.top);
   // Content left edge and width on 4-byte boundaries of the frame buffer.
   SetWindowAlignment(B_BYTE_ALIGNMENT, 4, 0, 4, 0, 0, 0, 0, 0);
+  // The display has the focus at start: the Play keys work here too, sent
+  // to the engine as the Play menu sends them.
+  BLooper* engine = nullptr;
+  target.Target(&engine);
+  if (engine != nullptr) PlayShortcuts::AddTo(this, BMessenger(nullptr, engine));
 }
 
 bool Window::QuitRequested() {

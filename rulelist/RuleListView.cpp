@@ -97,7 +97,7 @@ void RuleListView::MessageReceived(BMessage* message) {
 }
 
 void RuleListView::KeyDown(const char* bytes, int32 numBytes) {
-  if (numBytes == 1 && bytes[0] == B_BACKSPACE) {
+  if (numBytes == 1 && (bytes[0] == B_BACKSPACE || bytes[0] == B_DELETE)) {
     RemoveRule();
     return;
   }

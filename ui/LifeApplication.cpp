@@ -5,6 +5,7 @@
 #include "app/Messenger.h"
 #include "core/ApplicationProtocol.h"
 #include "core/EngineProtocol.h"
+#include "display/PlayShortcuts.h"
 #include "engine/LifeLooper.h"
 #include "interface/Alert.h"
 #include "kernel/OS.h"
@@ -33,7 +34,7 @@ const BPoint kControlWindowAt(540, 30);
 const BPoint kRuleWindowAt(20, 30);
 // How long the start waits for the engine to show its screen.
 const bigtime_t kStartWait = 5000000;
-const BRect kRuleListFrame(540, 200, 800, 600);
+const BRect kRuleListFrame(540, 200, 800, 600);  // where every rule list opens
 
 // The user guide beside the installed program (<prefix>/bin/Combrix and
 // <prefix>/share/doc/combrix/guide.md), else the source tree's for a
@@ -151,6 +152,12 @@ void LifeApplication::RefsReceived(BMessage* message) {
   OpenLists(message);
 }
 
+RuleListWindow* LifeApplication::NewListWindow() {
+  auto* window = new RuleListWindow(kRuleListFrame, BMessenger(nullptr, fRuleWindow));
+  PlayShortcuts::AddTo(window, BMessenger(nullptr, fLooper));
+  return window;
+}
+
 void LifeApplication::OpenLists(BMessage* message) {
   // One window per message, however many refs it holds. Its rules go to the
   // rule window with no handler named, so to the rule panel.
@@ -161,7 +168,7 @@ void LifeApplication::OpenLists(BMessage* message) {
     const BMessenger showing = RuleListWindow::WindowShowing(first);
     if (showing.IsValid() && showing.SendMessage(rule_list_protocol::kActivate) == B_OK) return;
   }
-  RuleListWindow* window = new RuleListWindow(kRuleListFrame, BMessenger(nullptr, fRuleWindow));
+  RuleListWindow* window = NewListWindow();
   // Queued before the window runs, so that its document is the first thing
   // it handles and no one finds it idle and empty.
   window->PostMessage(message);

@@ -17,6 +17,7 @@ class LifeControlWindow;
 class LifeLooper;
 class RuleControlWindow;
 class RuleFileFilter;
+class RuleListWindow;
 struct entry_ref;
 
 class LifeApplication : public BApplication {
@@ -55,6 +56,8 @@ class LifeApplication : public BApplication {
   bool fReady = false;
 
   void OpenLists(BMessage* message);
+  // A rule-list window, hidden and locked, with the Play keys.
+  RuleListWindow* NewListWindow();
   void QuitControlWindows();
   // B_END_REQUESTED: every unsaved list is kept, then the program ends.
   void KeepListsAndEnd(BMessage* message);

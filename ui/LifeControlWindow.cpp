@@ -4,7 +4,7 @@
 #include "app/Application.h"
 #include "app/Message.h"
 #include "core/ApplicationProtocol.h"
-#include "core/EngineProtocol.h"
+#include "display/PlayShortcuts.h"
 #include "interface/Menu.h"
 #include "interface/MenuBar.h"
 #include "interface/MenuItem.h"
@@ -17,7 +17,6 @@ namespace {
 
 using namespace application_protocol;
 using namespace control_protocol;
-using namespace engine_protocol;
 
 const BRect FRAME_MBAR(0, 0, 330, 20);
 const char* const kMenuBarName = "life control mbar";
@@ -55,9 +54,8 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
   bar->AddItem(fEditing->MakeMenu());
 
   BMenu* play = new BMenu("Play", B_ITEMS_IN_COLUMN);
-  play->AddItem(Item("Go", kGo, 'P'));
-  play->AddItem(Item("Step", kStep, ']'));
-  play->AddItem(Item("Randomize", kRandomize, 'R'));
+  for (const PlayShortcuts::Command& command : PlayShortcuts::Commands())
+    play->AddItem(Item(command.label, command.what, command.key));
   play->SetTargetForItems(BMessenger(engine));
   bar->AddItem(play);
 
