@@ -22,12 +22,15 @@ class KeysStory : public rltest::RuleListStoryTest {
     DisplayDriver::KeyUp(window, kFunctionKey, 0, B_F10_KEY);
   }
   // Types Escape in the window of that title and waits until it has gone.
-  void Escape(const char* title) {
+  // An alert that stays is answered with `orClick`, so that the story ends.
+  void Escape(const char* title, const char* orClick = nullptr) {
     BWindow* window = WaitForWindow(title);
     ASSERT_NE(window, nullptr) << "no window " << title;
     const BMessenger gone(window);
     DisplayDriver::TypeKey(window, kEscape);
-    EXPECT_TRUE(eventually([&] { return !gone.IsValid(); })) << title << " stayed";
+    const bool went = eventually([&] { return !gone.IsValid(); });
+    EXPECT_TRUE(went) << title << " stayed";
+    if (!went && orClick != nullptr) Answer(title, orClick);
   }
 };
 
@@ -105,7 +108,7 @@ TEST_F(KeysStory, EscapeCancelsTheNameDialogAndTheQuestions) {
   Fill(list, {{"mine", 0x20}}, true);
   Front(list);
   DisplayDriver::TypeKey(list, "w", B_COMMAND_KEY);  // Close: the list is changed
-  Escape("Close Alert");
+  Escape("Close Alert", "Cancel");
   ASSERT_TRUE(DisplayDriver::WaitForIdle(list));
   EXPECT_TRUE(rltest::Listed(list)) << "Escape closed the list";
   EXPECT_TRUE(Dirty(list));
@@ -117,7 +120,7 @@ TEST_F(KeysStory, EscapeCancelsTheNameDialogAndTheQuestions) {
   BMessage refs(B_REFS_RECEIVED);
   refs.AddRef("refs", &ref);
   ASSERT_EQ(be_app_messenger.SendMessage(&refs), B_OK);
-  Escape("File Alert");  // as "Don't open"
+  Escape("File Alert", "Don't open");
   RuleListWindow* fresh = NewListWindow(before);
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(Title(fresh), "Untitled");
