@@ -2,8 +2,8 @@
 // the menu bar, Escape to cancel a question, Delete in a rule list.
 #include "RuleListStories.h"
 
-#include "interface/Alert.h"
 #include "core/EngineProtocol.h"
+#include "interface/Alert.h"
 #include "interface/MenuBar.h"
 
 namespace {

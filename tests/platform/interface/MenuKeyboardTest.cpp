@@ -38,8 +38,13 @@ class MenuKeyboardTest : public HeadlessTest {
 // The pointer rests where another item of the menu opens; the keys, not
 // the pointer, say which item is lit.
 TEST_F(MenuKeyboardTest, AFieldOpenedByKeyLightsItsMarkedItemUnderARestingPointer) {
-  for (float below : {0.f, 20.f, 40.f, -20.f}) {
-    SCOPED_TRACE(below);
+  struct Case {
+    const char* key;
+    float below;  // where the pointer rests, from the field's middle
+  };
+  const Case cases[] = {{" ", 0}, {" ", 20}, {" ", 40}, {" ", -20}, {"\n", 20}, {kDownKey, 40}};
+  for (const auto& [key, below] : cases) {
+    SCOPED_TRACE(std::to_string(key[0]) + " " + std::to_string(below));
     {
       BAutolock lock(fHost);
       fField->MakeFocus(true);
@@ -47,7 +52,7 @@ TEST_F(MenuKeyboardTest, AFieldOpenedByKeyLightsItsMarkedItemUnderARestingPointe
     const BPoint rest = fField->Frame().LeftTop() + BPoint(150, 10 + below);
     DisplayDriver::MouseMoved(fHost, rest);
     Idle(fHost);
-    DisplayDriver::TypeKey(fHost, " ");
+    DisplayDriver::TypeKey(fHost, key);
     Idle(fHost);
     ASSERT_NE(fMenu->Window(), nullptr);
     Idle(fMenu->Window());
