@@ -136,6 +136,7 @@ void LifeControlWindow::ShowOne(BMessenger* window, const std::function<BWindow*
     return;
   }
   BWindow* made = make();
+  PlayShortcuts::AddTo(made, fEngine);
   *window = BMessenger(made);
   made->Show();
 }

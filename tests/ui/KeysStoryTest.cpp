@@ -34,15 +34,21 @@ class KeysStory : public rltest::RuleListStoryTest {
   }
 };
 
-// The display has the focus at start; the rule window and the lists have
-// no Play menu of their own. Each key reaches the engine once, from each.
+// The display has the focus at start; the rule window, the lists and the
+// population plot have no Play menu of their own. Each key reaches the engine once, from each.
 TEST_F(KeysStory, ThePlayKeysReachTheEngineFromEveryWindow) {
   BWindow* display = WaitForWindow("life display");
   RuleListWindow* list = OpenNew();
+  Choose(control, "Play", "Population", true);
+  BWindow* population = WaitForWindow("Population");
   ASSERT_NE(display, nullptr);
   ASSERT_NE(list, nullptr);
-  const std::pair<const char*, BWindow*> windows[] = {
-      {"display", display}, {"Rule", rule}, {"Controler", control}, {"rule list", list}};
+  ASSERT_NE(population, nullptr);
+  const std::pair<const char*, BWindow*> windows[] = {{"display", display},
+                                                      {"Rule", rule},
+                                                      {"Controler", control},
+                                                      {"rule list", list},
+                                                      {"Population", population}};
   const std::pair<const char*, uint32> keys[] = {
       {"p", ep::kGo}, {"]", ep::kStep}, {"r", ep::kRandomize}};
   for (const auto& [name, window] : windows) {
