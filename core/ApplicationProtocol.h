@@ -12,5 +12,9 @@ inline constexpr uint32 kOpenRuleList = 'LaOp';  // File "Open": the open panel
 // The answer to the offer of lists kept at the last end: the alert's
 // "which", 1 recover, 0 discard.
 inline constexpr uint32 kKeptListsAnswer = 'LaKp';
+// Play, "Set Rule...", from any window: the application passes it to the
+// rule window, whose panel opens the Set Rule window with the rule shown, or
+// brings it forward.
+inline constexpr uint32 kOpenSetRule = 'RpSt';
 
 }  // namespace application_protocol

@@ -1,7 +1,9 @@
 #include "display/PlayShortcuts.h"
 
+#include "app/Application.h"
 #include "app/Message.h"
 #include "app/Messenger.h"
+#include "core/ApplicationProtocol.h"
 #include "core/EngineProtocol.h"
 #include "interface/Window.h"
 #include "support/Autolock.h"
@@ -12,10 +14,13 @@ namespace {
 
 namespace ep = engine_protocol;
 
+using Command = PlayShortcuts::Command;
+
 constexpr std::array kCommands{
-    PlayShortcuts::Command{"Go", ep::kGo, 'P'},
-    PlayShortcuts::Command{"Step", ep::kStep, ']'},
-    PlayShortcuts::Command{"Randomize", ep::kRandomize, 'R'},
+    Command{"Go", ep::kGo, 'P', PlayShortcuts::kToEngine},
+    Command{"Step", ep::kStep, ']', PlayShortcuts::kToEngine},
+    Command{"Randomize", ep::kRandomize, 'R', PlayShortcuts::kToEngine},
+    Command{"Set Rule...", application_protocol::kOpenSetRule, 'T', PlayShortcuts::kToApplication},
 };
 
 }  // namespace
@@ -27,6 +32,7 @@ void PlayShortcuts::AddTo(BWindow* window, const BMessenger& engine) {
   for (const Command& command : kCommands) {
     const uint32 key = static_cast<unsigned char>(command.key);
     if (!window->HasShortcut(key, 0))
-      window->AddShortcut(key, 0, new BMessage(command.what), engine);
+      window->AddShortcut(key, 0, new BMessage(command.what),
+                          command.route == kToEngine ? engine : be_app_messenger);
   }
 }

@@ -1,6 +1,7 @@
 // The Play commands and their keys, in one place: "Controler" shows them
 // in its Play menu, and every other window of the program takes them as
-// shortcuts that go to the engine, so they work wherever the user is.
+// shortcuts, so they work wherever the user is. Each goes to the engine,
+// or to the application, which passes it on (Set Rule to the rule window).
 #pragma once
 
 #include "support/SupportDefs.h"
@@ -12,15 +13,18 @@ class BWindow;
 
 class PlayShortcuts {
  public:
+  enum Route { kToEngine, kToApplication };
   struct Command {
     const char* label;
-    uint32 what;  // an engine code
-    char key;     // with the command key
+    uint32 what;
+    char key;  // with the command key
+    Route route;
   };
 
   static std::span<const Command> Commands();
 
-  // Gives `window` each command's shortcut, sent to `engine`, unless a
-  // shortcut of the window (its own menu's) has that key already.
+  // Gives `window` each command's shortcut, sent to `engine` or to the
+  // application, unless a shortcut of the window (its own menu's) has that
+  // key already.
   static void AddTo(BWindow* window, const BMessenger& engine);
 };

@@ -29,9 +29,6 @@ inline constexpr uint32 kFill = 'Fill';       // every rule bit set
 // A rule the engine already runs, installed elsewhere (an imported
 // pattern's): shown, not sent. Carries the int32 "rule".
 inline constexpr uint32 kShowRule = 'RpSh';
-// Play, "Set Rule...": opens the Set Rule window with the rule shown, or
-// brings it forward.
-inline constexpr uint32 kOpenSetRule = 'RpSt';
 
 // ---- the Set Rule window (SetRuleDialog) ------------------------------------
 inline constexpr uint32 kSetRuleApply = 'SrOk';    // "OK", or Enter

@@ -131,6 +131,11 @@ void LifeApplication::MessageReceived(BMessage* message) {
     case kKeptListsAnswer:
       AnswerKeptLists(message);
       break;
+    case kOpenSetRule:
+      // From any window's Play keys or Controler's menu: the rule panel,
+      // the rule window's preferred handler, holds the rule in force.
+      if (fRuleWindow != nullptr) BMessenger(nullptr, fRuleWindow).SendMessage(message);
+      break;
     case B_CANCEL:
       // The open panel went away: its directory is kept for the next one.
       if (fOpenPanel != nullptr) {

@@ -65,19 +65,17 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
   bar->AddItem(fEditing->MakeMenu());
 
   BMenu* play = new BMenu("Play", B_ITEMS_IN_COLUMN);
-  for (const PlayShortcuts::Command& command : PlayShortcuts::Commands())
-    play->AddItem(Item(command.label, command.what, command.key));
-  play->SetTargetForItems(BMessenger(engine));
+  for (const PlayShortcuts::Command& command : PlayShortcuts::Commands()) {
+    BMenuItem* item = Item(command.label, command.what, command.key);
+    play->AddItem(item);
+    item->SetTarget(command.route == PlayShortcuts::kToEngine ? engine : be_app_messenger);
+  }
   BMenuItem* population = Item("Population", kPopulationItem, 0);
   play->AddItem(population);
   population->SetTarget(this);
   BMenuItem* neighbours = Item("Explore Neighbours", kNeighboursItem, 0);
   play->AddItem(neighbours);
   neighbours->SetTarget(this);
-  // Opened by the rule panel, which holds the rule in force.
-  BMenuItem* setRule = Item("Set Rule...", kOpenSetRule, 'T');
-  play->AddItem(setRule);
-  setRule->SetTarget(this);
   bar->AddItem(play);
 
   AddChild(bar);
@@ -121,9 +119,6 @@ void LifeControlWindow::MessageReceived(BMessage* message) {
       break;
     case kAnimationItem:
       ShowOne(&fAnimation, [this] { return new AnimationWindow(kAnimationAt, fEngine); });
-      break;
-    case kOpenSetRule:
-      fRuleTarget.SendMessage(kOpenSetRule);
       break;
     default:
       ControlWindow::MessageReceived(message);

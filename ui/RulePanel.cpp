@@ -1,6 +1,7 @@
 #include "ui/RulePanel.h"
 
 #include "app/Message.h"
+#include "core/ApplicationProtocol.h"
 #include "core/EngineProtocol.h"
 #include "core/HexRule.h"
 #include "interface/Button.h"
@@ -96,7 +97,7 @@ void RulePanel::MessageReceived(BMessage* message) {
         fRuleView->SetValue(rule);
       }
       break;
-    case kOpenSetRule:
+    case application_protocol::kOpenSetRule:
       OpenSetRule();
       break;
     case kGetRule:

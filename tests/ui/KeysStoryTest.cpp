@@ -17,6 +17,23 @@ constexpr char kFunctionKey[] = {B_FUNCTION_KEY, 0};
 
 class KeysStory : public rltest::RuleListStoryTest {
  protected:
+  // The windows the Play keys work in, each opened as the user does.
+  std::vector<std::pair<std::string, BWindow*>> EveryWindow() {
+    BWindow* display = WaitForWindow("life display");
+    RuleListWindow* list = OpenNew();
+    Choose(control, "Play", "Population", true);
+    BWindow* population = WaitForWindow("Population");
+    EXPECT_NE(display, nullptr);
+    EXPECT_NE(list, nullptr);
+    EXPECT_NE(population, nullptr);
+    std::vector<std::pair<std::string, BWindow*>> windows = {{"display", display},
+                                                             {"Rule", rule},
+                                                             {"Controler", control},
+                                                             {"rule list", list},
+                                                             {"Population", population}};
+    std::erase_if(windows, [](const auto& named) { return named.second == nullptr; });
+    return windows;
+  }
   void PressF10(BWindow* window) {
     DisplayDriver::KeyDown(window, kFunctionKey, 0, B_F10_KEY);
     DisplayDriver::KeyUp(window, kFunctionKey, 0, B_F10_KEY);
@@ -35,23 +52,12 @@ class KeysStory : public rltest::RuleListStoryTest {
 };
 
 // The display has the focus at start; the rule window, the lists and the
-// population plot have no Play menu of their own. Each key reaches the engine once, from each.
+// population plot have no Play menu of their own. Each key reaches the
+// engine once, from each.
 TEST_F(KeysStory, ThePlayKeysReachTheEngineFromEveryWindow) {
-  BWindow* display = WaitForWindow("life display");
-  RuleListWindow* list = OpenNew();
-  Choose(control, "Play", "Population", true);
-  BWindow* population = WaitForWindow("Population");
-  ASSERT_NE(display, nullptr);
-  ASSERT_NE(list, nullptr);
-  ASSERT_NE(population, nullptr);
-  const std::pair<const char*, BWindow*> windows[] = {{"display", display},
-                                                      {"Rule", rule},
-                                                      {"Controler", control},
-                                                      {"rule list", list},
-                                                      {"Population", population}};
   const std::pair<const char*, uint32> keys[] = {
       {"p", ep::kGo}, {"]", ep::kStep}, {"r", ep::kRandomize}};
-  for (const auto& [name, window] : windows) {
+  for (const auto& [name, window] : EveryWindow()) {
     Front(window);
     for (const auto& [key, what] : keys) {
       SCOPED_TRACE(std::string(name) + " Ctrl+" + key);
@@ -61,6 +67,18 @@ TEST_F(KeysStory, ThePlayKeysReachTheEngineFromEveryWindow) {
       Sync();
       EXPECT_EQ(tap.Count(what), 1);
     }
+  }
+}
+
+// Set Rule's key opens the one Set Rule window from every window; Escape
+// closes it again.
+TEST_F(KeysStory, SetRulesKeyOpensItFromEveryWindow) {
+  for (const auto& [name, window] : EveryWindow()) {
+    SCOPED_TRACE(name);
+    Front(window);
+    DisplayDriver::TypeKey(window, "t", B_COMMAND_KEY);
+    Escape("Set Rule");
+    EXPECT_EQ(CountWindows("Set Rule"), 0);
   }
 }
 
