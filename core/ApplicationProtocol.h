@@ -1,6 +1,7 @@
 // The application's message protocol: the codes that control windows and
-// rule-list windows send to the application. It lives here, below both,
-// since rule lists sit below the application.
+// rule-list windows (and every window's Play keys) send to the application.
+// It lives here, below them all, since rule lists and the display sit below
+// the application.
 #pragma once
 
 #include "support/SupportDefs.h"
