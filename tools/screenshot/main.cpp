@@ -6,6 +6,7 @@
 //   combrix_screenshot <output.png> [seconds]
 //   combrix_screenshot --guide <folder>
 #include "app/AppDefs.h"
+#include "app/Application.h"
 #include "app/Message.h"
 #include "app/Messenger.h"
 #include "core/ApplicationProtocol.h"
@@ -142,7 +143,7 @@ bool ShootGuide(LifeApplication* application, const std::string& folder) {
   BWindow* control = application->ControlWindow();
   const BMessenger engine(nullptr, application->Engine());
   bool good = Shoot("Rule", folder + "/rule.png") && Shoot("Controler", folder + "/controler.png");
-  BMessenger(control).SendMessage(control_protocol::kOpenSetRule);
+  be_app_messenger.SendMessage(application_protocol::kOpenSetRule);
   good = Shoot("Set Rule", folder + "/setrule.png") && good;
   BMessenger(control).SendMessage(control_protocol::kPopulationItem);
   snooze(2000000);
