@@ -3,8 +3,8 @@
 #include "app/Looper.h"
 #include "app/Message.h"
 #include "core/EngineProtocol.h"
+#include "display/CommonShortcuts.h"
 #include "display/LifeWindow.h"
-#include "display/PlayShortcuts.h"
 #include "interface/InterfaceDefs.h"
 
 namespace ep = engine_protocol;
@@ -33,7 +33,7 @@ Window::Window(BRect frame, const BMessenger& target, LifeWindow* owner)
   // to the engine as the Play menu sends them.
   BLooper* engine = nullptr;
   target.Target(&engine);
-  if (engine != nullptr) PlayShortcuts::AddTo(this, BMessenger(nullptr, engine));
+  if (engine != nullptr) CommonShortcuts::AddTo(this, BMessenger(nullptr, engine));
 }
 
 bool Window::QuitRequested() {

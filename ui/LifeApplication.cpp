@@ -5,7 +5,7 @@
 #include "app/Messenger.h"
 #include "core/ApplicationProtocol.h"
 #include "core/EngineProtocol.h"
-#include "display/PlayShortcuts.h"
+#include "display/CommonShortcuts.h"
 #include "engine/LifeLooper.h"
 #include "interface/Alert.h"
 #include "kernel/OS.h"
@@ -159,7 +159,7 @@ void LifeApplication::RefsReceived(BMessage* message) {
 
 RuleListWindow* LifeApplication::NewListWindow() {
   auto* window = new RuleListWindow(kRuleListFrame, BMessenger(nullptr, fRuleWindow));
-  PlayShortcuts::AddTo(window, BMessenger(nullptr, fLooper));
+  CommonShortcuts::AddTo(window, BMessenger(nullptr, fLooper));
   return window;
 }
 

@@ -4,7 +4,7 @@
 #include "app/Application.h"
 #include "app/Message.h"
 #include "core/ApplicationProtocol.h"
-#include "display/PlayShortcuts.h"
+#include "display/CommonShortcuts.h"
 #include "interface/Menu.h"
 #include "interface/MenuBar.h"
 #include "interface/MenuItem.h"
@@ -65,10 +65,11 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
   bar->AddItem(fEditing->MakeMenu());
 
   BMenu* play = new BMenu("Play", B_ITEMS_IN_COLUMN);
-  for (const PlayShortcuts::Command& command : PlayShortcuts::Commands()) {
+  for (const CommonShortcuts::Command& command : CommonShortcuts::Commands()) {
+    if (command.menu != CommonShortcuts::kPlayMenu) continue;
     BMenuItem* item = Item(command.label, command.what, command.key);
     play->AddItem(item);
-    item->SetTarget(command.route == PlayShortcuts::kToEngine ? engine : be_app_messenger);
+    item->SetTarget(command.route == CommonShortcuts::kToEngine ? engine : be_app_messenger);
   }
   BMenuItem* population = Item("Population", kPopulationItem, 0);
   play->AddItem(population);
@@ -140,7 +141,7 @@ void LifeControlWindow::ShowOne(BMessenger* window, const std::function<BWindow*
     return;
   }
   BWindow* made = make();
-  PlayShortcuts::AddTo(made, fEngine);
+  CommonShortcuts::AddTo(made, fEngine);
   *window = BMessenger(made);
   made->Show();
 }

@@ -1,6 +1,6 @@
 #include "ui/RuleControlWindow.h"
 
-#include "display/PlayShortcuts.h"
+#include "display/CommonShortcuts.h"
 #include "ui/RulePanel.h"
 
 RuleControlWindow::RuleControlWindow(BPoint where, const BMessenger& engine)
@@ -11,7 +11,7 @@ RuleControlWindow::RuleControlWindow(BPoint where, const BMessenger& engine)
   AddChild(fRulePanel);
   fRulePanel->MakeFocus(true);
   FitTo(fRulePanel);
-  PlayShortcuts::AddTo(this, fMessenger);
+  CommonShortcuts::AddTo(this, fMessenger);
 }
 
 RuleControlWindow::~RuleControlWindow() = default;

@@ -52,17 +52,29 @@ class KeysStory : public rltest::RuleListStoryTest {
 };
 
 // The display has the focus at start; the rule window, the lists and the
-// population plot have no Play menu of their own. Each key reaches the
-// engine once, from each.
-TEST_F(KeysStory, ThePlayKeysReachTheEngineFromEveryWindow) {
-  const std::pair<const char*, uint32> keys[] = {
-      {"p", ep::kGo}, {"]", ep::kStep}, {"r", ep::kRandomize}};
+// population plot have no Play or Edit menu of their own. Each key reaches
+// the engine once, from each: Undo and Redo after a change to undo, so that
+// Controler's items are enabled too.
+TEST_F(KeysStory, ThePlayAndUndoKeysReachTheEngineFromEveryWindow) {
+  struct Key {
+    const char* key;
+    uint32 modifiers;
+    uint32 what;
+  };
+  const Key keys[] = {{"z", B_COMMAND_KEY, ep::kUndo},
+                      {"Z", B_COMMAND_KEY | B_SHIFT_KEY, ep::kRedo},
+                      {"p", B_COMMAND_KEY, ep::kGo},
+                      {"]", B_COMMAND_KEY, ep::kStep},
+                      {"r", B_COMMAND_KEY, ep::kRandomize}};
   for (const auto& [name, window] : EveryWindow()) {
+    ASSERT_EQ(engine.SendMessage(ep::kSelectAll), B_OK);
+    ASSERT_EQ(engine.SendMessage(ep::kClearCells), B_OK);
+    Sync();
     Front(window);
-    for (const auto& [key, what] : keys) {
-      SCOPED_TRACE(std::string(name) + " Ctrl+" + key);
+    for (const auto& [key, modifiers, what] : keys) {
+      SCOPED_TRACE(name + " Ctrl+" + key);
       tap.Clear();
-      DisplayDriver::TypeKey(window, key, B_COMMAND_KEY);
+      DisplayDriver::TypeKey(window, key, modifiers);
       ASSERT_TRUE(DisplayDriver::WaitForIdle(window));
       Sync();
       EXPECT_EQ(tap.Count(what), 1);

@@ -1,6 +1,6 @@
 // The Play keys a window takes: they go to the engine by messenger, and a
 // key that the window's own menu uses stays the menu's.
-#include "display/PlayShortcuts.h"
+#include "display/CommonShortcuts.h"
 
 #include "DisplayTestSupport.h"
 #include "core/EngineProtocol.h"
@@ -17,7 +17,7 @@ namespace {
 constexpr uint32 kRevert = 'RVRT';
 constexpr uint32 kLater = 'LATR';
 
-TEST(PlayShortcutsTest, TheKeysReachTheEngineUnlessTheWindowsMenuHasThem) {
+TEST(CommonShortcutsTest, TheKeysReachTheEngineUnlessTheWindowsMenuHasThem) {
   dtest::EnsureHeadless();
   auto* engine = new dtest::Recorder;
   auto* window = new BWindow(BRect(100, 100, 299, 199), "list", B_TITLED_WINDOW, 0);
@@ -30,7 +30,7 @@ TEST(PlayShortcutsTest, TheKeysReachTheEngineUnlessTheWindowsMenuHasThem) {
     auto* bar = new BMenuBar(BRect(0, 0, 199, 19), "bar");
     bar->AddItem(edit);
     window->AddChild(bar);
-    PlayShortcuts::AddTo(window, BMessenger(engine));
+    CommonShortcuts::AddTo(window, BMessenger(engine));
     // A menu item that comes later takes its key over too.
     auto* later = new BMenuItem("Later", new BMessage(kLater), ']');
     later->SetTarget(engine);
