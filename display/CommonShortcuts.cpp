@@ -33,9 +33,10 @@ constexpr std::array kCommands{
 
 std::span<const CommonShortcuts::Command> CommonShortcuts::Commands() { return kCommands; }
 
-void CommonShortcuts::AddTo(BWindow* window, const BMessenger& engine) {
+void CommonShortcuts::AddTo(BWindow* window, const BMessenger& engine, bool edits) {
   BAutolock lock(window);
   for (const Command& command : kCommands) {
+    if (command.menu == kEditMenu && !edits) continue;
     const uint32 key = static_cast<unsigned char>(command.key);
     if (!window->HasShortcut(key, command.modifiers))
       window->AddShortcut(key, command.modifiers, new BMessage(command.what),

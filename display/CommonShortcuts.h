@@ -1,8 +1,9 @@
-// The keys that work in every window of the program, in one place:
-// "Controler" shows them in its Play and Edit menus, and every other window
-// takes them as shortcuts, so they work wherever the user is (drawing on
-// the display, say, then undoing it there). Each goes to the engine, or to
-// the application, which passes it on (Set Rule to the rule window).
+// The keys of "Controler"'s Play and Edit menus that other windows take as
+// shortcuts, in one place, so that they work where the user is: the Play
+// keys in every window, Undo and Redo also on the display, where drawing
+// happens (in a rule list they would undo what the list does not show).
+// Each goes to the engine, or to the application, which passes it on (Set
+// Rule to the rule window).
 #pragma once
 
 #include "support/SupportDefs.h"
@@ -27,8 +28,8 @@ class CommonShortcuts {
 
   static std::span<const Command> Commands();
 
-  // Gives `window` each command's shortcut, sent to `engine` or to the
-  // application, unless a shortcut of the window (its own menu's) has that
-  // key already.
-  static void AddTo(BWindow* window, const BMessenger& engine);
+  // Gives `window` each Play command's shortcut, and with `edits` each
+  // Edit command's, sent to `engine` or to the application, unless a
+  // shortcut of the window (its own menu's) has that key already.
+  static void AddTo(BWindow* window, const BMessenger& engine, bool edits = false);
 };

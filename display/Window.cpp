@@ -29,11 +29,12 @@ Window::Window(BRect frame, const BMessenger& target, LifeWindow* owner)
   SetSizeLimits(100, frame.right - frame.left, 100, frame.bottom - frame.top);
   // Content left edge and width on 4-byte boundaries of the frame buffer.
   SetWindowAlignment(B_BYTE_ALIGNMENT, 4, 0, 4, 0, 0, 0, 0, 0);
-  // The display has the focus at start: the Play keys work here too, sent
-  // to the engine as the Play menu sends them.
+  // The display has the focus at start, and drawing happens here: the Play
+  // keys, Undo and Redo work here too, sent to the engine as the menus send
+  // them.
   BLooper* engine = nullptr;
   target.Target(&engine);
-  if (engine != nullptr) CommonShortcuts::AddTo(this, BMessenger(nullptr, engine));
+  if (engine != nullptr) CommonShortcuts::AddTo(this, BMessenger(nullptr, engine), true);
 }
 
 bool Window::QuitRequested() {

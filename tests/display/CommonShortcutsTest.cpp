@@ -17,7 +17,7 @@ namespace {
 constexpr uint32 kRevert = 'RVRT';
 constexpr uint32 kLater = 'LATR';
 
-TEST(CommonShortcutsTest, TheKeysReachTheEngineUnlessTheWindowsMenuHasThem) {
+TEST(CommonShortcutsTest, ThePlayKeysReachTheEngineUnlessTheWindowsMenuHasThem) {
   dtest::EnsureHeadless();
   auto* engine = new dtest::Recorder;
   auto* window = new BWindow(BRect(100, 100, 299, 199), "list", B_TITLED_WINDOW, 0);

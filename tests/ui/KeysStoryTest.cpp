@@ -52,32 +52,35 @@ class KeysStory : public rltest::RuleListStoryTest {
 };
 
 // The display has the focus at start; the rule window, the lists and the
-// population plot have no Play or Edit menu of their own. Each key reaches
-// the engine once, from each: Undo and Redo after a change to undo, so that
-// Controler's items are enabled too.
+// population plot have no Play menu of their own. Each key reaches the
+// engine once, from each; Undo and Redo only from the display, where
+// drawing happens, and Controler, whose Edit menu has them (after a change
+// to undo, so that its items are enabled).
 TEST_F(KeysStory, ThePlayAndUndoKeysReachTheEngineFromEveryWindow) {
   struct Key {
     const char* key;
     uint32 modifiers;
     uint32 what;
+    bool everywhere;
   };
-  const Key keys[] = {{"z", B_COMMAND_KEY, ep::kUndo},
-                      {"Z", B_COMMAND_KEY | B_SHIFT_KEY, ep::kRedo},
-                      {"p", B_COMMAND_KEY, ep::kGo},
-                      {"]", B_COMMAND_KEY, ep::kStep},
-                      {"r", B_COMMAND_KEY, ep::kRandomize}};
+  const Key keys[] = {{"z", B_COMMAND_KEY, ep::kUndo, false},
+                      {"Z", B_COMMAND_KEY | B_SHIFT_KEY, ep::kRedo, false},
+                      {"p", B_COMMAND_KEY, ep::kGo, true},
+                      {"]", B_COMMAND_KEY, ep::kStep, true},
+                      {"r", B_COMMAND_KEY, ep::kRandomize, true}};
   for (const auto& [name, window] : EveryWindow()) {
     ASSERT_EQ(engine.SendMessage(ep::kSelectAll), B_OK);
     ASSERT_EQ(engine.SendMessage(ep::kClearCells), B_OK);
     Sync();
     Front(window);
-    for (const auto& [key, modifiers, what] : keys) {
+    const bool edits = name == "display" || name == "Controler";
+    for (const auto& [key, modifiers, what, everywhere] : keys) {
       SCOPED_TRACE(name + " Ctrl+" + key);
       tap.Clear();
       DisplayDriver::TypeKey(window, key, modifiers);
       ASSERT_TRUE(DisplayDriver::WaitForIdle(window));
       Sync();
-      EXPECT_EQ(tap.Count(what), 1);
+      EXPECT_EQ(tap.Count(what), everywhere || edits ? 1 : 0);
     }
   }
 }
