@@ -156,11 +156,9 @@ TEST_F(RuleListDragStory, ANameDroppedFromElsewhereArrivesClean) {
   const rltest::UncleanName name;
   const std::string& dirty = name.dirty;
   const std::string& clean = name.clean;
-  RuleListWindow* from = OpenNew();
-  RuleListWindow* to = OpenNew();
-  ASSERT_NE(to, nullptr);
-  Fill(from, {{dirty, 5}});
-  Fill(to, {{"x", 7}});
+  RuleListWindow* from = nullptr;
+  RuleListWindow* to = nullptr;
+  ASSERT_NO_FATAL_FAILURE(TwoLists(dirty, &from, &to));
   Apart(to);
   DragToWindow(from, 0, to, 0);
   EXPECT_EQ(Contents(to), (Rules{{clean, 5}, {"x", 7}}));

@@ -165,11 +165,9 @@ TEST_F(RuleListEditingStory, NamesArriveCleanOnPasteAndRename) {
   const rltest::UncleanName name;
   const std::string& dirty = name.dirty;
   const std::string& clean = name.clean;
-  RuleListWindow* from = OpenNew();
-  RuleListWindow* to = OpenNew();
-  ASSERT_NE(to, nullptr);
-  Fill(from, {{dirty, 5}});
-  Fill(to, {{"x", 7}});
+  RuleListWindow* from = nullptr;
+  RuleListWindow* to = nullptr;
+  ASSERT_NO_FATAL_FAILURE(TwoLists(dirty, &from, &to));
   ClickRow(from, 0);
   Choose(from, "Edit", "Copy");
   ClickRow(to, 0);

@@ -136,6 +136,15 @@ class RuleListStoryTest : public uitest::ProgramTest {
   }
   RuleListWindow* OpenNew() { return Open({}); }
 
+  // Two new lists: the first holding `name` (rule 5), the second "x" (rule 7).
+  void TwoLists(const std::string& name, RuleListWindow** from, RuleListWindow** to) {
+    *from = OpenNew();
+    *to = OpenNew();
+    ASSERT_NE(*to, nullptr);
+    Fill(*from, {{name, 5}});
+    Fill(*to, {{"x", 7}});
+  }
+
   Rules Contents(RuleListWindow* window) {
     Rules rules;
     BAutolock lock(window);
