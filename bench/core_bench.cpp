@@ -14,6 +14,7 @@ namespace {
 
 const uint32 kDefaultRule = 0x001C1920;
 const uint32 kChaoticRule = 0x001C07E0;
+const uint32 kEveryBit = 0x1FFF1FFF;  // the most transitions to count
 
 struct Buffers {
   int32 wordsPerRow;
@@ -51,6 +52,23 @@ void BM_Generate(benchmark::State& state) {
   Report(state, static_cast<int64>(size) * size);
 }
 
+// The same with the transitions counted, as while the rule window shows
+// them.
+void BM_GenerateCounting(benchmark::State& state) {
+  const int32 size = static_cast<int32>(state.range(0));
+  const uint32 rule = static_cast<uint32>(state.range(1));
+  Buffers b(size);
+  HexGenerator generator(rule);
+  uint64 activity[32];
+  for (auto _ : state) {
+    generator.Generate(b.src.data(), b.dst.data(), b.words, b.wordsPerRow, activity);
+    std::swap(b.src, b.dst);
+    benchmark::DoNotOptimize(activity);
+    benchmark::ClobberMemory();
+  }
+  Report(state, static_cast<int64>(size) * size);
+}
+
 void BM_NaiveModel(benchmark::State& state) {
   const int32 size = static_cast<int32>(state.range(0));
   const uint32 rule = static_cast<uint32>(state.range(1));
@@ -70,7 +88,18 @@ BENCHMARK(BM_Generate)
     ->Args({2048, kDefaultRule})
     ->Args({2048, kChaoticRule})
     ->Args({8192, kDefaultRule})
-    ->Args({8192, kChaoticRule});
+    ->Args({8192, kChaoticRule})
+    ->Args({512, kEveryBit})
+    ->Args({2048, kEveryBit});
+
+BENCHMARK(BM_GenerateCounting)
+    ->ArgNames({"cells", "rule"})
+    ->Args({512, kDefaultRule})
+    ->Args({512, kChaoticRule})
+    ->Args({512, kEveryBit})
+    ->Args({2048, kDefaultRule})
+    ->Args({2048, kChaoticRule})
+    ->Args({2048, kEveryBit});
 
 BENCHMARK(BM_NaiveModel)
     ->ArgNames({"cells", "rule"})
