@@ -35,6 +35,14 @@ inline constexpr uint32 kExportPattern = 'CbG6';
 // live cells that did not fit), or kErrorField (string) with the field
 // untouched.
 inline constexpr uint32 kImportPattern = 'CbG7';
+// Counting of the transitions each generation takes: kValueField, 1 on, 0
+// off. Off, it costs the generation nothing.
+inline constexpr uint32 kSetActivity = 'CbG8';
+// Reply: kCountsField (32 int64, indexed like the rule word: the cells that
+// took each transition in the last generation) and kQuietField (int32, the
+// transitions untaken over the last 100 generations), both empty while
+// counting is off.
+inline constexpr uint32 kGetActivity = 'CbG9';
 
 // ---- the selection handler: the selected block and the Edit menu ----------
 // A block of whole rows and columns: kRowField, kColumnField, kRowsField,
@@ -103,5 +111,7 @@ inline constexpr const char* kRowField = "row";
 inline constexpr const char* kColumnField = "column";
 inline constexpr const char* kRowsField = "rows";
 inline constexpr const char* kColumnsField = "columns";
+inline constexpr const char* kCountsField = "counts";
+inline constexpr const char* kQuietField = "quiet";
 
 }  // namespace engine_protocol

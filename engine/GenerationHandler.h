@@ -19,7 +19,8 @@ class GenerationHandler : public BHandler {
   // Detaches the field from the daemon, then destroys it.
   ~GenerationHandler() override;
 
-  // Handles kRandomize to kResizeField, kExportPattern and kImportPattern;
+  // Handles kRandomize to kResizeField, kExportPattern, kImportPattern,
+  // kSetActivity and kGetActivity;
   // everything else goes down the chain. Runs on
   // the engine looper's thread, which holds the daemon lock for the whole
   // dispatch.
@@ -29,6 +30,7 @@ class GenerationHandler : public BHandler {
   void Resize(BMessage* message);
   void Export(BMessage* message);
   void Import(BMessage* message);
+  void ReplyActivity(BMessage* message);
   int64 PlaceInMiddle(const RlePattern& pattern);
   void AttachField(Combrix* field);
 

@@ -13,8 +13,7 @@
 namespace {
 
 // What the counts should be for one generation from `src` under `rule`.
-std::vector<uint64> NaiveActivity(const std::vector<uint32>& src, int32 wordsPerRow,
-                                  uint32 rule) {
+std::vector<uint64> NaiveActivity(const std::vector<uint32>& src, int32 wordsPerRow, uint32 rule) {
   std::vector<uint64> counts(32, 0);
   const int64 width = 32 * static_cast<int64>(wordsPerRow);
   const int64 rows = static_cast<int64>(src.size()) / wordsPerRow;
@@ -49,8 +48,8 @@ TEST(HexGeneratorActivity, CountsMatchThePerCellModel) {
         std::vector<uint32> src(static_cast<size_t>(w) * (h + 2));
         for (uint32& word : src)
           word = trial == 2 ? random() & random() : random();
-        SCOPED_TRACE(testing::Message() << w << " words x " << h << " rows, rule " << std::hex
-                                        << rule);
+        SCOPED_TRACE(testing::Message()
+                     << w << " words x " << h << " rows, rule " << std::hex << rule);
         HexGenerator generator(rule);
         for (int step = 0; step < 3; step++) {
           std::vector<uint32> counted(src.size()), plain(src.size());
@@ -81,8 +80,7 @@ TEST(HexGeneratorActivity, FollowsTheRuleAndCountsEveryCellOnce) {
   for (uint32 rule : {0xFFFFFFFFu, 0x1FFF0000u, 0x00001FFFu}) {
     generator.SetRule(rule);
     std::vector<uint64> activity(32);
-    generator.Generate(src.data(), dst.data(), static_cast<int32>(src.size()), w,
-                       activity.data());
+    generator.Generate(src.data(), dst.data(), static_cast<int32>(src.size()), w, activity.data());
     EXPECT_EQ(activity, NaiveActivity(src, w, rule));
     uint64 sum = 0;
     for (uint64 count : activity)
