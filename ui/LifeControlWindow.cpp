@@ -8,6 +8,7 @@
 #include "interface/Menu.h"
 #include "interface/MenuBar.h"
 #include "interface/MenuItem.h"
+#include "ui/ActivitySwitch.h"
 #include "ui/ControlProtocol.h"
 #include "ui/FieldEditing.h"
 #include "ui/PatternFiles.h"
@@ -31,8 +32,10 @@ BMenuItem* Item(const char* label, uint32 command, char shortcut) {
 
 LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
     : ControlWindow(BRect(where.x, where.y, where.x, where.y), "Controler", 0),
-      fFiles(std::make_unique<PatternFiles>(engine)) {
+      fFiles(std::make_unique<PatternFiles>(engine)),
+      fActivity(std::make_unique<ActivitySwitch>()) {
   AddHandler(fFiles.get());
+  AddHandler(fActivity.get());
   fEditing = std::make_unique<FieldEditing>(engine, BMessenger(fFiles.get()));
   AddHandler(fEditing.get());
   BMenuBar* bar = new BMenuBar(FRAME_MBAR, kMenuBarName, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
@@ -59,6 +62,7 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
   play->AddItem(Item("Step", kStep, ']'));
   play->AddItem(Item("Randomize", kRandomize, 'R'));
   play->SetTargetForItems(BMessenger(engine));
+  play->AddItem(fActivity->MakeItem());
   bar->AddItem(play);
 
   AddChild(bar);
@@ -72,9 +76,13 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
 LifeControlWindow::~LifeControlWindow() {
   RemoveHandler(fEditing.get());
   RemoveHandler(fFiles.get());
+  RemoveHandler(fActivity.get());
 }
 
-void LifeControlWindow::SetRuleTarget(const BMessenger& target) { fFiles->SetRuleTarget(target); }
+void LifeControlWindow::SetRuleTarget(const BMessenger& target) {
+  fFiles->SetRuleTarget(target);
+  fActivity->SetRuleTarget(target);
+}
 
 BMenuBar* LifeControlWindow::MenuBar() const {
   return dynamic_cast<BMenuBar*>(FindView(kMenuBarName));

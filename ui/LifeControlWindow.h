@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class ActivitySwitch;
 class BFilePanel;
 class BMenuBar;
 class FieldEditing;
@@ -39,4 +40,6 @@ class LifeControlWindow : public ControlWindow {
   std::unique_ptr<PatternFiles> fFiles;
   // The Edit menu's cut, copy and paste; a handler of this window too.
   std::unique_ptr<FieldEditing> fEditing;
+  // Play > Show Activity; a handler of this window.
+  std::unique_ptr<ActivitySwitch> fActivity;
 };

@@ -6,7 +6,10 @@
 #include "app/Messenger.h"
 #include "interface/View.h"
 
+#include <memory>
+
 class BButton;
+class BMessageRunner;
 class RuleStateView;
 
 class RulePanel : public BView {
@@ -25,6 +28,9 @@ class RulePanel : public BView {
   RuleStateView* Diagram() const { return fRuleView; }
 
  private:
+  void ShowActivity(bool show);
+  void TakeActivity(BMessage* reply);
+
   BButton* fAlterButton;
   BButton* fRandomButton;
   RuleStateView* fRuleView;
@@ -32,4 +38,7 @@ class RulePanel : public BView {
   // come, and the diagram's sends when it was asked.
   bool fAnswerDue = false;
   uint32 fSendsWhenAsked = 0;
+  // While activity is shown: asks the engine for the counts ten times a
+  // second, the answers coming here.
+  std::unique_ptr<BMessageRunner> fActivityPoll;
 };

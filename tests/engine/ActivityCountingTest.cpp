@@ -41,7 +41,9 @@ class ActivityCountingTest : public ::testing::Test {
     EXPECT_EQ(BMessenger(nullptr, engine).SendMessage(&message, &reply), B_OK);
     return reply;
   }
-  void Tell(BMessage message) { EXPECT_EQ(BMessenger(nullptr, engine).SendMessage(&message), B_OK); }
+  void Tell(BMessage message) {
+    EXPECT_EQ(BMessenger(nullptr, engine).SendMessage(&message), B_OK);
+  }
 
   void SetActivity(int32 on) {
     BMessage message(ep::kSetActivity);
@@ -84,7 +86,8 @@ TEST_F(ActivityCountingTest, ALoneSurvivorShowsOneSurvivalAndEverythingElseQuiet
   EXPECT_TRUE(eventually([&] {
     counts = Counts(&quiet);
     return quiet == allButSurvivalOnNothing;
-  })) << std::hex << quiet;
+  })) << std::hex
+      << quiet;
   ASSERT_EQ(counts.size(), 32u);
   for (int bit = 0; bit < 32; bit++)
     EXPECT_EQ(counts[static_cast<size_t>(bit)], bit == 0 ? 1 : 0) << "bit " << bit;
