@@ -39,31 +39,19 @@ void Report(benchmark::State& state, int64 cellsPerGeneration) {
       benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsRate);
 }
 
+// With a third argument of 1 the transitions are counted too, as while the
+// rule window shows them.
 void BM_Generate(benchmark::State& state) {
   const int32 size = static_cast<int32>(state.range(0));
   const uint32 rule = static_cast<uint32>(state.range(1));
   Buffers b(size);
   HexGenerator generator(rule);
-  for (auto _ : state) {
-    generator.Generate(b.src.data(), b.dst.data(), b.words, b.wordsPerRow);
-    std::swap(b.src, b.dst);
-    benchmark::ClobberMemory();
-  }
-  Report(state, static_cast<int64>(size) * size);
-}
-
-// The same with the transitions counted, as while the rule window shows
-// them.
-void BM_GenerateCounting(benchmark::State& state) {
-  const int32 size = static_cast<int32>(state.range(0));
-  const uint32 rule = static_cast<uint32>(state.range(1));
-  Buffers b(size);
-  HexGenerator generator(rule);
-  uint64 activity[32];
+  uint64 counts[32];
+  uint64* activity = state.range(2) != 0 ? counts : nullptr;
   for (auto _ : state) {
     generator.Generate(b.src.data(), b.dst.data(), b.words, b.wordsPerRow, activity);
     std::swap(b.src, b.dst);
-    benchmark::DoNotOptimize(activity);
+    benchmark::DoNotOptimize(counts);
     benchmark::ClobberMemory();
   }
   Report(state, static_cast<int64>(size) * size);
@@ -82,24 +70,8 @@ void BM_NaiveModel(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Generate)
-    ->ArgNames({"cells", "rule"})
-    ->Args({512, kDefaultRule})
-    ->Args({512, kChaoticRule})
-    ->Args({2048, kDefaultRule})
-    ->Args({2048, kChaoticRule})
-    ->Args({8192, kDefaultRule})
-    ->Args({8192, kChaoticRule})
-    ->Args({512, kEveryBit})
-    ->Args({2048, kEveryBit});
-
-BENCHMARK(BM_GenerateCounting)
-    ->ArgNames({"cells", "rule"})
-    ->Args({512, kDefaultRule})
-    ->Args({512, kChaoticRule})
-    ->Args({512, kEveryBit})
-    ->Args({2048, kDefaultRule})
-    ->Args({2048, kChaoticRule})
-    ->Args({2048, kEveryBit});
+    ->ArgNames({"cells", "rule", "count"})
+    ->ArgsProduct({{512, 2048, 8192}, {kDefaultRule, kChaoticRule, kEveryBit}, {0, 1}});
 
 BENCHMARK(BM_NaiveModel)
     ->ArgNames({"cells", "rule"})

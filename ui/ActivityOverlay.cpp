@@ -41,8 +41,8 @@ void ActivityOverlay::Draw(BView* view, int bit, BRect cell, BRect clip) const {
     const BRect track = BarFrame().OffsetByCopy(cell.left, cell.top);
     Fill(view, track, clip, kTrack);
     // At least one pixel for a single cell, the whole track for the most.
-    const double share = std::log1p(static_cast<double>(count)) /
-                         std::log1p(static_cast<double>(fMost));
+    const double share =
+        std::log1p(static_cast<double>(count)) / std::log1p(static_cast<double>(fMost));
     const float length = 1 + std::round(static_cast<float>(share) * (track.Width() - 3));
     Fill(view, BRect(track.left + 1, track.top + 1, track.left + length, track.bottom - 1), clip,
          kBar);

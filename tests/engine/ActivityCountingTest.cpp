@@ -6,10 +6,8 @@
 #include "engine/LifeLooper.h"
 
 #include "Eventually.h"
-#include "app/Message.h"
-#include "app/Messenger.h"
+#include "HeadlessEngineTest.h"
 #include "core/RuleActivity.h"
-#include "display/DisplayTestSupport.h"
 #include "support/TypeConstants.h"
 
 #include <gtest/gtest.h>
@@ -25,25 +23,14 @@ namespace {
 // cell stays, and nothing else ever happens.
 const uint32 kLoneCellRule = 1u << 0 | 1u << 12 | 1u << (16 + 6);
 
-class ActivityCountingTest : public ::testing::Test {
+class ActivityCountingTest : public HeadlessEngineTest {
  protected:
-  void SetUp() override {
-    dtest::EnsureHeadless();
-    engine = new LifeLooper;
-    engine->Run();
-  }
-  void TearDown() override {
-    if (engine->Lock()) engine->Quit();
-  }
-
   BMessage Ask(BMessage message) {
     BMessage reply;
-    EXPECT_EQ(BMessenger(nullptr, engine).SendMessage(&message, &reply), B_OK);
+    EXPECT_EQ(Engine().SendMessage(&message, &reply), B_OK);
     return reply;
   }
-  void Tell(BMessage message) {
-    EXPECT_EQ(BMessenger(nullptr, engine).SendMessage(&message), B_OK);
-  }
+  void Tell(BMessage message) { EXPECT_EQ(Engine().SendMessage(&message), B_OK); }
 
   void SetActivity(int32 on) {
     BMessage message(ep::kSetActivity);
@@ -62,8 +49,6 @@ class ActivityCountingTest : public ::testing::Test {
     *quiet = reply.FindInt32(ep::kQuietField, &mask) == B_OK ? static_cast<uint32>(mask) : 0;
     return counts;
   }
-
-  LifeLooper* engine = nullptr;
 };
 
 TEST_F(ActivityCountingTest, ALoneSurvivorShowsOneSurvivalAndEverythingElseQuiet) {

@@ -115,7 +115,8 @@ TEST_F(ActivityStoryTest, BarsForTransitionsTakenMarksForQuietOnesPlainWhenOff) 
   EXPECT_TRUE(eventually([&] {
     shown = Shown();
     return shown.bars == 1u && shown.quiet == quiet;
-  })) << std::hex << "bars " << shown.bars << ", quiet " << shown.quiet;
+  })) << std::hex
+      << "bars " << shown.bars << ", quiet " << shown.quiet;
   EXPECT_EQ(shown.elsewhere, 0);
   EXPECT_TRUE(EngineCounts());
 
@@ -124,7 +125,8 @@ TEST_F(ActivityStoryTest, BarsForTransitionsTakenMarksForQuietOnesPlainWhenOff) 
   EXPECT_TRUE(eventually([&] {
     shown = Shown();
     return (shown.bars | shown.quiet) == 0 && shown.elsewhere == 0;
-  })) << std::hex << "bars " << shown.bars << ", quiet " << shown.quiet;
+  })) << std::hex
+      << "bars " << shown.bars << ", quiet " << shown.quiet;
   EXPECT_TRUE(DisplayDriver::WaitForIdle(rule));
   Sync();
   EXPECT_FALSE(EngineCounts()) << "the engine still counts";
