@@ -83,10 +83,15 @@ class ActivityTally {
   }
 
   // A full adder on every lane: high gets the carries, low the sums.
-  [[gnu::always_inline]] static inline void Add(V* high, V* low, V a, V b, V c) {
+  // Arguments by reference and results through pointers: 32-byte vectors
+  // passed by value would change the calling convention on targets without
+  // AVX.
+  [[gnu::always_inline]] static inline void Add(V* high, V* low, const V& a, const V& b,
+                                                const V& c) {
     const V u = a ^ b;
-    *high = (a & b) | (u & c);
+    const V carry = (a & b) | (u & c);
     *low = u ^ c;
+    *high = carry;
   }
 
   void TallyChunk() {
@@ -98,25 +103,30 @@ class ActivityTally {
     }
   }
 
+  // Two blocks' masks of one transition into the ones plane; the carries
+  // of weight 2 go to `twos`.
   template <bool kBirth>
-  [[gnu::always_inline]] inline V Mask(int block, int cls) const {
-    const V live = fChunk[block].live;
-    return (kBirth ? ~live : live) & fChunk[block].cls[cls];
+  [[gnu::always_inline]] inline void AddTwo(int block, int cls, V* ones, V* twos) const {
+    const V a = fChunk[block].live;
+    const V b = fChunk[block + 1].live;
+    const V maskA = (kBirth ? ~a : a) & fChunk[block].cls[cls];
+    const V maskB = (kBirth ? ~b : b) & fChunk[block + 1].cls[cls];
+    Add(twos, ones, *ones, maskA, maskB);
   }
 
-  // Eight blocks' masks into the planes of weight 1, 2 and 4; returns the
-  // carries of weight 8.
+  // Eight blocks' masks into the planes of weight 1, 2 and 4; the carries of
+  // weight 8 go to `eights`.
   template <bool kBirth>
-  [[gnu::always_inline]] inline V AddEight(int first, int cls, V* ones, V* twos, V* fours) const {
-    V twosA, twosB, foursA, foursB, eights;
-    Add(&twosA, ones, *ones, Mask<kBirth>(first, cls), Mask<kBirth>(first + 1, cls));
-    Add(&twosB, ones, *ones, Mask<kBirth>(first + 2, cls), Mask<kBirth>(first + 3, cls));
+  [[gnu::always_inline]] inline void AddEight(int first, int cls, V* ones, V* twos, V* fours,
+                                              V* eights) const {
+    V twosA, twosB, foursA, foursB;
+    AddTwo<kBirth>(first, cls, ones, &twosA);
+    AddTwo<kBirth>(first + 2, cls, ones, &twosB);
     Add(&foursA, twos, *twos, twosA, twosB);
-    Add(&twosA, ones, *ones, Mask<kBirth>(first + 4, cls), Mask<kBirth>(first + 5, cls));
-    Add(&twosB, ones, *ones, Mask<kBirth>(first + 6, cls), Mask<kBirth>(first + 7, cls));
+    AddTwo<kBirth>(first + 4, cls, ones, &twosA);
+    AddTwo<kBirth>(first + 6, cls, ones, &twosB);
     Add(&foursB, twos, *twos, twosA, twosB);
-    Add(&eights, fours, *fours, foursA, foursB);
-    return eights;
+    Add(eights, fours, *fours, foursA, foursB);
   }
 
   template <bool kBirth>
@@ -124,8 +134,9 @@ class ActivityTally {
     const int cls = fBits[i] % 16;
     V* planes = fPlanes[i];
     V ones = planes[0], twos = planes[1], fours = planes[2], eights = planes[3];
-    const V eightsA = AddEight<kBirth>(0, cls, &ones, &twos, &fours);
-    const V eightsB = AddEight<kBirth>(8, cls, &ones, &twos, &fours);
+    V eightsA, eightsB;
+    AddEight<kBirth>(0, cls, &ones, &twos, &fours, &eightsA);
+    AddEight<kBirth>(8, cls, &ones, &twos, &fours, &eightsB);
     V sixteens;
     Add(&sixteens, &eights, eights, eightsA, eightsB);
     fCounts[fBits[i]] += static_cast<uint64>(PopCount(sixteens)) << kPlanes;
