@@ -37,4 +37,24 @@ inline constexpr uint32 kPicked = 'Colr';       // the picker
 inline constexpr uint32 kSynchronize = 'Auto';  // the "Synchronize" check box
 inline constexpr uint32 kSelected = 'Slct';     // the swatch row, while synchronized
 
+// ---- the population window ------------------------------------------------
+inline constexpr uint32 kPopulationItem = 'PpSh';     // Play > Population, to "Controler"
+inline constexpr uint32 kPopulationPoll = 'PpPl';     // the window's timer
+inline constexpr uint32 kPopulationCopy = 'PpCp';     // Edit > Copy: the series as CSV
+inline constexpr uint32 kPopulationPicture = 'PpPi';  // File > Save Picture...
+inline constexpr uint32 kPopulationPictureChosen = 'PpPc';
+inline constexpr uint32 kPopulationLinear = 'PpLn';       // Scale > Linear
+inline constexpr uint32 kPopulationLogarithmic = 'PpLg';  // Scale > Logarithmic
+
+// ---- the animation recorder ---------------------------------------------
+inline constexpr uint32 kAnimationItem = 'AnSh';    // File > Save Animation..., to "Controler"
+inline constexpr uint32 kAnimationRecord = 'AnRc';  // the "Record..." button
+inline constexpr uint32 kAnimationChosen = 'AnCh';  // its save panel's choice
+inline constexpr uint32 kAnimationCancel = 'AnCn';  // the "Cancel" button
+inline constexpr uint32 kAnimationRetry = 'AnRt';   // ask for the frame again
+
+// ---- the neighbours window ------------------------------------------------
+inline constexpr uint32 kNeighboursItem = 'NbSh';  // Play > Explore Neighbours, to "Controler"
+inline constexpr uint32 kNeighboursTick = 'NbTk';  // its 60 Hz timer
+
 }  // namespace control_protocol
