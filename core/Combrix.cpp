@@ -96,7 +96,7 @@ void Combrix::RandomizeLocal(int32 size) {
 void Combrix::Generate() {
   if (!fReady) return;
   if (fCounting) {
-    uint64 counts[32];
+    uint64 counts[32] = {};
     fGenerator->Generate(fCurrent, fNext, fBufferLength / 4, fWidth / kCellsPerWord, counts);
     fActivity.Record(counts);
   } else {
