@@ -1,6 +1,7 @@
 // The control windows' message protocol: the codes that menus, buttons,
 // file panels and controls send to the control window's pattern files and
-// field editing, the rule panel and the colour panel.
+// field editing, the rule panel and its Set Rule window, and the colour
+// panel.
 #pragma once
 
 #include "support/SupportDefs.h"
@@ -31,6 +32,13 @@ inline constexpr uint32 kShowRule = 'RpSh';
 // Play > Show Activity, and what it tells the rule panel: int32 "value", 1
 // to lay the engine's transition counts over the diagram, 0 to stop.
 inline constexpr uint32 kShowActivity = 'RpAc';
+// Play, "Set Rule...": opens the Set Rule window with the rule shown, or
+// brings it forward.
+inline constexpr uint32 kOpenSetRule = 'RpSt';
+
+// ---- the Set Rule window (SetRuleDialog) ------------------------------------
+inline constexpr uint32 kSetRuleApply = 'SrOk';    // "OK", or Enter
+inline constexpr uint32 kSetRuleForward = 'SrFw';  // comes forward
 
 // ---- the colour panel -------------------------------------------------------
 inline constexpr uint32 kPicked = 'Colr';       // the picker
