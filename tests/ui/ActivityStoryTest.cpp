@@ -4,6 +4,7 @@
 // plain pictures again once the item is chosen a second time.
 #include "ControlFileMenu.h"
 #include "ProgramTestSupport.h"
+#include "RuleDiagramPicture.h"
 
 #include "core/RuleActivity.h"
 #include "interface/Bitmap.h"
@@ -25,11 +26,6 @@ namespace ep = engine_protocol;
 // cell stays, and nothing else ever happens.
 const uint32 kLoneCellRule = 1u << 0 | 1u << 12 | 1u << (16 + 6);
 
-uint32 SheetPixel(const BBitmap* sheet, int32 x, int32 y) {
-  const uint8* p = static_cast<const uint8*>(sheet->Bits()) + y * sheet->BytesPerRow() + 4 * x;
-  return static_cast<uint32>(p[2]) << 16 | static_cast<uint32>(p[1]) << 8 | p[0];
-}
-
 class ActivityStoryTest : public uitest::ProgramTest {
  protected:
   // The pixels of `area` (in a cell's own coordinates) of the diagram's
@@ -41,7 +37,7 @@ class ActivityStoryTest : public uitest::ProgramTest {
     int mismatches = 0;
     for (int32 y = top + static_cast<int32>(area.top); y <= top + area.bottom; y++)
       for (int32 x = left + static_cast<int32>(area.left); x <= left + area.right; x++)
-        mismatches += picture.At(x, y) != SheetPixel(sheet.get(), x, y + below) ? 1 : 0;
+        mismatches += picture.At(x, y) != uitest::SheetPixel(sheet.get(), x, y + below) ? 1 : 0;
     return mismatches;
   }
 
