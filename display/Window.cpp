@@ -16,7 +16,7 @@ const bigtime_t kSendRetry = 50000;
 }  // namespace
 
 Window::Window(BRect frame, const BMessenger& target, LifeWindow* owner)
-    : MinimizingWindow(frame, "life display", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0,
+    : MinimizingWindow(frame, kTitle, B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0,
                        B_CURRENT_WORKSPACE),
       fOnWorkspace(true),
       fMinimized(false),
@@ -72,10 +72,13 @@ void Window::UpdateVisible() {
 // The destructor of the display holds up the engine's thread, which is the
 // one that drains the engine's port, until it has this window's lock; an
 // unbounded send here would wait for it for ever.
-void Window::Notify(uint32 code) {
-  BMessage message(code);
-  while (fTarget.SendMessage(&message, static_cast<BHandler*>(nullptr), kSendRetry) ==
-         B_TIMED_OUT) {
+void Window::Send(BMessage* message) {
+  while (fTarget.SendMessage(message, static_cast<BHandler*>(nullptr), kSendRetry) == B_TIMED_OUT) {
     if (fOwner->Closing()) return;
   }
+}
+
+void Window::Notify(uint32 code) {
+  BMessage message(code);
+  Send(&message);
 }

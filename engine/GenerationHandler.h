@@ -9,9 +9,10 @@
 #include <memory>
 
 class BMessage;
+class CellEditor;
+class CellPattern;
 class Combrix;
 class LifeDaemon;
-class RlePattern;
 
 class GenerationHandler : public BHandler {
  public:
@@ -21,22 +22,30 @@ class GenerationHandler : public BHandler {
   ~GenerationHandler() override;
 
   // Handles kRandomize to kResizeField, kExportPattern, kImportPattern,
-  // kSetActivity and kGetActivity;
-  // everything else goes down the chain. Runs on
-  // the engine looper's thread, which holds the daemon lock for the whole
-  // dispatch.
+  // kSetActivity, kGetActivity, drawing (kDrawCells, kEndStroke) and the
+  // history (kUndo, kRedo, kGetHistory); everything else goes down the
+  // chain. Runs on the engine looper's thread, which holds the daemon lock
+  // for the whole dispatch.
   void MessageReceived(BMessage* message) override;
+
+  // Where every user change to the cells records its undo step; the other
+  // handlers that change cells (the selection handler) call it too.
+  CellEditor* Editor() const { return fEditor.get(); }
 
  private:
   void Resize(BMessage* message);
   void Export(BMessage* message);
   void Import(BMessage* message);
   void ReplyActivity(BMessage* message);
-  int64 PlaceInMiddle(const RlePattern& pattern);
+  int64 PlaceInMiddle(const CellPattern& pattern);
   void AttachField(Combrix* field);
   // For the population's plot: the user changed the field by hand.
   void MarkChange(PopulationHistory::MarkKind kind);
 
+  void ReplyHistory(BMessage* message);
+
   std::unique_ptr<Combrix> fField;
   LifeDaemon* fDaemon;
+  // A user's change to the cells goes through it: see CellEditor.
+  std::unique_ptr<CellEditor> fEditor;
 };

@@ -100,6 +100,8 @@ LifeControlWindow::~LifeControlWindow() {
   RemoveHandler(fActivity.get());
 }
 
+void LifeControlWindow::MenusBeginning() { fEditing->UpdateHistoryItems(); }
+
 void LifeControlWindow::SetRuleTarget(const BMessenger& target) {
   fRuleTarget = target;
   fFiles->SetRuleTarget(target);
@@ -128,7 +130,13 @@ void LifeControlWindow::MessageReceived(BMessage* message) {
               [this] { return new NeighboursWindow(kNeighboursAt, fEngine, fRuleTarget); });
       break;
     case kAnimationItem:
-      ShowOne(&fAnimation, [this] { return new AnimationWindow(kAnimationAt, fEngine); });
+      ShowOne(&fAnimation, [this] {
+        // A dialog of this window's, opened on it.
+        BWindow* dialog = new AnimationWindow(kAnimationAt, fEngine);
+        dialog->SetTransientFor(this);
+        dialog->CenterIn(Frame());
+        return dialog;
+      });
       break;
     case kOpenSetRule:
       fRuleTarget.SendMessage(kOpenSetRule);
