@@ -3,6 +3,7 @@
 // recording writes nothing; a save that fails leaves no file.
 #include "ControlFileMenu.h"
 #include "ProgramTestSupport.h"
+#include "ScopedFileSizeLimit.h"
 #include "TempFolder.h"
 #include "platform/translation/GifDecoding.h"
 
@@ -13,10 +14,8 @@
 #include "ui/ProgressView.h"
 
 #include <dirent.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -64,11 +63,8 @@ class AnimationStory : public ProgramTest {
 
   AnimationWindow* Open() {
     uitest::ChooseFile(control, "Save Animation...");
-    AnimationWindow* window = nullptr;
-    EXPECT_TRUE(eventually([&] {
-      window = dynamic_cast<AnimationWindow*>(dtest::WindowTitled("Save Animation"));
-      return window != nullptr;
-    }));
+    AnimationWindow* window = uitest::WaitForWindowTitled<AnimationWindow>("Save Animation");
+    EXPECT_NE(window, nullptr);
     if (window != nullptr) {
       EXPECT_TRUE(DisplayDriver::WaitForIdle(window));
     }
@@ -95,15 +91,7 @@ class AnimationStory : public ProgramTest {
       window->Unlock();
       return panel != nullptr && panel->IsShowing();
     }));
-    panel->SetPanelDirectory(folder.c_str());
-    panel->SetSaveText(name);
-    FilePanelWindow* panelWindow = fptest::PanelWindow(panel);
-    ASSERT_TRUE(panelWindow->Lock());
-    panelWindow->NameField()->MakeFocus();
-    panelWindow->Unlock();
-    ASSERT_TRUE(DisplayDriver::WaitForIdle(panelWindow));
-    DisplayDriver::TypeKey(panelWindow, "\n");
-    ASSERT_TRUE(eventually([&] { return !panel->IsShowing(); }));
+    uitest::SaveInPanel(panel, folder, name);
   }
 };
 
@@ -171,22 +159,17 @@ TEST_F(AnimationStory, ASaveThatFailsLeavesNoFileAndSaysWhy) {
   TempFolder folder;
   AnimationWindow* window = Open();
   ASSERT_NE(window, nullptr);
-  // Files may grow to 1000 bytes only: the write fails half-way, as on a
-  // full disk.
-  rlimit before = {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limit = before;
-  limit.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  Record(window, 3, folder.Path(), "lost.gif");
   BAlert* alert = nullptr;
-  EXPECT_TRUE(eventually([&] {
-    alert = dynamic_cast<BAlert*>(dtest::WindowTitled("Error"));
-    return alert != nullptr;
-  }));
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
-  std::signal(SIGXFSZ, previous);
+  {
+    // Files may grow to 1000 bytes only: the write fails half-way, as on a
+    // full disk.
+    ScopedFileSizeLimit limit(1000);
+    Record(window, 3, folder.Path(), "lost.gif");
+    EXPECT_TRUE(eventually([&] {
+      alert = dynamic_cast<BAlert*>(dtest::WindowTitled("Error"));
+      return alert != nullptr;
+    }));
+  }
   ASSERT_NE(alert, nullptr);
   ASSERT_TRUE(alert->Lock());
   const std::string said = alert->Text();

@@ -6,6 +6,7 @@
 #include "platform/storage/FilePanelTestSupport.h"
 
 #include "interface/MenuBar.h"
+#include "interface/TextControl.h"
 #include "ui/LifeControlWindow.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,21 @@ inline BFilePanel* ShownPanel(LifeControlWindow* control,
     EXPECT_TRUE(DisplayDriver::WaitForIdle(panel->Window()));
   }
   return panel;
+}
+
+// Saves as `name` in `folder` through `panel`, shown: the name typed into
+// its field and Enter pressed, as the user does it.
+inline void SaveInPanel(BFilePanel* panel, const std::string& folder, const char* name) {
+  ASSERT_NE(panel, nullptr);
+  panel->SetPanelDirectory(folder.c_str());
+  panel->SetSaveText(name);
+  FilePanelWindow* window = fptest::PanelWindow(panel);
+  ASSERT_TRUE(window->Lock());
+  window->NameField()->MakeFocus();
+  window->Unlock();
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(window));
+  DisplayDriver::TypeKey(window, "\n");
+  ASSERT_TRUE(eventually([&] { return !panel->IsShowing(); }));
 }
 
 // Chooses "Import Pattern..." and opens `name` in `folder`.

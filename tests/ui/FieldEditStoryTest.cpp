@@ -72,16 +72,6 @@ class FieldEditStoryTest : public ProgramTest {
     Sync();
     ASSERT_TRUE(DisplayDriver::WaitForIdle(control));
   }
-
-  uint32 PanelRule() {
-    uint32 shown = 0;
-    if (rule->Lock()) {
-      if (RulePanel* panel = dynamic_cast<RulePanel*>(rule->FindView("Rule")))
-        shown = panel->Rule();
-      rule->Unlock();
-    }
-    return shown;
-  }
 };
 
 TEST_F(FieldEditStoryTest, ACopiedBlockIsTheSameCellsToBgolly) {

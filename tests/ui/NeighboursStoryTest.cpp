@@ -24,11 +24,8 @@ class NeighboursStory : public ProgramTest {
  protected:
   NeighboursWindow* Open() {
     uitest::ChooseFrom(control, "Play", "Explore Neighbours");
-    NeighboursWindow* window = nullptr;
-    EXPECT_TRUE(eventually([&] {
-      window = dynamic_cast<NeighboursWindow*>(dtest::WindowTitled("Neighbours"));
-      return window != nullptr;
-    }));
+    NeighboursWindow* window = uitest::WaitForWindowTitled<NeighboursWindow>("Neighbours");
+    EXPECT_NE(window, nullptr);
     // Never idle while it runs: its thumbnails are its work.
     EXPECT_TRUE(window != nullptr && eventually([&] {
                   if (!window->Lock()) return false;
@@ -37,16 +34,6 @@ class NeighboursStory : public ProgramTest {
                   return shown;
                 }));
     return window;
-  }
-
-  uint32 PanelRule() {
-    uint32 shown = 0;
-    if (rule->Lock()) {
-      if (RulePanel* panel = dynamic_cast<RulePanel*>(rule->FindView("Rule")))
-        shown = panel->Rule();
-      rule->Unlock();
-    }
-    return shown;
   }
 };
 

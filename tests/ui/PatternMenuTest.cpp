@@ -96,17 +96,7 @@ class PatternMenuTest : public ProgramTest {
   void SaveThrough(const char* label, BFilePanel* (LifeControlWindow::*which)() const,
                    const std::string& folder, const char* name) {
     ChooseFile(label);
-    BFilePanel* panel = ShownPanel(which);
-    ASSERT_NE(panel, nullptr);
-    panel->SetPanelDirectory(folder.c_str());
-    panel->SetSaveText(name);
-    FilePanelWindow* window = fptest::PanelWindow(panel);
-    ASSERT_TRUE(window->Lock());
-    window->NameField()->MakeFocus();
-    window->Unlock();
-    ASSERT_TRUE(DisplayDriver::WaitForIdle(window));
-    DisplayDriver::TypeKey(window, "\n");
-    ASSERT_TRUE(eventually([&] { return !panel->IsShowing(); }));
+    uitest::SaveInPanel(ShownPanel(which), folder, name);
   }
 
   // Chooses "Import Pattern..." and opens `name` in the test's folder.

@@ -47,11 +47,8 @@ class PopulationStory : public ProgramTest {
 
   PopulationWindow* Open() {
     uitest::ChooseFrom(control, "Play", "Population");
-    PopulationWindow* window = nullptr;
-    EXPECT_TRUE(eventually([&] {
-      window = dynamic_cast<PopulationWindow*>(dtest::WindowTitled("Population"));
-      return window != nullptr;
-    }));
+    PopulationWindow* window = uitest::WaitForWindowTitled<PopulationWindow>("Population");
+    EXPECT_NE(window, nullptr);
     if (window != nullptr) {
       EXPECT_TRUE(DisplayDriver::WaitForIdle(window));
     }
@@ -191,15 +188,7 @@ TEST_F(PopulationStory, SavePictureWritesThePlotAsPng) {
     window->Unlock();
     return panel != nullptr && panel->IsShowing();
   }));
-  panel->SetPanelDirectory(folder.Path().c_str());
-  panel->SetSaveText("plot.png");
-  FilePanelWindow* panelWindow = fptest::PanelWindow(panel);
-  ASSERT_TRUE(panelWindow->Lock());
-  panelWindow->NameField()->MakeFocus();
-  panelWindow->Unlock();
-  ASSERT_TRUE(DisplayDriver::WaitForIdle(panelWindow));
-  DisplayDriver::TypeKey(panelWindow, "\n");
-  ASSERT_TRUE(eventually([&] { return !panel->IsShowing(); }));
+  uitest::SaveInPanel(panel, folder.Path(), "plot.png");
   const std::string path = folder / "plot.png";
   ASSERT_TRUE(eventually([&] { return access(path.c_str(), R_OK) == 0; }));
   png_image image = {};

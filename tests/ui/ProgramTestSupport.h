@@ -24,6 +24,7 @@
 #include "ui/LifeApplication.h"
 #include "ui/LifeControlWindow.h"
 #include "ui/RuleControlWindow.h"
+#include "ui/RulePanel.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,18 @@ inline std::multiset<std::string> ThreadNames() {
   }
   closedir(tasks);
   return names;
+}
+
+// The program's window of type W titled so, once it is there; null when
+// none came.
+template <typename W>
+W* WaitForWindowTitled(const char* title) {
+  W* window = nullptr;
+  eventually([&] {
+    window = dynamic_cast<W*>(dtest::WindowTitled(title));
+    return window != nullptr;
+  });
+  return window;
 }
 
 class ProgramTest : public ::testing::Test {
@@ -200,6 +213,13 @@ class ProgramTest : public ::testing::Test {
     EXPECT_EQ(engine.SendMessage(request, &reply), B_OK);
     int32 value = -1;
     EXPECT_EQ(reply.FindInt32(field, &value), B_OK);
+    return value;
+  }
+  // The rule the rule window's diagram shows.
+  uint32 PanelRule() {
+    EXPECT_TRUE(rule->Lock());
+    const uint32 value = rule->Panel()->Rule();
+    rule->Unlock();
     return value;
   }
   uint32 EngineRule() { return static_cast<uint32>(AskInt32(ep::kGetRule, ep::kRuleField)); }

@@ -4,6 +4,7 @@
 // window per document.
 #include "PanelDriving.h"
 #include "RuleListStories.h"
+#include "ScopedFileSizeLimit.h"
 
 #include "core/RuleText.h"
 
@@ -228,19 +229,14 @@ TEST_F(RuleListFileStory, SaveInTheCloseAlertThatFailsKeepsTheWindowOpen) {
   RuleListWindow* w = Open({path});
   ASSERT_NE(w, nullptr);
   Fill(w, {{std::string(60, 'n'), 1}}, true);
-  // Files may grow to 32 bytes only: the save fails as on a full disk.
-  rlimit before = {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limit = before;
-  limit.rlim_cur = 32;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  Front(w);
-  DisplayDriver::TypeKey(w, "w", B_COMMAND_KEY);
-  Answer("Close Alert", "Save");
-  EXPECT_EQ(Answer("Error", "OK"), "Failed to save\nclose.rules: No space left on device.");
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
-  std::signal(SIGXFSZ, previous);
+  {
+    // Files may grow to 32 bytes only: the save fails as on a full disk.
+    ScopedFileSizeLimit limit(32);
+    Front(w);
+    DisplayDriver::TypeKey(w, "w", B_COMMAND_KEY);
+    Answer("Close Alert", "Save");
+    EXPECT_EQ(Answer("Error", "OK"), "Failed to save\nclose.rules: No space left on device.");
+  }
   // It asks where else to save, and stays.
   EXPECT_NE(uitest::WaitForPanel("Save"), nullptr);
   ASSERT_TRUE(DisplayDriver::WaitForIdle(w));

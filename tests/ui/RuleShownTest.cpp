@@ -45,13 +45,6 @@ class RuleShownTest : public rltest::RuleListStoryTest {
     return "";
   }
 
-  uint32 PanelRule() {
-    EXPECT_TRUE(rule->Lock());
-    const uint32 value = rule->Panel()->Rule();
-    rule->Unlock();
-    return value;
-  }
-
   int DiagramMismatches(uint32 value) {
     return uitest::DiagramMismatches(rule, sheet.get(), value);
   }

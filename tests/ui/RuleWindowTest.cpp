@@ -53,12 +53,6 @@ class RuleWindowTest : public ProgramTest {
     ASSERT_TRUE(DisplayDriver::WaitForIdle(window));
     Sync();
   }
-  uint32 PanelRule() {
-    EXPECT_TRUE(rule->Lock());
-    const uint32 value = rule->Panel()->Rule();
-    rule->Unlock();
-    return value;
-  }
   // Sends a rule to the rule window as a rule list does.
   void ChooseRule(uint32 value) {
     BMessage choice(ep::kSetRule);

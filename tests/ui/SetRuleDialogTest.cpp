@@ -104,13 +104,6 @@ class SetRuleDialogTest : public ProgramTest {
     ASSERT_TRUE(DisplayDriver::WaitForIdle(rule));
   }
 
-  uint32 PanelRule() {
-    EXPECT_TRUE(rule->Lock());
-    const uint32 value = rule->Panel()->Rule();
-    rule->Unlock();
-    return value;
-  }
-
   // What a rule list's "Add Current Rule" is told.
   uint32 AskedRule() {
     BMessage reply;

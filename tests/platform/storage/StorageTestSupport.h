@@ -3,6 +3,7 @@
 // (the tests run as root; without the right to mount those tests skip).
 #pragma once
 
+#include "ScopedFileSizeLimit.h"
 #include "TempFolder.h"
 
 #include <fcntl.h>
@@ -89,25 +90,6 @@ class ScopedMount {
   bool fMounted;
 };
 
-// Files of this process may grow to `limit` bytes while it lives; writes
-// beyond fail with EFBIG instead of killing the process.
-class ScopedFileSizeLimit {
- public:
-  explicit ScopedFileSizeLimit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &fOld);
-    fOldHandler = signal(SIGXFSZ, SIG_IGN);
-    struct rlimit lowered = fOld;
-    lowered.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~ScopedFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &fOld);
-    signal(SIGXFSZ, fOldHandler);
-  }
-
- private:
-  struct rlimit fOld;
-  sighandler_t fOldHandler;
-};
+using ::ScopedFileSizeLimit;
 
 }  // namespace stest
