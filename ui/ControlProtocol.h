@@ -29,6 +29,9 @@ inline constexpr uint32 kFill = 'Fill';       // every rule bit set
 // A rule the engine already runs, installed elsewhere (an imported
 // pattern's): shown, not sent. Carries the int32 "rule".
 inline constexpr uint32 kShowRule = 'RpSh';
+// Play > Show Activity, and what it tells the rule panel: int32 "value", 1
+// to lay the engine's transition counts over the diagram, 0 to stop.
+inline constexpr uint32 kShowActivity = 'RpAc';
 // Play, "Set Rule...": opens the Set Rule window with the rule shown, or
 // brings it forward.
 inline constexpr uint32 kOpenSetRule = 'RpSt';

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class ActivitySwitch;
 class BFilePanel;
 class BMenuBar;
 class FieldEditing;
@@ -50,6 +51,8 @@ class LifeControlWindow : public ControlWindow {
   std::unique_ptr<PatternFiles> fFiles;
   // The Edit menu's cut, copy and paste; a handler of this window too.
   std::unique_ptr<FieldEditing> fEditing;
+  // Play > Show Activity; a handler of this window.
+  std::unique_ptr<ActivitySwitch> fActivity;
   void ShowOne(BMessenger* window, const std::function<BWindow*()>& make);
 
   BMessenger fPopulation;  // the population window while one is open
