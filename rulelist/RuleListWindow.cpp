@@ -97,8 +97,9 @@ RuleListWindow::RuleListWindow(BRect frame, const BMessenger& rules)
   fEditMenu->AddItem(Item("Copy", kCopy, 'C'));
   fEditMenu->AddItem(Item("Paste", kPaste, 'V'));
   fEditMenu->AddItem(Item("Rename...", kDialogRename, 0));
-  fEditMenu->AddItem(Item("Copy as Text", kCopyText, 0));
-  fEditMenu->AddItem(Item("Paste Text", kPasteText, 0));
+  // Shift with the letters of Copy and Paste, as terminals have them.
+  fEditMenu->AddItem(new BMenuItem("Copy as Text", new BMessage(kCopyText), 'C', B_SHIFT_KEY));
+  fEditMenu->AddItem(new BMenuItem("Paste Text", new BMessage(kPasteText), 'V', B_SHIFT_KEY));
   fMenuBar->AddItem(fEditMenu);
 
   AddChild(fMenuBar);
