@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "app/Message.h"
 #include "core/ApplicationProtocol.h"
+#include "display/DroppedFiles.h"
 #include "interface/Alert.h"
 #include "interface/Menu.h"
 #include "interface/MenuBar.h"
@@ -147,7 +148,8 @@ void RuleListWindow::MessageReceived(BMessage* message) {
       Activate();
       break;
     default:
-      BWindow::MessageReceived(message);
+      // Files dropped from a file manager open as the command line's do.
+      if (!DroppedFiles::HandOn(message, false)) BWindow::MessageReceived(message);
       break;
   }
 }

@@ -55,6 +55,8 @@ class LifeApplication : public BApplication {
   bool fReady = false;
 
   void OpenLists(BMessage* message);
+  // kFilesDropped: rule lists open, a pattern dropped on the display imports.
+  void FilesDropped(BMessage* message);
   void QuitControlWindows();
   // B_END_REQUESTED: every unsaved list is kept, then the program ends.
   void KeepListsAndEnd(BMessage* message);

@@ -32,6 +32,8 @@ class LifeControlWindow : public ControlWindow {
   BFilePanel* ExportPanel() const;
   BFilePanel* ImportPanel() const;
   BFilePanel* PicturePanel() const;
+  // Where a pattern file to import goes (control_protocol::kImportDropped).
+  BMessenger PatternFilesMessenger() const;
 
  private:
   // The File menu's pattern and picture items are its; a handler of this

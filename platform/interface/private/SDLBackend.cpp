@@ -121,6 +121,8 @@ status_t SDLBackend::Open(std::string* error) {
   fWakeEvent = SDL_RegisterEvents(1);
   fScale = DetectScale();
   SDL_StartTextInput();
+  // Files from a file manager (text dropped is let go).
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   fOpen = true;
   std::lock_guard<std::mutex> lock(fPushLock);
   fAcceptPushes = true;
