@@ -14,6 +14,11 @@ using rltest::Rules;
 
 class FileDropStory : public rltest::RuleListStoryTest {
  protected:
+  void TearDown() override {
+    // A pattern opened as a list would ask whether to read a foreign file.
+    if (CountWindows("File Alert") > 0) Answer("File Alert", "Don't open");
+    rltest::RuleListStoryTest::TearDown();
+  }
   BWindow* Display() {
     for (BWindow* w : uitest::Windows()) {
       if (!uitest::LockIfLive(w)) continue;
@@ -63,7 +68,7 @@ TEST_F(FileDropStory, ARuleListDroppedOnAnyWindowOpensIt) {
   }
 }
 
-TEST_F(FileDropStory, APatternDroppedOnTheDisplayIsImportedAndAListBesideItOpens) {
+TEST_F(FileDropStory, APatternDroppedOnTheDisplayIsImportedAndAListThereOpens) {
   PauseAndSettle();
   const RuleParseResult expected = ParseRuleText("B2o/S2m34H");
   ASSERT_TRUE(expected.ok);
@@ -78,7 +83,7 @@ TEST_F(FileDropStory, APatternDroppedOnTheDisplayIsImportedAndAListBesideItOpens
   RuleListWindow* opened = NewListWindow(before);
   ASSERT_NE(opened, nullptr);
   EXPECT_EQ(Title(opened), "beside.rules");
-  ASSERT_TRUE(eventually([&] { return EngineRule() == expected.rule; }));
+  EXPECT_TRUE(eventually([&] { return EngineRule() == expected.rule; }));
   EXPECT_EQ(LiveCells(), 5);
   // The pattern opened no list of its own.
   AppSync();

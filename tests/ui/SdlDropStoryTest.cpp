@@ -105,7 +105,8 @@ TEST_F(SdlDropStoryTest, ARuleListDraggedFromAFileManagerOntoTheControlWindowOpe
   const long version = std::min<long>(5, static_cast<long>(*reinterpret_cast<Atom*>(aware)));
   XFree(aware);
 
-  const Window source = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  const Window source =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   XSetSelectionOwner(display, Intern("XdndSelection"), source, CurrentTime);
   ASSERT_EQ(XGetSelectionOwner(display, Intern("XdndSelection")), source);
 
