@@ -2,6 +2,7 @@
 
 #include "interface/InterfaceDefs.h"
 #include "interface/private/DisplayServer.h"
+#include "interface/private/X11Clipboard.h"
 #include "interface/private/X11Probe.h"
 #include "kernel/OS.h"
 
@@ -372,6 +373,12 @@ void SDLBackend::SetClipboardText(const std::string& text) { SDL_SetClipboardTex
 
 bool SDLBackend::GetClipboardText(std::string* text) {
   text->clear();
+  // On X11 another program's text is read whole; SDL reads what this
+  // program put there itself (it would wait for its own answer otherwise).
+  if (fWakeFd >= 0) {
+    const X11Clipboard::Outcome outcome = X11Clipboard::Read(text);
+    if (outcome != X11Clipboard::kOurs) return outcome == X11Clipboard::kRead;
+  }
   if (!SDL_HasClipboardText()) return true;
   char* got = SDL_GetClipboardText();
   if (got == nullptr) return false;
