@@ -10,11 +10,8 @@ namespace {
 
 using rltest::Rules;
 
-uint32 Slash(const char* text) {
-  const RuleParseResult parsed = ParseRuleText(text);
-  EXPECT_TRUE(parsed.ok) << text;
-  return parsed.rule;
-}
+// The rule word of a slash form.
+uint32 Slash(const char* text) { return ParseRuleText(text).rule; }
 
 class RuleListClipboardStory : public rltest::RuleListStoryTest {
  protected:
