@@ -182,13 +182,15 @@ TEST_F(SdlExchangeStoryTest, CtrlVPastesAMegabyteHandedOverInPieces) {
 
   StartProgram();
   const Window control = FindWindow("Controler");
-  ASSERT_NE(control, 0u) << "no window \"Controler\"; the program " << (Exited() ? "ended" : "runs");
-  ASSERT_TRUE(RunCommand(
-      {"xdotool", "windowfocus", "--sync", std::to_string(control), "key", "ctrl+n"}));
+  ASSERT_NE(control, 0u) << "no window \"Controler\"; the program "
+                         << (Exited() ? "ended" : "runs");
+  ASSERT_TRUE(
+      RunCommand({"xdotool", "windowfocus", "--sync", std::to_string(control), "key", "ctrl+n"}));
   const Window list = FindWindow("Untitled");
   ASSERT_NE(list, 0u) << "no new rule list";
 
-  const Window holder = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  const Window holder =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   XSetSelectionOwner(display, Intern("CLIPBOARD"), holder, CurrentTime);
   ASSERT_EQ(XGetSelectionOwner(display, Intern("CLIPBOARD")), holder);
   ASSERT_TRUE(
