@@ -369,15 +369,20 @@ void SDLBackend::Beep() {
   SDL_QueueAudio(fAudioDevice, tone, sizeof(tone));
 }
 
-void SDLBackend::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+void SDLBackend::SetClipboardText(const std::string& text) {
+  SDL_SetClipboardText(text.c_str());
+  fClipboardOurs = true;
+}
 
 bool SDLBackend::GetClipboardText(std::string* text) {
   text->clear();
-  // On X11 another program's text is read whole; SDL reads what this
-  // program put there itself (it would wait for its own answer otherwise).
+  // On X11 another program's text is read whole, however large (SDL takes
+  // a text in pieces for none). SDL hears when another program takes the
+  // clipboard; until then it reads its own, in order with its own writes.
   if (fWakeFd >= 0) {
-    const X11Clipboard::Outcome outcome = X11Clipboard::Read(text);
-    if (outcome != X11Clipboard::kOurs) return outcome == X11Clipboard::kRead;
+    SDL_PumpEvents();
+    if (SDL_HasEvent(SDL_CLIPBOARDUPDATE)) fClipboardOurs = false;
+    if (!fClipboardOurs) return X11Clipboard::Read(text, [] { SDL_PumpEvents(); });
   }
   if (!SDL_HasClipboardText()) return true;
   char* got = SDL_GetClipboardText();

@@ -85,6 +85,7 @@ class SDLBackend : public DisplayBackend {
   int32 fPendingKey = -1;  // a key whose text is still to come
   uint32 fPendingModifiers = 0;
   std::vector<std::string> fDropped;  // the files of a drop still coming in
+  bool fClipboardOurs = false;        // no other program took it since we set it
   bool fAudioTried = false;
   uint32 fAudioDevice = 0;
 

@@ -382,6 +382,10 @@ bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
     case SDL_QUIT:
       e->type = BackendEvent::kQuit;
       return true;
+    case SDL_CLIPBOARDUPDATE:
+      // Another program took the clipboard.
+      fClipboardOurs = false;
+      return false;
     case SDL_DROPBEGIN:
     case SDL_DROPFILE:
     case SDL_DROPTEXT:

@@ -7,10 +7,9 @@
 
 class X11Clipboard {
  public:
-  enum Outcome {
-    kRead,      // *text holds the clipboard's text (empty when it holds none)
-    kOurs,      // this process holds the clipboard: ask the toolkit that put it there
-    kNoAnswer,  // the server or the holder failed or did not answer in time
-  };
-  static Outcome Read(std::string* text);
+  // False when the server or the holder failed or did not answer in time;
+  // else *text is the clipboard's text, empty when it holds none. While it
+  // waits it runs `pump` often: when this program holds the clipboard, its
+  // toolkit answers there.
+  static bool Read(std::string* text, void (*pump)());
 };
