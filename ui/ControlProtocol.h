@@ -1,6 +1,7 @@
 // The control windows' message protocol: the codes that menus, buttons,
 // file panels and controls send to the control window's pattern files and
-// field editing, the rule panel and the colour panel.
+// field editing, the rule panel and its Set Rule window, and the colour
+// panel.
 #pragma once
 
 #include "support/SupportDefs.h"
@@ -31,10 +32,37 @@ inline constexpr uint32 kFill = 'Fill';       // every rule bit set
 // A rule the engine already runs, installed elsewhere (an imported
 // pattern's): shown, not sent. Carries the int32 "rule".
 inline constexpr uint32 kShowRule = 'RpSh';
+// Play, "Set Rule...": opens the Set Rule window with the rule shown, or
+// brings it forward.
+inline constexpr uint32 kOpenSetRule = 'RpSt';
+
+// ---- the Set Rule window (SetRuleDialog) ------------------------------------
+inline constexpr uint32 kSetRuleApply = 'SrOk';    // "OK", or Enter
+inline constexpr uint32 kSetRuleForward = 'SrFw';  // comes forward
 
 // ---- the colour panel -------------------------------------------------------
 inline constexpr uint32 kPicked = 'Colr';       // the picker
 inline constexpr uint32 kSynchronize = 'Auto';  // the "Synchronize" check box
 inline constexpr uint32 kSelected = 'Slct';     // the swatch row, while synchronized
+
+// ---- the population window ------------------------------------------------
+inline constexpr uint32 kPopulationItem = 'PpSh';     // Play > Population, to "Controler"
+inline constexpr uint32 kPopulationPoll = 'PpPl';     // the window's timer
+inline constexpr uint32 kPopulationCopy = 'PpCp';     // Edit > Copy: the series as CSV
+inline constexpr uint32 kPopulationPicture = 'PpPi';  // File > Save Picture...
+inline constexpr uint32 kPopulationPictureChosen = 'PpPc';
+inline constexpr uint32 kPopulationLinear = 'PpLn';       // Scale > Linear
+inline constexpr uint32 kPopulationLogarithmic = 'PpLg';  // Scale > Logarithmic
+
+// ---- the animation recorder ---------------------------------------------
+inline constexpr uint32 kAnimationItem = 'AnSh';    // File > Save Animation..., to "Controler"
+inline constexpr uint32 kAnimationRecord = 'AnRc';  // the "Record..." button
+inline constexpr uint32 kAnimationChosen = 'AnCh';  // its save panel's choice
+inline constexpr uint32 kAnimationCancel = 'AnCn';  // the "Cancel" button
+inline constexpr uint32 kAnimationRetry = 'AnRt';   // ask for the frame again
+
+// ---- the neighbours window ------------------------------------------------
+inline constexpr uint32 kNeighboursItem = 'NbSh';  // Play > Explore Neighbours, to "Controler"
+inline constexpr uint32 kNeighboursTick = 'NbTk';  // its 60 Hz timer
 
 }  // namespace control_protocol

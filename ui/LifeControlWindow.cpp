@@ -8,9 +8,12 @@
 #include "interface/Menu.h"
 #include "interface/MenuBar.h"
 #include "interface/MenuItem.h"
+#include "ui/AnimationWindow.h"
 #include "ui/ControlProtocol.h"
 #include "ui/FieldEditing.h"
+#include "ui/NeighboursWindow.h"
 #include "ui/PatternFiles.h"
+#include "ui/PopulationWindow.h"
 #include "ui/RenderPanel.h"
 
 namespace {
@@ -23,6 +26,10 @@ const BRect FRAME_MBAR(0, 0, 330, 20);
 const char* const kMenuBarName = "life control mbar";
 const char* const kPanelName = "Rendering";
 
+const BRect kPopulationFrame(560, 420, 959, 659);
+const BPoint kAnimationAt(560, 300);
+const BPoint kNeighboursAt(40, 160);
+
 BMenuItem* Item(const char* label, uint32 command, char shortcut) {
   return new BMenuItem(label, new BMessage(command), shortcut, 0);
 }
@@ -31,6 +38,7 @@ BMenuItem* Item(const char* label, uint32 command, char shortcut) {
 
 LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
     : ControlWindow(BRect(where.x, where.y, where.x, where.y), "Controler", 0),
+      fEngine(engine),
       fFiles(std::make_unique<PatternFiles>(engine)) {
   AddHandler(fFiles.get());
   fEditing = std::make_unique<FieldEditing>(engine, BMessenger(fFiles.get()));
@@ -51,6 +59,9 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
     file->AddItem(item);
     item->SetTarget(fFiles.get());
   }
+  BMenuItem* animation = Item("Save Animation...", kAnimationItem, 0);
+  file->AddItem(animation);
+  animation->SetTarget(this);
   bar->AddItem(file);
   bar->AddItem(fEditing->MakeMenu());
 
@@ -59,6 +70,16 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
   play->AddItem(Item("Step", kStep, ']'));
   play->AddItem(Item("Randomize", kRandomize, 'R'));
   play->SetTargetForItems(BMessenger(engine));
+  BMenuItem* population = Item("Population", kPopulationItem, 0);
+  play->AddItem(population);
+  population->SetTarget(this);
+  BMenuItem* neighbours = Item("Explore Neighbours", kNeighboursItem, 0);
+  play->AddItem(neighbours);
+  neighbours->SetTarget(this);
+  // Opened by the rule panel, which holds the rule in force.
+  BMenuItem* setRule = Item("Set Rule...", kOpenSetRule, 'T');
+  play->AddItem(setRule);
+  setRule->SetTarget(this);
   bar->AddItem(play);
 
   AddChild(bar);
@@ -74,7 +95,10 @@ LifeControlWindow::~LifeControlWindow() {
   RemoveHandler(fFiles.get());
 }
 
-void LifeControlWindow::SetRuleTarget(const BMessenger& target) { fFiles->SetRuleTarget(target); }
+void LifeControlWindow::SetRuleTarget(const BMessenger& target) {
+  fRuleTarget = target;
+  fFiles->SetRuleTarget(target);
+}
 
 BMenuBar* LifeControlWindow::MenuBar() const {
   return dynamic_cast<BMenuBar*>(FindView(kMenuBarName));
@@ -91,3 +115,40 @@ BMessenger LifeControlWindow::PatternFilesMessenger() const {
 BFilePanel* LifeControlWindow::ExportPanel() const { return fFiles->ExportPanel(); }
 BFilePanel* LifeControlWindow::ImportPanel() const { return fFiles->ImportPanel(); }
 BFilePanel* LifeControlWindow::PicturePanel() const { return fFiles->PicturePanel(); }
+
+void LifeControlWindow::MessageReceived(BMessage* message) {
+  switch (message->what) {
+    case kPopulationItem:
+      ShowOne(&fPopulation, [this] { return new PopulationWindow(kPopulationFrame, fEngine); });
+      break;
+    case kNeighboursItem:
+      ShowOne(&fNeighbours,
+              [this] { return new NeighboursWindow(kNeighboursAt, fEngine, fRuleTarget); });
+      break;
+    case kAnimationItem:
+      ShowOne(&fAnimation, [this] { return new AnimationWindow(kAnimationAt, fEngine); });
+      break;
+    case kOpenSetRule:
+      fRuleTarget.SendMessage(kOpenSetRule);
+      break;
+    default:
+      ControlWindow::MessageReceived(message);
+      break;
+  }
+}
+
+// One such window at a time: a second choice brings it forward.
+void LifeControlWindow::ShowOne(BMessenger* window, const std::function<BWindow*()>& make) {
+  BLooper* looper = nullptr;
+  BWindow* shown = window->IsValid() && window->Target(&looper) != nullptr
+                       ? dynamic_cast<BWindow*>(looper)
+                       : nullptr;
+  if (shown != nullptr && shown->Lock()) {
+    shown->Activate();
+    shown->Unlock();
+    return;
+  }
+  BWindow* made = make();
+  *window = BMessenger(made);
+  made->Show();
+}
