@@ -12,6 +12,11 @@
 #include "ui/LifeControlWindow.h"
 #include "ui/RuleControlWindow.h"
 
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
 #include <future>
 
 namespace ep = engine_protocol;
@@ -64,4 +69,24 @@ uint32 RunningProgram::FieldRule() const {
     daemon->Unlock();
   }
   return rule;
+}
+
+int RunningProgram::BenchmarkMain(int argc, char** argv, const char* name, const char* sheetFolder,
+                                  RunningProgram** program) {
+  // The rule diagram finds its picture sheet in the working directory.
+  if (chdir(sheetFolder) != 0) {
+    std::fprintf(stderr, "%s: no folder %s\n", name, sheetFolder);
+    return 1;
+  }
+  if (DisplayDriver::StartHeadless() != B_OK) {
+    std::fprintf(stderr, "%s: the screenless display did not start\n", name);
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  *program = new RunningProgram;
+  benchmark::RunSpecifiedBenchmarks();
+  delete *program;
+  *program = nullptr;
+  benchmark::Shutdown();
+  return 0;
 }

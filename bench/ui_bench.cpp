@@ -402,19 +402,5 @@ BENCHMARK(BM_ResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The rule diagram finds its picture sheet in the working directory.
-  if (chdir(COMBRIX_SHEET_DIR) != 0) {
-    std::fprintf(stderr, "ui_bench: no folder %s\n", COMBRIX_SHEET_DIR);
-    return 1;
-  }
-  if (DisplayDriver::StartHeadless() != B_OK) {
-    std::fprintf(stderr, "ui_bench: the screenless display did not start\n");
-    return 1;
-  }
-  benchmark::Initialize(&argc, argv);
-  gProgram = new RunningProgram;
-  benchmark::RunSpecifiedBenchmarks();
-  delete gProgram;
-  benchmark::Shutdown();
-  return 0;
+  return RunningProgram::BenchmarkMain(argc, argv, "ui_bench", COMBRIX_SHEET_DIR, &gProgram);
 }

@@ -108,19 +108,31 @@ bool LifeDaemon::Draw(bool* flash) {
   if (!Lock()) return false;
   if (fField != nullptr && fRenderer != nullptr && fScreen != nullptr) {
     *flash = CanFlash(fField->Rule());
-    if (fScreen->LockBuffer()) {
-      PixelMap destination = fScreen->GetBufferInfo();
-      const PixelMap source = fField->GetBufferInfo();
-      fRenderer->Render(&source, &destination);
-      if (!fSelection.IsEmpty())
-        SelectionOutline(GeometryOf(destination), fSelection)
-            .Paint(&destination, SelectionOutline::Color());
-      fScreen->UnlockBuffer();
-    }
-    fScreen->SyncScreen();
+    Paint(false);
   }
   Unlock();
   return true;
+}
+
+void LifeDaemon::Redraw() {
+  AssumeExclusive();
+  if (fField != nullptr && fRenderer != nullptr && fScreen != nullptr) Paint(true);
+}
+
+void LifeDaemon::Paint(bool again) {
+  if (fScreen->LockBuffer()) {
+    PixelMap destination = fScreen->GetBufferInfo();
+    const PixelMap source = fField->GetBufferInfo();
+    if (again)
+      fRenderer->Refresh(&source, &destination);
+    else
+      fRenderer->Render(&source, &destination);
+    if (!fSelection.IsEmpty())
+      SelectionOutline(GeometryOf(destination), fSelection)
+          .Paint(&destination, SelectionOutline::Color());
+    fScreen->UnlockBuffer();
+  }
+  fScreen->SyncScreen();
 }
 
 PictureGeometry LifeDaemon::GeometryOf(const PixelMap& picture) const {

@@ -54,6 +54,11 @@ class LifeDaemon : public Thread, public RendererSink {
   // frame. For recording frame by frame.
   void AdvanceFrame() REQUIRES(fLock);
 
+  // Paints the field as it is now, between two frames, without ageing the
+  // colour states: an edit shows at once, also while paused. The caller
+  // holds the daemon lock (the engine looper's dispatch).
+  void Redraw() REQUIRES(fLock);
+
   int32 Period() const { return fPeriod.load(std::memory_order_relaxed); }
   void SetPeriod(int32 period);  // clamped to 1..30
   int32 Speed() const { return fSpeed.load(std::memory_order_relaxed); }
@@ -142,6 +147,9 @@ class LifeDaemon : public Thread, public RendererSink {
   void CheckExclusive() const;
   bool RunGenerations(int32 count);
   bool Draw(bool* flash);
+  // The drawing step on the attached field, renderer and screen; `again`
+  // refreshes instead of rendering a new frame.
+  void Paint(bool again) REQUIRES(fLock);
   PictureGeometry GeometryOf(const PixelMap& picture) const REQUIRES(fLock);
   void Measure(std::atomic<int64>* sum, int64* ring, int index, bigtime_t sample);
 

@@ -4,6 +4,7 @@
 #include "core/Combrix.h"
 #include "core/EngineProtocol.h"
 #include "core/RlePattern.h"
+#include "engine/CellEditor.h"
 #include "engine/LifeDaemon.h"
 #include "support/TypeConstants.h"
 
@@ -17,13 +18,22 @@ void Reply(BMessage* request, BMessage* reply) {
 
 }  // namespace
 
-SelectionHandler::SelectionHandler(LifeDaemon* daemon)
-    : BHandler("SelectionHandler"), fDaemon(daemon) {}
+SelectionHandler::SelectionHandler(LifeDaemon* daemon, CellEditor* editor)
+    : BHandler("SelectionHandler"), fDaemon(daemon), fEditor(editor) {}
+
+void SelectionHandler::Record() {
+  if (fEditor != nullptr) fEditor->RecordUserChange();
+}
 
 void SelectionHandler::MessageReceived(BMessage* message) {
   fDaemon->AssumeExclusive();
   Combrix* field = fDaemon->Field();
+  // What changes the cells or the outline shows at once, also while paused.
+  bool shown = true;
   switch (message->what) {
+    case ep::kSelectFrom:
+      SelectFrom(message, field);
+      break;
     case ep::kSelectCells: {
       int32 row = 0, column = 0, rows = 0, columns = 0;
       message->FindInt32(ep::kRowField, &row);
@@ -37,6 +47,7 @@ void SelectionHandler::MessageReceived(BMessage* message) {
       Select(field != nullptr ? CellBlock::Whole(*field) : CellBlock(), field);
       break;
     case ep::kGetSelection: {
+      shown = false;
       Select(fSelection, field);  // the field may have been resized since
       BMessage reply(ep::kGetSelection);
       reply.AddInt32(ep::kRowField, fSelection.Row());
@@ -51,15 +62,18 @@ void SelectionHandler::MessageReceived(BMessage* message) {
       ReplyWithText(message, field);
       break;
     case ep::kClearCells:
+      if (!fSelection.IsEmpty()) Record();
       fSelection.Clear(field);
       fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
       break;
     case ep::kClearOutside:
       if (fSelection.IsEmpty()) break;
+      Record();
       fSelection.ClearOutside(field);
       fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
       break;
     case ep::kFillCells:
+      if (!fSelection.IsEmpty()) Record();
       fSelection.FillRandomly(field);
       fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
       break;
@@ -67,13 +81,44 @@ void SelectionHandler::MessageReceived(BMessage* message) {
       Paste(message, field);
       break;
     case ep::kPointerCell:
-      fHasPointer = message->FindInt32(ep::kRowField, &fPointerRow) == B_OK &&
-                    message->FindInt32(ep::kColumnField, &fPointerColumn) == B_OK;
+      shown = false;
+      PointAt(message);
       break;
     default:
       BHandler::MessageReceived(message);
-      break;
+      return;
   }
+  if (shown) fDaemon->Redraw();
+}
+
+// A Ctrl-drag in the display: the block between the cell where it began
+// and the cell under the pointer now. Pixels between dots take the nearest
+// dot; off the picture the last cell found stays.
+void SelectionHandler::SelectFrom(BMessage* message, Combrix* field) {
+  fDaemon->AssumeExclusive();
+  BPoint where;
+  if (message->FindPoint(ep::kPointField, &where) != B_OK) return;
+  int32 row = 0;
+  int32 column = 0;
+  if (!fDaemon->Geometry().CellAt(static_cast<int32>(where.x), static_cast<int32>(where.y), &row,
+                                  &column))
+    return;
+  bool start = false;
+  if (message->FindBool(ep::kStartField, &start) == B_OK && start) {
+    fAnchorRow = row;
+    fAnchorColumn = column;
+  }
+  Select(CellBlock::Between(fAnchorRow, fAnchorColumn, row, column), field);
+}
+
+// The cell under the pointer in the display, where a paste without a
+// selection lands; a message without a point: the pointer left.
+void SelectionHandler::PointAt(BMessage* message) {
+  fDaemon->AssumeExclusive();
+  BPoint where;
+  fHasPointer = message->FindPoint(ep::kPointField, &where) == B_OK &&
+                fDaemon->Geometry().CellAt(static_cast<int32>(where.x), static_cast<int32>(where.y),
+                                           &fPointerRow, &fPointerColumn);
 }
 
 void SelectionHandler::Select(const CellBlock& block, Combrix* field) {
@@ -96,6 +141,7 @@ void SelectionHandler::ReplyWithText(BMessage* request, Combrix* field) {
   } else {
     reply.AddData(ep::kTextField, B_RAW_TYPE, text.String(), text.Length());
     if (request->what == ep::kCutCells) {
+      Record();
       fSelection.Clear(field);
       fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
     }
@@ -119,9 +165,14 @@ void SelectionHandler::Paste(BMessage* message, Combrix* field) {
     fDaemon->Geometry().MiddleCell(&row, &column);
   }
   int64 lost = -1;
-  if (!pattern.Read(static_cast<const char*>(data), size))
+  const bool read = pattern.Read(static_cast<const char*>(data), size);
+  if (read && field != nullptr) {
+    Record();
+    lost = pattern.PlaceAt(field, row, column);
+  }
+  if (!read)
     reply.AddString(ep::kErrorField, pattern.Error());
-  else if (field == nullptr || (lost = pattern.PlaceAt(field, row, column)) < 0)
+  else if (lost < 0)
     reply.AddString(ep::kErrorField, "The field is not ready for a pattern.");
   else {
     reply.AddInt32(ep::kRuleField, static_cast<int32>(field->Rule()));

@@ -9,23 +9,34 @@
 #include "core/CellBlock.h"
 
 class BMessage;
+class CellEditor;
 class Combrix;
 class LifeDaemon;
 
 class SelectionHandler : public BHandler {
  public:
-  explicit SelectionHandler(LifeDaemon* daemon);
+  // Each change to the cells records its undo step in `editor` (not owned;
+  // it may be null).
+  SelectionHandler(LifeDaemon* daemon, CellEditor* editor);
 
   // kSelectCells to kPointerCell; everything else goes down the chain.
   void MessageReceived(BMessage* message) override;
 
  private:
   void Select(const CellBlock& block, Combrix* field);
+  void SelectFrom(BMessage* message, Combrix* field);
+  void PointAt(BMessage* message);
   void ReplyWithText(BMessage* request, Combrix* field);
   void Paste(BMessage* message, Combrix* field);
 
+  // The undo step of a change about to be made.
+  void Record();
+
   LifeDaemon* fDaemon;
+  CellEditor* fEditor;
   CellBlock fSelection;
+  int32 fAnchorRow = 0;  // where the Ctrl-drag going on began
+  int32 fAnchorColumn = 0;
   bool fHasPointer = false;
   int32 fPointerRow = 0;
   int32 fPointerColumn = 0;

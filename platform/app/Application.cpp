@@ -200,11 +200,18 @@ bool BApplication::QuitRequested() { return QuitWindows(false); }
 // Each window is locked in turn, and unlocked or quit.
 bool BApplication::QuitWindows(bool force) NO_THREAD_SAFETY_ANALYSIS {
   AppRegistry& registry = AppRegistry::Default();
-  for (BLooper* window : registry.WindowLoopers()) {
-    if (!window->Lock()) continue;  // gone meanwhile
-    // A looper at a reused address is not that window any more.
-    if (!registry.IsWindowLooper(window)) {
-      window->Unlock();
+  // Messengers, not pointers: a window quit before may have taken others
+  // with it (the file panels it owns), and a messenger to one of those then
+  // finds nothing, where its pointer would lead into freed memory.
+  std::vector<BMessenger> windows;
+  for (BLooper* window : registry.WindowLoopers())
+    windows.emplace_back(nullptr, window);
+  for (const BMessenger& messenger : windows) {
+    BLooper* window = nullptr;
+    if (!messenger.LockTarget()) continue;  // gone meanwhile
+    messenger.Target(&window);
+    if (window == nullptr || !registry.IsWindowLooper(window)) {
+      if (window != nullptr) window->Unlock();
       continue;
     }
     if (!force && !window->QuitRequested()) {
