@@ -3,6 +3,7 @@
 #include "app/Message.h"
 #include "core/Combrix.h"
 #include "core/EngineProtocol.h"
+#include "core/PatternReader.h"
 #include "core/RlePattern.h"
 #include "engine/CellEditor.h"
 #include "engine/LifeDaemon.h"
@@ -155,7 +156,7 @@ void SelectionHandler::Paste(BMessage* message, Combrix* field) {
   ssize_t size = 0;
   if (message->FindData(ep::kTextField, B_RAW_TYPE, &data, &size) != B_OK) return;
   BMessage reply(ep::kPasteCells);
-  RlePattern pattern;
+  PatternReader pattern;  // RLE or any other format, as an import reads
   int32 row = fSelection.Row();
   int32 column = fSelection.Column();
   if (fSelection.IsEmpty() && fHasPointer) {

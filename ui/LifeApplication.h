@@ -57,6 +57,9 @@ class LifeApplication : public BApplication {
   void OpenLists(BMessage* message);
   // kFilesDropped: rule lists open, a pattern dropped on the display imports.
   void FilesDropped(BMessage* message);
+  // The screen and the control windows, moved apart as far as it takes for
+  // none to lie under another's title bar or border.
+  void PlaceStartWindows();
   void QuitControlWindows();
   // B_END_REQUESTED: every unsaved list is kept, then the program ends.
   void KeepListsAndEnd(BMessage* message);

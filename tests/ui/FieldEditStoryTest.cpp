@@ -192,9 +192,12 @@ TEST_F(FieldEditStoryTest, APasteLandsAtTheSelectionElseAtThePointerAndTakesItsR
   EXPECT_EQ(EngineRule(), pasted.rule);
   EXPECT_TRUE(eventually([&] { return PanelRule() == pasted.rule; })) << "the diagram follows";
 
+  // Any format an import reads pastes too: the same shape as plaintext.
+  DisplayDriver::SetDesktopClipboard("!Name: the same shape\nOOO\nO.O\n");
   Select(20, 400, 5, 5);
   Edit("Paste");
   expectShape(20, 400);
+  EXPECT_EQ(EngineRule(), pasted.rule) << "a pattern without a rule keeps the rule";
 }
 
 TEST_F(FieldEditStoryTest, ACtrlDragSelectsTheBlockBetweenItsEndsAndOutlinesItAtOnce) {
