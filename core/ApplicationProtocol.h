@@ -12,5 +12,9 @@ inline constexpr uint32 kOpenRuleList = 'LaOp';  // File "Open": the open panel
 // The answer to the offer of lists kept at the last end: the alert's
 // "which", 1 recover, 0 discard.
 inline constexpr uint32 kKeptListsAnswer = 'LaKp';
+// Files dropped on a window from another program: the drop's "refs", and
+// whether they came to the display (whose drops import patterns).
+inline constexpr uint32 kFilesDropped = 'LaDf';
+inline constexpr const char* kOnDisplayField = "display";
 
 }  // namespace application_protocol

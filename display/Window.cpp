@@ -2,6 +2,7 @@
 
 #include "app/Message.h"
 #include "core/EngineProtocol.h"
+#include "display/DroppedFiles.h"
 #include "display/LifeWindow.h"
 #include "interface/InterfaceDefs.h"
 
@@ -27,6 +28,10 @@ Window::Window(BRect frame, const BMessenger& target, LifeWindow* owner)
   SetSizeLimits(100, frame.right - frame.left, 100, frame.bottom - frame.top);
   // Content left edge and width on 4-byte boundaries of the frame buffer.
   SetWindowAlignment(B_BYTE_ALIGNMENT, 4, 0, 4, 0, 0, 0, 0, 0);
+}
+
+void Window::MessageReceived(BMessage* message) {
+  if (!DroppedFiles::HandOn(message, true)) MinimizingWindow::MessageReceived(message);
 }
 
 bool Window::QuitRequested() {

@@ -16,6 +16,9 @@ inline constexpr uint32 kPictureItem = 'LcPi';
 inline constexpr uint32 kExportChosen = 'LcEc';
 inline constexpr uint32 kImportChosen = 'LcIc';
 inline constexpr uint32 kPictureChosen = 'LcPc';
+// A file dropped on the display, in "refs": imported as a chosen one is,
+// though the panels keep their folder.
+inline constexpr uint32 kImportDropped = 'LcId';
 
 // ---- the field editing (FieldEditing): the Edit menu's clipboard items -----
 inline constexpr uint32 kEditCut = 'FeCt';

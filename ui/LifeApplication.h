@@ -55,6 +55,8 @@ class LifeApplication : public BApplication {
   bool fReady = false;
 
   void OpenLists(BMessage* message);
+  // kFilesDropped: rule lists open, a pattern dropped on the display imports.
+  void FilesDropped(BMessage* message);
   // The screen and the control windows, moved apart as far as it takes for
   // none to lie under another's title bar or border.
   void PlaceStartWindows();

@@ -116,6 +116,10 @@ RenderPanel* LifeControlWindow::Panel() const {
   return dynamic_cast<RenderPanel*>(FindView(kPanelName));
 }
 
+BMessenger LifeControlWindow::PatternFilesMessenger() const {
+  return BMessenger(fFiles.get(), this);
+}
+
 BFilePanel* LifeControlWindow::ExportPanel() const { return fFiles->ExportPanel(); }
 BFilePanel* LifeControlWindow::ImportPanel() const { return fFiles->ImportPanel(); }
 BFilePanel* LifeControlWindow::PicturePanel() const { return fFiles->PicturePanel(); }

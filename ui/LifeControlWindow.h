@@ -43,6 +43,8 @@ class LifeControlWindow : public ControlWindow {
   BFilePanel* ExportPanel() const;
   BFilePanel* ImportPanel() const;
   BFilePanel* PicturePanel() const;
+  // Where a pattern file to import goes (control_protocol::kImportDropped).
+  BMessenger PatternFilesMessenger() const;
 
  private:
   BMessenger fEngine;

@@ -2,6 +2,7 @@
 
 #include "interface/InterfaceDefs.h"
 #include "interface/private/DisplayServer.h"
+#include "interface/private/X11Clipboard.h"
 #include "interface/private/X11Desktop.h"
 #include "interface/private/X11Probe.h"
 #include "kernel/OS.h"
@@ -122,6 +123,8 @@ status_t SDLBackend::Open(std::string* error) {
   fWakeEvent = SDL_RegisterEvents(1);
   fScale = DetectScale();
   SDL_StartTextInput();
+  // Files from a file manager (text dropped is let go).
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   fOpen = true;
   std::lock_guard<std::mutex> lock(fPushLock);
   fAcceptPushes = true;
@@ -462,10 +465,21 @@ void SDLBackend::Beep() {
   SDL_QueueAudio(fAudioDevice, tone, sizeof(tone));
 }
 
-void SDLBackend::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+void SDLBackend::SetClipboardText(const std::string& text) {
+  SDL_SetClipboardText(text.c_str());
+  fClipboardOurs = true;
+}
 
 bool SDLBackend::GetClipboardText(std::string* text) {
   text->clear();
+  // On X11 another program's text is read whole, however large (SDL takes
+  // a text in pieces for none). SDL hears when another program takes the
+  // clipboard; until then it reads its own, in order with its own writes.
+  if (fWakeFd >= 0) {
+    SDL_PumpEvents();
+    if (SDL_HasEvent(SDL_CLIPBOARDUPDATE)) fClipboardOurs = false;
+    if (!fClipboardOurs) return X11Clipboard::Read(text, [] { SDL_PumpEvents(); });
+  }
   if (!SDL_HasClipboardText()) return true;
   char* got = SDL_GetClipboardText();
   if (got == nullptr) return false;

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
@@ -64,6 +66,7 @@ class SDLBackend : public DisplayBackend {
   // False when the SDL event means nothing to the server.
   bool Translate(const SDL_Event& sdl, BackendEvent* event);
   void TranslateKey(const SDL_Event& sdl, BackendEvent* event, bool* produced);
+  bool TranslateDrop(const SDL_Event& sdl, BackendEvent* event);
   // The buttons held for us whose release SDL never reported, on a move.
   uint32 UnseenRelease(const SDL_Event& sdl);
   // A release SDL reports for no window: where the pointer left ours.
@@ -95,6 +98,8 @@ class SDLBackend : public DisplayBackend {
   bool fHasFollowing = false;
   int32 fPendingKey = -1;  // a key whose text is still to come
   uint32 fPendingModifiers = 0;
+  std::vector<std::string> fDropped;  // the files of a drop still coming in
+  bool fClipboardOurs = false;        // no other program took it since we set it
   bool fAudioTried = false;
   uint32 fAudioDevice = 0;
 
