@@ -81,8 +81,14 @@ class SDLBackend : public DisplayBackend {
   bool fHasFollowing = false;
   int32 fPendingKey = -1;  // a key whose text is still to come
   uint32 fPendingModifiers = 0;
-  bool fAudioTried = false;
+  // The bell's audio device, open only while a tone plays (SDLBackendBell.cpp).
+  void CloseBell();
+  void BellMayHaveEnded();
+  static uint32 BellTimer(uint32 interval, void* backend);
+  static constexpr int32 kBellCheck = 2;  // the wake event's code that calls BellMayHaveEnded
   uint32 fAudioDevice = 0;
+  int fBellTimer = 0;
+  uint64 fBellEnds = 0;  // SDL ticks in ms
 
   mutable std::mutex fMapLock;  // the maps are read by InjectForTest
   std::map<int32, SDL_Window*> fWindows;
