@@ -9,6 +9,7 @@
 #include "render/SelectionOutline.h"
 #include "support/Locker.h"
 
+#include <sys/prctl.h>
 #include <algorithm>
 
 namespace {
@@ -55,6 +56,9 @@ bool LifeDaemon::Stop(status_t* exitStatus) {
 }
 
 int32 LifeDaemon::Run() {
+  // Linux stretches each sleep by the thread's timer slack, 50 µs unless
+  // set: far more than the shortest sleep between frames.
+  prctl(PR_SET_TIMERSLACK, 1, 0, 0, 0);
   int index = 0;
   bool flash = false;
   while (!fQuit.load()) {
