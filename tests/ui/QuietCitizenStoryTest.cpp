@@ -125,7 +125,8 @@ class QuietCitizenStoryTest : public ::testing::Test {
   }
 
   void Keys(unsigned long window, const char* keys) {
-    ASSERT_TRUE(RunCommand({"xdotool", "windowfocus", "--sync", std::to_string(window), "key", keys}));
+    ASSERT_TRUE(
+        RunCommand({"xdotool", "windowfocus", "--sync", std::to_string(window), "key", keys}));
   }
 
   // Once the program has come up: every window shows.
@@ -225,7 +226,8 @@ TEST_F(QuietCitizenStoryTest, AMinimisedDisplayCostsNextToNothing) {
   const auto start = std::chrono::steady_clock::now();
   const double cpu0 = CpuSeconds();
   std::this_thread::sleep_for(std::chrono::seconds(2));
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double percent = (CpuSeconds() - cpu0) / wall * 100;
   RecordProperty("cpu_percent_minimised", std::to_string(percent));
   EXPECT_LT(percent, 10) << "of a core, with the display minimised at the default speed";

@@ -55,8 +55,8 @@ void SDLBackend::Beep() {
   SDL_ClearQueuedAudio(fAudioDevice);
   SDL_QueueAudio(fAudioDevice, Tone(), kToneSamples * sizeof(int16));
   fBellEnds = SDL_GetTicks64() + 1000 * kToneSamples / kRate + kBellLinger;
-  if (fBellTimer == 0) fBellTimer = SDL_AddTimer(1000 * kToneSamples / kRate + kBellLinger,
-                                                 BellTimer, this);
+  if (fBellTimer == 0)
+    fBellTimer = SDL_AddTimer(1000 * kToneSamples / kRate + kBellLinger, BellTimer, this);
 }
 
 // On SDL's timer thread: the check itself runs on the server thread, which
@@ -77,8 +77,8 @@ void SDLBackend::BellMayHaveEnded() {
   const uint64 now = SDL_GetTicks64();
   if (now < fBellEnds || SDL_GetQueuedAudioSize(fAudioDevice) > 0) {
     // Rung again meanwhile, or still playing.
-    const uint32 wait = static_cast<uint32>(std::max<uint64>(fBellEnds > now ? fBellEnds - now : 0,
-                                                             kBellLinger));
+    const uint32 wait =
+        static_cast<uint32>(std::max<uint64>(fBellEnds > now ? fBellEnds - now : 0, kBellLinger));
     fBellTimer = SDL_AddTimer(wait, BellTimer, this);
     return;
   }
