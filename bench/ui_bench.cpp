@@ -3,6 +3,7 @@
 // full redraw of each control window costs, what the program costs when
 // paused in step mode, a paste of a whole field from the clipboard, and the
 // memory it holds with every window open.
+#include "ProcessTime.h"
 #include "RunningProgram.h"
 
 #include "app/Handler.h"
@@ -21,7 +22,6 @@
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -243,13 +243,6 @@ std::map<std::string, double> ThreadTimes() {
   }
   closedir(tasks);
   return times;
-}
-
-double ProcessCpuSeconds() {
-  rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // The program paused in step mode, nobody touching it, for 10 s.

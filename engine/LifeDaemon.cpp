@@ -11,11 +11,13 @@
 
 #include <sys/prctl.h>
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int64 kInitialSample = 1000;
 constexpr int64 kInitialSum = 10000;
 constexpr bigtime_t kIdlePoll = 1000;
+constexpr bigtime_t kUnseenTick = 1000;
 }  // namespace
 
 LifeDaemon::LifeDaemon()
@@ -61,6 +63,7 @@ int32 LifeDaemon::Run() {
   prctl(PR_SET_TIMERSLACK, 1, 0, 0, 0);
   int index = 0;
   bool flash = false;
+  bigtime_t owed = 0;  // sleep put off by unseen frames
   while (!fQuit.load()) {
     const bigtime_t start = system_time();
 
@@ -76,7 +79,8 @@ int32 LifeDaemon::Run() {
     int32 count = Period();
     if (flash && AvoidFlash()) count = (count + 1) & ~1;
     if (!RunGenerations(count)) return -1;
-    if (!Draw(&flash)) return -1;
+    bool seen = true;
+    if (!Draw(&flash, &seen)) return -1;
 
     if (fStepMode.load()) {
       const sem_id sem = fStepSem.load();
@@ -84,8 +88,19 @@ int32 LifeDaemon::Run() {
       continue;
     }
 
-    Measure(&fWorkSum, fWorkRing, index, system_time() - start);
-    snooze(PlanSleep(fWorkSum.load(), Speed()));
+    const bigtime_t work = system_time() - start;
+    if (seen) Measure(&fWorkSum, fWorkRing, index, work);
+    bigtime_t sleep = PlanSleep(fWorkSum.load(), Speed());
+    if (seen) {
+      owed = 0;
+    } else {
+      // A frame nobody sees costs only its generations. It keeps the pace
+      // of the frames people see, sleeping for their drawing too, and the
+      // short sleeps gather into one a tick, for far fewer wake-ups.
+      owed += sleep + std::max<bigtime_t>(fWorkSum.load() / 10 - work, 0);
+      sleep = owed >= kUnseenTick ? std::exchange(owed, 0) : 0;
+    }
+    if (sleep > 0) snooze(sleep);
     Measure(&fFrameSum, fFrameRing, index, system_time() - start);
     index = (index + 1) % kRingSize;
   }
@@ -105,23 +120,35 @@ bool LifeDaemon::RunGenerations(int32 count) {
   return true;
 }
 
-bool LifeDaemon::Draw(bool* flash) {
+bool LifeDaemon::Draw(bool* flash, bool* seen) {
   if (!Lock()) return false;
   if (fField != nullptr && fRenderer != nullptr && fScreen != nullptr) {
     *flash = CanFlash(fField->Rule());
-    if (fScreen->LockBuffer()) {
-      PixelMap destination = fScreen->GetBufferInfo();
-      const PixelMap source = fField->GetBufferInfo();
-      fRenderer->Render(&source, &destination);
-      if (!fSelection.IsEmpty())
-        SelectionOutline(GeometryOf(destination), fSelection)
-            .Paint(&destination, SelectionOutline::Color());
-      fScreen->UnlockBuffer();
-    }
-    fScreen->SyncScreen();
+    *seen = Paint();
   }
   Unlock();
   return true;
+}
+
+bool LifeDaemon::Paint() {
+  bool painted = false;
+  if (fScreen->LockBuffer()) {
+    PixelMap destination = fScreen->GetBufferInfo();
+    const PixelMap source = fField->GetBufferInfo();
+    fRenderer->Render(&source, &destination);
+    if (!fSelection.IsEmpty())
+      SelectionOutline(GeometryOf(destination), fSelection)
+          .Paint(&destination, SelectionOutline::Color());
+    fScreen->UnlockBuffer();
+    painted = true;
+  }
+  fScreen->SyncScreen();
+  return painted;
+}
+
+void LifeDaemon::DrawNow() {
+  AssumeExclusive();
+  if (fField != nullptr && fRenderer != nullptr && fScreen != nullptr) Paint();
 }
 
 PictureGeometry LifeDaemon::GeometryOf(const PixelMap& picture) const {

@@ -122,13 +122,20 @@ class LifeDaemon : public Thread, public RendererSink {
   // renderer's dot box over the field; dot size 1 and the field's own size
   // while there is no screen or renderer.
   PictureGeometry Geometry() REQUIRES(fLock);
+  // Renders the field as it is now and has the screen show it, between
+  // two frames: for a display that shows again while the frame loop sleeps
+  // or waits for a step.
+  void DrawNow() REQUIRES(fLock);
 
  private:
   static constexpr int kRingSize = 10;
 
   void CheckExclusive() const;
   bool RunGenerations(int32 count);
-  bool Draw(bool* flash);
+  // False only when the daemon lock fails; `seen` is false when the screen
+  // refused its buffer: nobody can see the picture.
+  bool Draw(bool* flash, bool* seen);
+  bool Paint() REQUIRES(fLock);
   PictureGeometry GeometryOf(const PixelMap& picture) const REQUIRES(fLock);
   void Measure(std::atomic<int64>* sum, int64* ring, int index, bigtime_t sample);
 

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -229,7 +230,7 @@ TEST_F(QuietCitizenStoryTest, AMinimisedDisplayCostsNextToNothing) {
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double percent = (CpuSeconds() - cpu0) / wall * 100;
-  RecordProperty("cpu_percent_minimised", std::to_string(percent));
+  std::printf("CPU with the display minimised: %.1f %% of a core\n", percent);
   EXPECT_LT(percent, 10) << "of a core, with the display minimised at the default speed";
   // Shown again, it is still the living picture.
   ASSERT_TRUE(RunCommand({"xdotool", "windowactivate", "--sync", std::to_string(display)}));
