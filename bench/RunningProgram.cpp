@@ -12,6 +12,11 @@
 #include "ui/LifeControlWindow.h"
 #include "ui/RuleControlWindow.h"
 
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
 #include <future>
 
 namespace ep = engine_protocol;
@@ -64,4 +69,22 @@ uint32 RunningProgram::FieldRule() const {
     daemon->Unlock();
   }
   return rule;
+}
+
+int RunProgramBenchmarks(int argc, char** argv, const char* sheets, RunningProgram** program) {
+  if (chdir(sheets) != 0) {
+    std::fprintf(stderr, "%s: no folder %s\n", argv[0], sheets);
+    return 1;
+  }
+  if (DisplayDriver::StartHeadless() != B_OK) {
+    std::fprintf(stderr, "%s: the screenless display did not start\n", argv[0]);
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  *program = new RunningProgram;
+  benchmark::RunSpecifiedBenchmarks();
+  delete *program;
+  *program = nullptr;
+  benchmark::Shutdown();
+  return 0;
 }

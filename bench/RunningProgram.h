@@ -36,3 +36,8 @@ class RunningProgram {
   BMessenger fEngine;
   std::thread fRunner;
 };
+
+// A benchmark program's main: starts the screenless display and the program
+// in the picture sheet's folder `sheets`, where the rule diagram finds it,
+// runs the benchmarks with the program at *program and ends it.
+int RunProgramBenchmarks(int argc, char** argv, const char* sheets, RunningProgram** program);

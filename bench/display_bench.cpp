@@ -2,7 +2,8 @@
 // rates it reaches at speed 100, the memory it holds, what a frame costs in
 // allocations, that a minimized display renders nothing, and what the
 // program costs at the default speed, shown and minimized.
-#include "ProcessTime.h"
+#include "ProcessUsage.h"
+#include "engine/EngineStartup.h"
 
 #include "app/Message.h"
 #include "app/private/AppRegistry.h"
@@ -95,14 +96,7 @@ class Engine {
   explicit Engine(int32 speed) : fLooper(new LifeLooper) {
     fLooper->Run();
     BMessenger messenger(nullptr, fLooper);
-    BMessage scale(ep::kSetScale);
-    scale.AddInt32(ep::kScaleField, 1);
-    messenger.SendMessage(&scale);
-    const auto& colors = kDefaultColors;
-    BMessage palette(ep::kSetColors);
-    palette.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, colors.data(),
-                    static_cast<ssize_t>(colors.size() * sizeof(rgb_color)));
-    messenger.SendMessage(&palette);
+    SendStartupSettings(messenger);
     BMessage pace(ep::kSetSpeed);
     pace.AddInt32(ep::kSpeedField, speed);
     BMessage reply;

@@ -1,6 +1,8 @@
 // The whole program's resident memory on the screenless display: at start,
 // and after the open panel and Import Pattern's panel have each been used
 // twice on a folder of 400 files (every type found, then cancelled).
+#include "ProcessThreads.h"
+#include "ProcessUsage.h"
 #include "RunningProgram.h"
 
 #include "app/AppDefs.h"
@@ -18,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <unistd.h>
@@ -34,26 +35,6 @@ namespace {
 constexpr int kFiles = 400;
 
 RunningProgram* gProgram = nullptr;
-
-double StatusMegabytes(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(key) + ":";
-  while (std::getline(status, line)) {
-    if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size())) / 1024.0;  // kB
-  }
-  return -1;
-}
-
-int CountThreads() {
-  int count = 0;
-  if (DIR* tasks = opendir("/proc/self/task")) {
-    while (dirent* entry = readdir(tasks))
-      count += entry->d_name[0] != '.' ? 1 : 0;
-    closedir(tasks);
-  }
-  return count;
-}
 
 int RemoveOne(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
@@ -150,19 +131,5 @@ BENCHMARK(BM_ResidentMemoryAfterPanels)->Iterations(1)->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The rule diagram finds its picture sheet in the working directory.
-  if (chdir(COMBRIX_SHEET_DIR) != 0) {
-    std::fprintf(stderr, "memory_bench: no folder %s\n", COMBRIX_SHEET_DIR);
-    return 1;
-  }
-  if (DisplayDriver::StartHeadless() != B_OK) {
-    std::fprintf(stderr, "memory_bench: the screenless display did not start\n");
-    return 1;
-  }
-  benchmark::Initialize(&argc, argv);
-  gProgram = new RunningProgram;
-  benchmark::RunSpecifiedBenchmarks();
-  delete gProgram;
-  benchmark::Shutdown();
-  return 0;
+  return RunProgramBenchmarks(argc, argv, COMBRIX_SHEET_DIR, &gProgram);
 }

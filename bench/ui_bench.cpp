@@ -3,7 +3,7 @@
 // full redraw of each control window costs, what the program costs when
 // paused in step mode, a paste of a whole field from the clipboard, and the
 // memory it holds with every window open.
-#include "ProcessTime.h"
+#include "ProcessUsage.h"
 #include "RunningProgram.h"
 
 #include "app/Handler.h"
@@ -277,16 +277,6 @@ void BM_IdleInStepMode(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleInStepMode)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-double StatusMegabytes(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(key) + ":";
-  while (std::getline(status, line)) {
-    if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size())) / 1024.0;  // kB
-  }
-  return -1;
-}
-
 // Display, "Controler" enlarged and "Rule" all open, the engine running.
 void BM_ResidentMemory(benchmark::State& state) {
   BMessage go(ep::kGo);
@@ -306,19 +296,5 @@ BENCHMARK(BM_ResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The rule diagram finds its picture sheet in the working directory.
-  if (chdir(COMBRIX_SHEET_DIR) != 0) {
-    std::fprintf(stderr, "ui_bench: no folder %s\n", COMBRIX_SHEET_DIR);
-    return 1;
-  }
-  if (DisplayDriver::StartHeadless() != B_OK) {
-    std::fprintf(stderr, "ui_bench: the screenless display did not start\n");
-    return 1;
-  }
-  benchmark::Initialize(&argc, argv);
-  gProgram = new RunningProgram;
-  benchmark::RunSpecifiedBenchmarks();
-  delete gProgram;
-  benchmark::Shutdown();
-  return 0;
+  return RunProgramBenchmarks(argc, argv, COMBRIX_SHEET_DIR, &gProgram);
 }

@@ -7,9 +7,8 @@
 #include "engine/LifeLooper.h"
 
 #include "DaemonTestSupport.h"
+#include "EngineStartup.h"
 #include "display/DisplayTestSupport.h"
-#include "render/DefaultColors.h"
-#include "support/TypeConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +28,7 @@ class HiddenDisplayTest : public ::testing::Test {
     engine = new LifeLooper;
     engine->Run();
     messenger = BMessenger(nullptr, engine);
-    BMessage scale(ep::kSetScale);
-    scale.AddInt32(ep::kScaleField, 1);
-    messenger.SendMessage(&scale);
-    const auto& colors = kDefaultColors;
-    BMessage palette(ep::kSetColors);
-    palette.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, colors.data(),
-                    static_cast<ssize_t>(colors.size() * sizeof(rgb_color)));
-    messenger.SendMessage(&palette);
+    SendStartupSettings(messenger);
     Sync();
     window = dtest::DisplayWindow();
     ASSERT_NE(window, nullptr);

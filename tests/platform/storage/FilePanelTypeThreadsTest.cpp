@@ -5,11 +5,11 @@
 #include "FilePanelTestSupport.h"
 
 #include "Eventually.h"
+#include "ProcessThreads.h"
 #include "storage/private/MagicDatabase.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <map>
@@ -18,16 +18,6 @@ namespace {
 
 using namespace fptest;
 using stest::TempDir;
-
-int CountThreads() {
-  int count = 0;
-  if (DIR* tasks = opendir("/proc/self/task")) {
-    while (dirent* entry = readdir(tasks))
-      count += entry->d_name[0] != '.' ? 1 : 0;
-    closedir(tasks);
-  }
-  return count;
-}
 
 constexpr char kPng[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1\x08\x02\0\0\0";
 
