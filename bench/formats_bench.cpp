@@ -1,7 +1,7 @@
 // Export and import of a whole random field as RLE, and the slash form of
 // every rule word the diagram can show written and read back.
+#include "core/CommunityRuleFormats.h"
 #include "core/RlePattern.h"
-#include "core/RuleNotation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // drawn, and one scroll step of the 1000-row list redrawn. The list sits in
 // its scroll view in a window of the rule-list size on the screenless
 // display; drawing happens under the window's lock, as its thread does it.
-#include "core/RuleIO.h"
+#include "core/RuleListLines.h"
 #include "interface/ScrollBar.h"
 #include "interface/ScrollView.h"
 #include "interface/Window.h"

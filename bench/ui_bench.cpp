@@ -9,15 +9,23 @@
 #include "app/Handler.h"
 #include "app/Message.h"
 #include "app/Messenger.h"
+#include "core/Combrix.h"
+#include "core/CommunityRuleFormats.h"
 #include "core/EngineProtocol.h"
-#include "core/RuleNotation.h"
+#include "core/PopulationHistory.h"
 #include "interface/View.h"
 #include "interface/Window.h"
 #include "kernel/OS.h"
 #include "testing/DisplayDriver.h"
+#include "ui/ControlProtocol.h"
 #include "ui/FieldEditing.h"
 #include "ui/LifeControlWindow.h"
+#include "ui/NeighboursView.h"
+#include "ui/NeighboursWindow.h"
+#include "ui/PopulationView.h"
+#include "ui/PopulationWindow.h"
 #include "ui/RuleControlWindow.h"
+#include "ui/ThumbnailRunner.h"
 
 #include <benchmark/benchmark.h>
 
@@ -165,6 +173,24 @@ void BM_RedrawControlWindowEnlarged(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawControlWindowEnlarged)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The population window with a full series of 100,000 generations.
+void BM_RedrawPopulationWindow(benchmark::State& state) {
+  PopulationWindow* window = new PopulationWindow(BRect(560, 420, 959, 659), gProgram->Engine());
+  window->Show();
+  DisplayDriver::WaitForIdle(window);
+  std::vector<int64> counts(PopulationHistory::kCapacity);
+  std::mt19937 random(3);
+  for (size_t i = 0; i < counts.size(); i++)
+    counts[i] = 60000 + static_cast<int64>(random() % 20000) + static_cast<int64>(i / 10);
+  if (window->Lock()) {
+    window->Plot()->Append(1, counts);
+    window->Unlock();
+  }
+  RedrawWindow(state, window);
+  if (window->Lock()) window->Quit();
+}
+BENCHMARK(BM_RedrawPopulationWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // Edit > Paste of a random 512 x 512 field as RLE from the desktop's
 // clipboard: from the menu's message to the cells in the field, read from
 // the clipboard, parsed and placed, with the engine paused.
@@ -199,7 +225,7 @@ void BM_PasteFromClipboard(benchmark::State& state) {
   std::vector<double> samples;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    editing.SendMessage(FieldEditing::PASTE);
+    editing.SendMessage(control_protocol::kEditPaste);
     // The window sends the text on before it idles; the engine answers the
     // sync only after the paste before it.
     DisplayDriver::WaitForIdle(control);
@@ -216,6 +242,69 @@ void BM_PasteFromClipboard(benchmark::State& state) {
   state.counters["rle_bytes"] = static_cast<double>(file.size());
 }
 BENCHMARK(BM_PasteFromClipboard)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The main field's generations per second over one second.
+double GenerationRate() {
+  const auto generation = [] {
+    BMessage request(ep::kGetPopulation);
+    request.AddInt64(ep::kGenerationField, INT64_MAX - 1);
+    BMessage reply;
+    gProgram->Engine().SendMessage(&request, &reply);
+    int64 last = 0;
+    reply.FindInt64(ep::kLastField, &last);
+    return last;
+  };
+  const int64 before = generation();
+  const bigtime_t start = system_time();
+  snooze(1000000);
+  return static_cast<double>(generation() - before) * 1e6 /
+         static_cast<double>(system_time() - start);
+}
+
+// Play > Explore Neighbours: how soon all 26 thumbnails reach generation
+// 1000, how many pictures a second the window then shows, and the main
+// field's frame rate beside it, against the rate without the window.
+void BM_NeighboursWindow(benchmark::State& state) {
+  BMessage go(ep::kGo);
+  gProgram->Engine().SendMessage(&go);
+  SetSpeed(100);
+  const double alone = GenerationRate();
+  double burst = 0;
+  double pictures = 0;
+  double beside = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    NeighboursWindow* window =
+        new NeighboursWindow(BPoint(40, 160), gProgram->Engine(), BMessenger());
+    window->Show();
+    const ThumbnailRunner* runner = nullptr;
+    if (window->Lock()) {
+      runner = window->Thumbnails()->Runner();
+      window->Unlock();
+    }
+    for (int32 i = 0; runner != nullptr && i < runner->Count(); i++) {
+      int64 made = 0;
+      while (made < ThumbnailRunner::kBurst) {
+        runner->With(i, [&](const Combrix&, int64 generation) { made = generation; });
+        if (made < ThumbnailRunner::kBurst) std::this_thread::yield();
+      }
+    }
+    burst = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const int64 presents = DisplayDriver::PresentCount(window);
+    snooze(2000000);
+    pictures = static_cast<double>(DisplayDriver::PresentCount(window) - presents) / 2.0;
+    beside = GenerationRate();
+    if (window->Lock()) window->Quit();
+  }
+  state.counters["burst_to_1000_s"] = burst;
+  state.counters["pictures_per_s"] = pictures;
+  state.counters["main_gens_per_s_alone"] = alone;
+  state.counters["main_gens_per_s_beside"] = beside;
+  BMessage step(ep::kStep);
+  gProgram->Engine().SendMessage(&step);
+  SetSpeed(50);
+}
+BENCHMARK(BM_NeighboursWindow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // CPU time (user + system) of each thread of the process, in seconds.
 std::map<std::string, double> ThreadTimes() {

@@ -108,6 +108,15 @@ PixelMap Combrix::GetBufferInfo() const {
 
 uint32* Combrix::GetBuffer() const { return fCurrent; }
 
+int64 Combrix::CountLive() const {
+  if (!fReady) return 0;
+  const int32 words = fWidth / 32;
+  int64 live = 0;
+  for (int32 i = words; i < words * (fHeight + 1); i++)
+    live += __builtin_popcount(fCurrent[i]);
+  return live;
+}
+
 void Combrix::GetSize(int32* width, int32* height) const {
   if (width != nullptr) *width = fWidth;
   if (height != nullptr) *height = fHeight;

@@ -35,6 +35,9 @@ class Combrix {
   uint32* GetBuffer() const;
   void GetSize(int32* width, int32* height) const;
 
+  // The live cells of the real rows.
+  int64 CountLive() const;
+
   uint32 Rule() const;
   void SetRule(uint32 rule);
 

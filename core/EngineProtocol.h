@@ -20,6 +20,15 @@ inline constexpr uint32 kGetFrameRates = 'CbP7';  // reply: the three rate field
 inline constexpr uint32 kSetPriority = 'CbP8';    // kPriorityField
 inline constexpr uint32 kSync = 'CbP9';           // reply once all before it is handled
 inline constexpr uint32 kSetAvoidFlash = 'CbP:';  // kValueField, 1 or 0
+// Counting the live cells of each generation: kValueField, 1 (on) or 0.
+inline constexpr uint32 kRecordPopulation = 'CbP;';
+// The counts after generation kGenerationField (int64). Reply:
+// kGenerationField (the first count's generation), kCountsField (B_RAW_TYPE,
+// int64 per generation, -1 where none was counted), kLastField (int64, the
+// field's generation now), and kMarksField (B_RAW_TYPE, pairs of int64
+// generation and int64 kind, PopulationHistory::MarkKind) from that
+// generation on.
+inline constexpr uint32 kGetPopulation = 'CbP<';
 
 // ---- the generation handler: the cell field -------------------------------
 inline constexpr uint32 kRandomize = 'CbG1';    // fill the whole field at random
@@ -68,6 +77,13 @@ inline constexpr uint32 kScreenHidden = 'CbS6';  // sent by the display window
 // kWidthField, kHeightField (int32), or kErrorField without a display; a
 // kPathField in the request comes back unchanged.
 inline constexpr uint32 kCopyPicture = 'CbS7';
+// One frame more, made at once while the engine is paused (after kStep),
+// then its picture. Reply as for kCopyPicture, or kErrorField with
+// kValueField 1 when the frame loop does not wait yet: ask again.
+inline constexpr uint32 kRecordFrame = 'CbS8';
+// The recording is over: the engine runs again if the first kRecordFrame
+// paused it.
+inline constexpr uint32 kRecordEnd = 'CbS9';
 
 // ---- the render handler: colours, dot size, method -------------------------
 inline constexpr uint32 kSetColor = 'CbC0';   // kColorField: r<<24|g<<16|b<<8|state; the
@@ -99,6 +115,10 @@ inline constexpr const char* kPathField = "path";
 inline constexpr const char* kLostField = "lost";
 inline constexpr const char* kErrorField = "error";
 inline constexpr const char* kPixelsField = "pixels";
+inline constexpr const char* kGenerationField = "generation";
+inline constexpr const char* kCountsField = "counts";
+inline constexpr const char* kLastField = "last";
+inline constexpr const char* kMarksField = "marks";
 inline constexpr const char* kRowField = "row";
 inline constexpr const char* kColumnField = "column";
 inline constexpr const char* kRowsField = "rows";

@@ -3,7 +3,7 @@
 #include "core/CellBlock.h"
 #include "core/CellRows.h"
 #include "core/Combrix.h"
-#include "core/RuleNotation.h"
+#include "core/CommunityRuleFormats.h"
 
 #include <algorithm>
 #include <bit>

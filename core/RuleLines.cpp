@@ -1,8 +1,8 @@
 #include "core/RuleLines.h"
 
-#include "core/RuleIO.h"
+#include "core/CommunityRuleFormats.h"
 #include "core/RuleName.h"
-#include "core/RuleNotation.h"
+#include "core/RuleText.h"
 
 #include <string>
 

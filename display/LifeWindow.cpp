@@ -79,18 +79,13 @@ void LifeWindow::Show() {
 
 void LifeWindow::Hide() {}
 
-// A first hold to read the flag, a second for the caller: clang cannot
-// follow the count.
-bool LifeWindow::LockBuffer() NO_THREAD_SAFETY_ANALYSIS {
+// One hold: it reads the flag and, when the buffer is enabled, stays with
+// the caller until UnlockBuffer.
+bool LifeWindow::LockBuffer() {
   if (!fBufferLock->Lock()) return false;
-  if (!fEnabled) {
-    fBufferLock->Unlock();
-    return false;
-  }
-  // The flag was read under a first hold; the caller keeps a second one.
-  const bool held = fBufferLock->Lock();
+  if (fEnabled) return true;
   fBufferLock->Unlock();
-  return held;
+  return false;
 }
 
 void LifeWindow::UnlockBuffer() NO_THREAD_SAFETY_ANALYSIS { fBufferLock->Unlock(); }

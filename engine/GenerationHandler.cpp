@@ -38,11 +38,13 @@ void GenerationHandler::MessageReceived(BMessage* message) {
   switch (message->what) {
     case ep::kRandomize:
       fField->Randomize();
+      MarkChange(PopulationHistory::kRandomized);
       break;
     case ep::kSetRule: {
       int32 rule;
       if (message->FindInt32(ep::kRuleField, &rule) != B_OK) break;
       fField->SetRule(static_cast<uint32>(rule));
+      MarkChange(PopulationHistory::kNewRule);
       fField->RandomizeLocal(kSeedPatch);  // something for the new rule to work on
       break;
     }
@@ -109,6 +111,7 @@ void GenerationHandler::Import(BMessage* message) {
   else {
     reply.AddInt32(ep::kRuleField, static_cast<int32>(fField->Rule()));
     reply.AddInt64(ep::kLostField, lost);
+    MarkChange(PopulationHistory::kImported);
   }
   message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
 }
@@ -127,4 +130,10 @@ int64 GenerationHandler::PlaceInMiddle(const RlePattern& pattern) {
   fDaemon->Geometry().MiddleCell(&row, &column);
   CellBlock::Whole(*fField).Clear(fField.get());
   return pattern.PlaceAt(fField.get(), row - pattern.Height() / 2, column - pattern.Width() / 2);
+}
+
+void GenerationHandler::MarkChange(PopulationHistory::MarkKind kind) {
+  if (fDaemon == nullptr) return;
+  fDaemon->AssumeExclusive();
+  fDaemon->Population()->MarkChange(kind);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/Handler.h"
+#include "core/PopulationHistory.h"
 
 #include <memory>
 
@@ -31,6 +32,8 @@ class GenerationHandler : public BHandler {
   void Import(BMessage* message);
   int64 PlaceInMiddle(const RlePattern& pattern);
   void AttachField(Combrix* field);
+  // For the population's plot: the user changed the field by hand.
+  void MarkChange(PopulationHistory::MarkKind kind);
 
   std::unique_ptr<Combrix> fField;
   LifeDaemon* fDaemon;

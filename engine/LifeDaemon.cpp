@@ -113,7 +113,10 @@ bool LifeDaemon::RunGenerations(int32 count) {
   for (int32 i = 0; i < count; i++) {
     if (!Lock()) return false;
     Combrix* field = fField;
-    if (field != nullptr) field->Generate();
+    if (field != nullptr) {
+      field->Generate();
+      fPopulation.Generated(*field);
+    }
     Unlock();
     if (field == nullptr) break;
   }
@@ -189,6 +192,25 @@ void LifeDaemon::GetFrameRates(float* minRate, float* currentRate, float* maxRat
   *currentRate =
       frameSum > kInitialSum ? static_cast<float>(1000000.0 / (frameSum / 10.0)) : 1000.0f;
   *maxRate = workSum > kInitialSum ? static_cast<float>(1000000.0 / (workSum / 10.0)) : 1000.0f;
+}
+
+bool LifeDaemon::WaitsForStep() const {
+  int32 count = 0;
+  const sem_id sem = fStepSem.load();
+  return fStepMode.load() && sem >= 0 && get_sem_count(sem, &count) == B_OK && count < 0;
+}
+
+void LifeDaemon::AdvanceFrame() {
+  AssumeExclusive();
+  if (fField == nullptr) return;
+  int32 count = Period();
+  if (CanFlash(fField->Rule()) && AvoidFlash()) count = (count + 1) & ~1;
+  for (int32 i = 0; i < count; i++) {
+    fField->Generate();
+    fPopulation.Generated(*fField);
+  }
+  bool flash = false;
+  Draw(&flash);
 }
 
 void LifeDaemon::Step() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/CellBlock.h"
+#include "core/PopulationHistory.h"
 #include "engine/Thread.h"
 #include "kernel/OS.h"
 #include "render/PictureGeometry.h"
@@ -45,6 +46,13 @@ class LifeDaemon : public Thread, public RendererSink {
 
   void Step();
   void Go();
+  bool InStepMode() const { return fStepMode.load(); }
+  // Whether the frame loop waits for the next Step, between two frames.
+  bool WaitsForStep() const;
+  // One frame more while the frame loop waits, on the caller's thread: the
+  // period's generations, then the picture, exactly as the loop makes a
+  // frame. For recording frame by frame.
+  void AdvanceFrame() REQUIRES(fLock);
 
   int32 Period() const { return fPeriod.load(std::memory_order_relaxed); }
   void SetPeriod(int32 period);  // clamped to 1..30
@@ -113,6 +121,11 @@ class LifeDaemon : public Thread, public RendererSink {
     AssumeExclusive();
     fRenderer = renderer;
   }
+  // The field's live cells, generation by generation, while recording.
+  PopulationHistory* Population() REQUIRES(fLock) {
+    AssumeExclusive();
+    return &fPopulation;
+  }
   // The block outlined in the picture after each frame; empty for none.
   void SetSelection(const CellBlock& block) REQUIRES(fLock) {
     AssumeExclusive();
@@ -146,6 +159,7 @@ class LifeDaemon : public Thread, public RendererSink {
   LifeScreen* fScreen GUARDED_BY(fLock);
   Renderer* fRenderer GUARDED_BY(fLock);
   CellBlock fSelection GUARDED_BY(fLock);
+  PopulationHistory fPopulation GUARDED_BY(fLock);
 
   std::atomic<int32> fPeriod;
   std::atomic<bool> fQuit;

@@ -7,6 +7,9 @@
 #include "engine/ScreenHandler.h"
 #include "engine/SelectionHandler.h"
 #include "render/RenderHandler.h"
+#include "support/TypeConstants.h"
+
+#include <vector>
 
 namespace ep = engine_protocol;
 
@@ -118,6 +121,14 @@ void LifeLooper::MessageReceived(BMessage* message) {
       Reply(message, &reply);
       break;
     }
+    case ep::kRecordPopulation:
+      fDaemon->AssumeExclusive();
+      fDaemon->Population()->SetRecording(message->FindInt32(ep::kValueField, &value) == B_OK &&
+                                          value == 1);
+      break;
+    case ep::kGetPopulation:
+      ReplyPopulation(message);
+      break;
     case ep::kSetAvoidFlash:
       fDaemon->SetAvoidFlash(message->FindInt32(ep::kValueField, &value) != B_OK || value == 1);
       break;
@@ -125,4 +136,28 @@ void LifeLooper::MessageReceived(BMessage* message) {
       BLooper::MessageReceived(message);
       break;
   }
+}
+
+void LifeLooper::ReplyPopulation(BMessage* request) {
+  fDaemon->AssumeExclusive();
+  const PopulationHistory* history = fDaemon->Population();
+  int64 after = 0;
+  request->FindInt64(ep::kGenerationField, &after);
+  int64 first = 0;
+  std::vector<int64> counts;
+  history->CountsSince(after, &first, &counts);
+  std::vector<int64> marks;
+  for (const PopulationHistory::Mark& mark : history->Marks()) {
+    if (mark.generation < first) continue;
+    marks.push_back(mark.generation);
+    marks.push_back(mark.kind);
+  }
+  BMessage reply(ep::kGetPopulation);
+  reply.AddInt64(ep::kGenerationField, first);
+  reply.AddInt64(ep::kLastField, history->Generation());
+  reply.AddData(ep::kCountsField, B_RAW_TYPE, counts.data(),
+                static_cast<ssize_t>(counts.size() * sizeof(int64)));
+  reply.AddData(ep::kMarksField, B_RAW_TYPE, marks.data(),
+                static_cast<ssize_t>(marks.size() * sizeof(int64)));
+  Reply(request, &reply);
 }

@@ -31,6 +31,8 @@ class LifeLooper : public BLooper {
   LifeDaemon* Daemon() const { return fDaemon.get(); }
 
  private:
+  void ReplyPopulation(BMessage* request);
+
   std::unique_ptr<LifeDaemon> fDaemon;
   std::unique_ptr<RenderHandler> fRenderHandler;
   std::unique_ptr<GenerationHandler> fGenerationHandler;

@@ -36,6 +36,13 @@ void ScreenHandler::MessageReceived(BMessage* message) {
       fDaemon->DrawNow();
       BHandler::MessageReceived(message);
       break;
+    case ep::kRecordFrame:
+      RecordFrame(message);
+      break;
+    case ep::kRecordEnd:
+      if (fResumeAfterRecording) fDaemon->Go();
+      fResumeAfterRecording = false;
+      break;
     default:
       BHandler::MessageReceived(message);
       break;
@@ -59,7 +66,7 @@ void ScreenHandler::SetScreen(LifeScreen* screen) {
 // Under the daemon lock the daemon is between two frames, so the window
 // holds a whole one.
 void ScreenHandler::CopyPicture(BMessage* message) {
-  BMessage reply(ep::kCopyPicture);
+  BMessage reply(message->what);
   std::vector<uint32> pixels;
   int32 width = 0;
   int32 height = 0;
@@ -76,4 +83,23 @@ void ScreenHandler::CopyPicture(BMessage* message) {
   BString path;
   if (message->FindString(ep::kPathField, &path) == B_OK) reply.AddString(ep::kPathField, path);
   message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
+}
+
+// The frame loop stays where it waits: the frame is made here, under the
+// lock, so that no frame is skipped or made twice.
+void ScreenHandler::RecordFrame(BMessage* message) {
+  fDaemon->AssumeExclusive();
+  if (!fDaemon->InStepMode()) {
+    fDaemon->Step();  // from now on it waits after each frame
+    fResumeAfterRecording = true;
+  }
+  if (!fDaemon->WaitsForStep()) {
+    BMessage reply(ep::kRecordFrame);
+    reply.AddString(ep::kErrorField, "The engine is not paused yet.");
+    reply.AddInt32(ep::kValueField, 1);  // ask again
+    message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
+    return;
+  }
+  fDaemon->AdvanceFrame();
+  CopyPicture(message);
 }

@@ -26,6 +26,9 @@ class ScreenHandler : public BHandler {
 
  private:
   void CopyPicture(BMessage* message);
+  void RecordFrame(BMessage* message);
+
+  bool fResumeAfterRecording = false;  // a recording paused a running engine
 
   LifeDaemon* fDaemon;  // not owned; its screen reference is the only one
 };

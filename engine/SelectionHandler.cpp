@@ -52,12 +52,16 @@ void SelectionHandler::MessageReceived(BMessage* message) {
       break;
     case ep::kClearCells:
       fSelection.Clear(field);
+      fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
       break;
     case ep::kClearOutside:
-      if (!fSelection.IsEmpty()) fSelection.ClearOutside(field);
+      if (fSelection.IsEmpty()) break;
+      fSelection.ClearOutside(field);
+      fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
       break;
     case ep::kFillCells:
       fSelection.FillRandomly(field);
+      fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
       break;
     case ep::kPasteCells:
       Paste(message, field);
@@ -73,6 +77,7 @@ void SelectionHandler::MessageReceived(BMessage* message) {
 }
 
 void SelectionHandler::Select(const CellBlock& block, Combrix* field) {
+  fDaemon->AssumeExclusive();
   int32 width = 0;
   int32 height = 0;
   if (field != nullptr) field->GetSize(&width, &height);
@@ -82,6 +87,7 @@ void SelectionHandler::Select(const CellBlock& block, Combrix* field) {
 
 // A cut clears the block only once its text is in the reply.
 void SelectionHandler::ReplyWithText(BMessage* request, Combrix* field) {
+  fDaemon->AssumeExclusive();
   BMessage reply(request->what);
   const BString text =
       field != nullptr && !fSelection.IsEmpty() ? RlePattern::Write(*field, fSelection) : BString();
@@ -89,12 +95,16 @@ void SelectionHandler::ReplyWithText(BMessage* request, Combrix* field) {
     reply.AddString(ep::kErrorField, "Nothing is selected.");
   } else {
     reply.AddData(ep::kTextField, B_RAW_TYPE, text.String(), text.Length());
-    if (request->what == ep::kCutCells) fSelection.Clear(field);
+    if (request->what == ep::kCutCells) {
+      fSelection.Clear(field);
+      fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
+    }
   }
   Reply(request, &reply);
 }
 
 void SelectionHandler::Paste(BMessage* message, Combrix* field) {
+  fDaemon->AssumeExclusive();
   const void* data = nullptr;
   ssize_t size = 0;
   if (message->FindData(ep::kTextField, B_RAW_TYPE, &data, &size) != B_OK) return;
@@ -116,6 +126,7 @@ void SelectionHandler::Paste(BMessage* message, Combrix* field) {
   else {
     reply.AddInt32(ep::kRuleField, static_cast<int32>(field->Rule()));
     reply.AddInt64(ep::kLostField, lost);
+    fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
   }
   Reply(message, &reply);
 }

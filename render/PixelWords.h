@@ -13,11 +13,6 @@ constexpr uint32 memory_word(uint8 a, uint8 b, uint8 c, uint8 d) {
   return std::bit_cast<uint32>(std::array<uint8, 4>{a, b, c, d});
 }
 
-// Two words, `first` at the lower address.
-constexpr uint64 memory_pair(uint32 first, uint32 second) {
-  return std::bit_cast<uint64>(std::array<uint32, 2>{first, second});
-}
-
 // One palette index in all four pixels.
 constexpr uint32 fill_word(uint8 index) { return uint32(index) * 0x01010101u; }
 
@@ -30,19 +25,10 @@ constexpr uint32 shift_in_pixel(uint32 previous, uint32 current) {
     return (current >> 8) | (previous << 24);
 }
 
-// The second word of `previous` followed by the first of `current`.
-constexpr uint64 shift_in_word(uint64 previous, uint64 current) {
-  if constexpr (std::endian::native == std::endian::little)
-    return (current << 32) | (previous >> 32);
-  else
-    return (current >> 32) | (previous << 32);
-}
-
 // Four words, lane 0 at the lowest address.
 typedef uint32 pixel_words __attribute__((vector_size(16)));
 
 inline void store_word(uint8* at, uint32 word) { std::memcpy(at, &word, sizeof(word)); }
-inline void store_pair(uint8* at, uint64 pair) { std::memcpy(at, &pair, sizeof(pair)); }
 inline void store_words(uint8* at, pixel_words words) { std::memcpy(at, &words, sizeof(words)); }
 
 #if defined(__SSSE3__)

@@ -1,6 +1,6 @@
 #include "rulelist/LoadReport.h"
 
-#include "core/RuleIO.h"
+#include "core/RuleListLines.h"
 #include "core/RuleName.h"
 #include "rulelist/RuleListView.h"
 #include "support/Errors.h"
@@ -12,42 +12,6 @@ namespace {
 
 void Line(BString* text, int32 count, const char* one, const char* many) {
   *text << "\n" << count << (count == 1 ? one : many);
-}
-
-// The errno whose text the system gives for a status of the storage kit.
-int ErrnoFor(status_t status) {
-  switch (status) {
-    case B_ENTRY_NOT_FOUND:
-      return ENOENT;
-    case B_PERMISSION_DENIED:
-      return EACCES;
-    case B_NOT_A_DIRECTORY:
-      return ENOTDIR;
-    case B_IS_A_DIRECTORY:
-      return EISDIR;
-    case B_NAME_TOO_LONG:
-      return ENAMETOOLONG;
-    case B_LINK_LIMIT:
-      return ELOOP;
-    case B_NO_MORE_FDS:
-      return EMFILE;
-    case B_NO_MEMORY:
-      return ENOMEM;
-    case B_IO_ERROR:
-      return EIO;
-    case B_BUSY:
-      return EBUSY;
-    case B_FILE_ERROR:
-      return EBADF;
-    case B_BAD_VALUE:
-      return EINVAL;
-    case B_INTERRUPTED:
-      return EINTR;
-    case B_WOULD_BLOCK:
-      return EAGAIN;
-    default:
-      return 0;
-  }
 }
 
 }  // namespace
@@ -81,18 +45,5 @@ BString LoadReport::LeftOutText() const {
     text << " shortened to at most " << kRuleTextLimit << " bytes.";
   }
   text << "\nSaving replaces the file with what the list holds.";
-  return text;
-}
-
-BString LoadReport::FailureText(status_t status) {
-  BString text("Failed to load");
-  // The kit refuses pipes and sockets, and the window anything else that
-  // is no regular file, with this status.
-  if (status == B_NOT_ALLOWED) return text << "\nIt is not a regular file.";
-  const int error = ErrnoFor(status);
-  if (error != 0)
-    text << "\n" << std::strerror(error) << ".";
-  else
-    text << "\nError " << status << ".";
   return text;
 }

@@ -18,8 +18,4 @@ class LoadReport {
   bool LeftSomethingOut() const;
   // What the alert says when something was left out; empty otherwise.
   BString LeftOutText() const;
-
-  // "Failed to load", and on a second line why: the system's words for a
-  // file that could not be opened or read, or that it is no regular file.
-  static BString FailureText(status_t status);
 };

@@ -8,11 +8,12 @@
 #include "interface/TextControl.h"
 #include "interface/TextView.h"
 #include "interface/View.h"
+#include "rulelist/RuleListProtocol.h"
 #include "support/String.h"
 
 namespace {
 
-const uint32 kConfirm = 'OkOk';
+using rule_list_protocol::kConfirm;
 
 const BRect FRAME(0, 0, 200, 100);
 const BRect FRAME_LABEL(10, 5, 190, 30);

@@ -2,13 +2,15 @@
 
 #include "app/Message.h"
 #include "app/Messenger.h"
+#include "core/DataIOText.h"
 #include "core/EngineProtocol.h"
-#include "core/RuleIO.h"
+#include "core/RuleListLines.h"
 #include "core/RuleName.h"
 #include "interface/Window.h"
 #include "rulelist/ForeignFileQuestion.h"
 #include "rulelist/LoadReport.h"
 #include "rulelist/NameInputDialog.h"
+#include "rulelist/RuleListProtocol.h"
 #include "support/Autolock.h"
 #include "support/Beep.h"
 #include "support/String.h"
@@ -20,16 +22,7 @@ namespace ep = engine_protocol;
 
 namespace {
 
-const uint32 kDialogAdd = 'DgAd';
-const uint32 kDialogRename = 'DgRn';
-const uint32 kCopy = 'RlR0';
-const uint32 kCut = 'RlR1';
-const uint32 kPaste = 'RlR2';
-const uint32 kRemove = 'RlR3';
-const uint32 kRename = 'RlR5';
-const uint32 kAdd = 'RlR6';
-const uint32 kCopyText = 'RlR7';
-const uint32 kPasteText = 'RlR8';
+using namespace rule_list_protocol;
 
 const char* const kNameField = "name";
 // A drag within the list names the row it carries: where it was and which

@@ -3,6 +3,7 @@
 #include "app/AppDefs.h"
 #include "app/Application.h"
 #include "app/Message.h"
+#include "core/ApplicationProtocol.h"
 #include "interface/Alert.h"
 #include "interface/Menu.h"
 #include "interface/MenuBar.h"
@@ -10,10 +11,12 @@
 #include "interface/ScrollBar.h"
 #include "interface/ScrollView.h"
 #include "rulelist/LoadReport.h"
+#include "rulelist/RuleListProtocol.h"
 #include "rulelist/RuleListView.h"
 #include "storage/Directory.h"
 #include "storage/DocumentSaver.h"
 #include "storage/Entry.h"
+#include "storage/FailureText.h"
 #include "storage/File.h"
 #include "storage/FilePanel.h"
 #include "storage/NodeInfo.h"
@@ -27,19 +30,8 @@
 
 namespace {
 
-const uint32 kNew = 'LaNw';
-const uint32 kOpen = 'LaOp';
-const uint32 kSave = 'RwSv';
-const uint32 kSaveAs = 'DgSv';
-const uint32 kRevert = 'Dgrt';
-const uint32 kRevertConfirmed = 'RwRt';
-const uint32 kAddCurrent = 'DgAd';
-const uint32 kCut = 'RlR1';
-const uint32 kCopy = 'RlR0';
-const uint32 kPaste = 'RlR2';
-const uint32 kRename = 'DgRn';
-const uint32 kCopyText = 'RlR7';   // to the desktop's clipboard
-const uint32 kPasteText = 'RlR8';  // from it
+using namespace application_protocol;
+using namespace rule_list_protocol;
 
 BMenuItem* Item(const char* label, uint32 command, char shortcut) {
   return new BMenuItem(label, new BMessage(command), shortcut, 0);
@@ -85,8 +77,8 @@ RuleListWindow::RuleListWindow(BRect frame, const BMessenger& rules)
                                           false, true, B_FANCY_BORDER);
 
   fFileMenu = new BMenu("File", B_ITEMS_IN_COLUMN);
-  fFileMenu->AddItem(Item("New", kNew, 'N'));
-  fFileMenu->AddItem(Item("Open", kOpen, 'O'));
+  fFileMenu->AddItem(Item("New", kNewRuleList, 'N'));
+  fFileMenu->AddItem(Item("Open", kOpenRuleList, 'O'));
   fFileMenu->AddSeparatorItem();
   fFileMenu->AddItem(Item("Quit", B_QUIT_REQUESTED, 'Q'));
   fFileMenu->AddSeparatorItem();
@@ -100,11 +92,11 @@ RuleListWindow::RuleListWindow(BRect frame, const BMessenger& rules)
   fMenuBar->AddItem(fFileMenu);
 
   fEditMenu = new BMenu("Edit", B_ITEMS_IN_COLUMN);
-  fEditMenu->AddItem(Item("Add Current Rule...", kAddCurrent, 'D'));
+  fEditMenu->AddItem(Item("Add Current Rule...", kDialogAdd, 'D'));
   fEditMenu->AddItem(Item("Cut", kCut, 'X'));
   fEditMenu->AddItem(Item("Copy", kCopy, 'C'));
   fEditMenu->AddItem(Item("Paste", kPaste, 'V'));
-  fEditMenu->AddItem(Item("Rename...", kRename, 0));
+  fEditMenu->AddItem(Item("Rename...", kDialogRename, 0));
   fEditMenu->AddItem(Item("Copy as Text", kCopyText, 0));
   fEditMenu->AddItem(Item("Paste Text", kPasteText, 0));
   fMenuBar->AddItem(fEditMenu);
@@ -205,7 +197,7 @@ bool RuleListWindow::Load(entry_ref* ref) {
   LoadReport report;
   if (status == B_OK) status = fListView->LoadRules(&file, &report);
   if (status < 0) {
-    Tell("Error", LoadReport::FailureText(status));
+    Tell("Error", FailureText("Failed to load", ref->name, status));
     return false;
   }
   if (report.declined) return false;
@@ -226,7 +218,7 @@ bool RuleListWindow::Save(entry_ref* ref) {
     return written < 0 ? static_cast<status_t>(written) : status_t(B_OK);
   });
   if (status != B_OK) {
-    ShowError("Failed to save");
+    ShowError(FailureText("Failed to save", ref->name, status).String());
     return false;
   }
   fListView->SetDirty(false);
@@ -323,9 +315,16 @@ void RuleListWindow::SaveRequested(BMessage* message) {
   BDirectory directory(&directoryRef);
   BEntry entry;
   entry_ref ref;
-  if (name[0] == '\0' || std::strchr(name, '/') != nullptr || directory.InitCheck() != B_OK ||
-      entry.SetTo(&directory, name, false) != B_OK || entry.GetRef(&ref) != B_OK) {
-    ShowError("Failed to save");
+  if (name[0] == '\0' || std::strchr(name, '/') != nullptr) {
+    ShowError(
+        FailureText("Failed to save", nullptr, "A name cannot be empty or hold \"/\".").String());
+    return;
+  }
+  status_t status = directory.InitCheck();
+  if (status == B_OK) status = entry.SetTo(&directory, name, false);
+  if (status == B_OK) status = entry.GetRef(&ref);
+  if (status != B_OK) {
+    ShowError(FailureText("Failed to save", name, status).String());
     return;
   }
   if (!Save(&ref)) return;

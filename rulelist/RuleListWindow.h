@@ -30,9 +30,6 @@ class RuleListWindow : public BWindow {
   static BList window_list;
   static BLocker window_list_lock;
 
-  // Asks a window to come to the front.
-  static constexpr uint32 kActivate = 'RwAc';
-
   // The window that shows the file `ref` leads to (links followed, the
   // file compared by device and node); invalid when none does.
   static BMessenger WindowShowing(const entry_ref& ref);
@@ -54,12 +51,9 @@ class RuleListWindow : public BWindow {
   void DialogRevert();
 
   RuleListView* ListView() const { return fListView; }
-  BMenu* FileMenu() const { return fFileMenu; }
-  BMenu* EditMenu() const { return fEditMenu; }
   BFilePanel* SavePanel() const { return fSavePanel.get(); }
-  // Whether the list is bound to a file, and which.
+  // Whether the list is bound to a file.
   bool IsBound() const { return fDocumentState == kBound; }
-  const entry_ref& FileRef() const { return fFileRef; }
 
   // For keeping the list when the program ends without asking; the window
   // is locked. False when nothing is unsaved; otherwise the list as a

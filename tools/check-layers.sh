@@ -6,8 +6,13 @@
 # headers (platform/<kit>/private/) nor the test support (platform/testing/,
 # tests/), and a kit's public header includes no private one. Tests count as
 # the layer they mirror (tests/render as render) and may use the test
-# support, as do the screenshot tool and the fuzz targets. Prints each
-# offending include and exits with 1.
+# support, as do the screenshot tool and the fuzz targets.
+# The build follows the same order: a target_link_libraries in a layer's
+# CMakeLists.txt names only libraries of that layer and the layers below.
+# And every four-character code ('CbG2') of the program and the platform is
+# written in one place only: a protocol header (*Protocol.h) or a kit's
+# public defs header, each code once (see "Message codes" in
+# docs/architecture.md). Prints each offence and exits with 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -114,8 +119,113 @@ while IFS= read -r file; do
 done < <(find platform core render display engine rulelist ui tests bench tools \
            -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) 2>/dev/null | sort)
 
-if [ "$failures" -gt 0 ]; then
-  echo "check-layers: $failures include(s) break the layer order"
-  exit 1
+include_failures=$failures
+
+# ---- links -------------------------------------------------------------
+# Each library's layer is the layer of the folder that makes it.
+declare -A library_layer=()
+while IFS=: read -r list name; do
+  library_layer[$name]="$(layer_of "$list")"
+done < <(grep -HoE '^[[:space:]]*(combrix_library|add_library)\([[:space:]]*[A-Za-z0-9_]+' \
+           $(find platform core render display engine rulelist ui tools bench -name CMakeLists.txt) |
+         sed -E 's/:[[:space:]]*(combrix_library|add_library)\([[:space:]]*/:/')
+
+# Each target_link_libraries(...) of a CMakeLists.txt on one line, after the
+# number of the line it starts on, comments dropped.
+link_calls() {  # <CMakeLists.txt>
+  awk '
+    { line = $0; out = ""; quoted = 0
+      for (i = 1; i <= length(line); i++) {
+        c = substr(line, i, 1)
+        if (c == "\"") quoted = !quoted
+        if (c == "#" && !quoted) break
+        out = out c
+      }
+      if (!open && out ~ /target_link_libraries[[:space:]]*\(/) {
+        open = 1; start = NR; call = ""
+        sub(/.*target_link_libraries[[:space:]]*\(/, "", out)
+      }
+      if (open) {
+        call = call " " out
+        if (call ~ /\)/) { sub(/\).*/, "", call); print start ":" call; open = 0 }
+      }
+    }' "$1"
+}
+
+link_failures=0
+while IFS= read -r list; do
+  from="$(layer_of "$list")"
+  [ "$from" = unknown ] && continue
+  while IFS=: read -r line call; do
+    read -r -a words <<<"$call"
+    for library in "${words[@]:1}"; do
+      to="${library_layer[$library]:-}"
+      [ -z "$to" ] && continue  # PUBLIC, PRIVATE, a system library
+      problem=""
+      if [ "$to" = testing ]; then
+        is_test_code "$list" || problem="only tests and benchmarks link the test support"
+      elif [ "$to" != "$from" ] && [ "${rank[$to]}" -ge "${rank[$from]}" ]; then
+        problem="layer $from may not link layer $to"
+      fi
+      if [ -n "$problem" ]; then
+        echo "$list:$line: target_link_libraries(${words[0]} ... $library): $problem"
+        link_failures=$((link_failures + 1))
+      fi
+    done
+  done < <(link_calls "$list")
+done < <(find platform core render display engine rulelist ui tools bench -name CMakeLists.txt | sort)
+
+# ---- message codes -----------------------------------------------------
+# Where a four-character code may be written: a protocol header of the
+# program or of a kit's private side, and a kit's public defs headers.
+code_home() {  # <path>
+  case "$1" in
+    */*Protocol.h) return 0 ;;
+    platform/*/*Defs.h | platform/support/TypeConstants.h) return 0 ;;
+    *) return 1 ;;
+  esac
+}
+
+code_failures=0
+declare -A code_at=()
+code_pattern="(^|[^[:alnum:]_'])'[^'\\\\]{4}'([^[:alnum:]_']|\$)"
+while IFS= read -r file; do
+  while IFS=: read -r line text; do
+    while IFS= read -r code; do
+      if ! code_home "$file"; then
+        echo "$file:$line: message code $code outside a protocol header: name it once in its" \
+             "receiver's *Protocol.h (a kit's public codes: its *Defs.h) and use the name"
+        code_failures=$((code_failures + 1))
+      elif [ "${file%Protocol.h}" != "$file" ]; then
+        if [ -n "${code_at[$code]:-}" ]; then
+          echo "$file:$line: message code $code is also named at ${code_at[$code]}: one name each"
+          code_failures=$((code_failures + 1))
+        else
+          code_at[$code]="$file:$line"
+        fi
+      fi
+    done < <(grep -oE "$code_pattern" <<<"$text" | grep -oE "'.{4}'")
+  done < <(grep -nE "$code_pattern" "$file" || true)
+done < <(find platform core render display engine rulelist ui -path platform/testing -prune -o \
+           -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) -print | sort)
+
+status=0
+if [ "$include_failures" -gt 0 ]; then
+  echo "check-layers: $include_failures include(s) break the layer order"
+  status=1
+else
+  echo "check-layers: every include follows the layer order"
 fi
-echo "check-layers: every include follows the layer order"
+if [ "$link_failures" -gt 0 ]; then
+  echo "check-layers: $link_failures link(s) break the layer order"
+  status=1
+else
+  echo "check-layers: every link follows the layer order"
+fi
+if [ "$code_failures" -gt 0 ]; then
+  echo "check-layers: $code_failures message code(s) not named once in a protocol header"
+  status=1
+else
+  echo "check-layers: every message code is named once, in a protocol header"
+fi
+exit $status

@@ -7,7 +7,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libxcb1-dev libfreetype-dev libfontconfig1-dev fonts-dejavu-core
-  libpng-dev libstb-dev
+  libpng-dev libstb-dev libgif-dev
   libmagic-dev libmagic1 libmagic-mgc
   xvfb xauth xdotool
   desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin

@@ -5,18 +5,16 @@
 #include "interface/ColorControl.h"
 #include "support/TypeConstants.h"
 #include "ui/ColorStateView.h"
+#include "ui/ControlProtocol.h"
 #include "ui/SimpleCheckBox.h"
 
 namespace {
 
+using namespace control_protocol;
 using namespace engine_protocol;
 
 const BPoint SIZE(260, 100);
 const BRect FRAME_SYNC(10, 82, 110, 99);
-
-const uint32 kPicked = 'Colr';
-const uint32 kSynchronize = 'Auto';
-const uint32 kSelected = 'Slct';
 
 int32 PackColor(rgb_color c) {
   return static_cast<int32>(static_cast<uint32>(c.red) << 24 | static_cast<uint32>(c.green) << 16 |

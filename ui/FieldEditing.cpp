@@ -7,9 +7,11 @@
 #include "interface/MenuItem.h"
 #include "support/Beep.h"
 #include "support/TypeConstants.h"
+#include "ui/ControlProtocol.h"
 
 #include <string>
 
+namespace cp = control_protocol;
 namespace ep = engine_protocol;
 
 namespace {
@@ -28,9 +30,9 @@ FieldEditing::FieldEditing(const BMessenger& engine, const BMessenger& placed)
 BMenu* FieldEditing::MakeMenu() {
   const BMessenger self(this);
   BMenu* menu = new BMenu("Edit", B_ITEMS_IN_COLUMN);
-  menu->AddItem(Item("Cut", CUT, 'X', self));
-  menu->AddItem(Item("Copy", COPY, 'C', self));
-  menu->AddItem(Item("Paste", PASTE, 'V', self));
+  menu->AddItem(Item("Cut", cp::kEditCut, 'X', self));
+  menu->AddItem(Item("Copy", cp::kEditCopy, 'C', self));
+  menu->AddItem(Item("Paste", cp::kEditPaste, 'V', self));
   menu->AddSeparatorItem();
   menu->AddItem(Item("Clear", ep::kClearCells, 0, fEngine));
   menu->AddItem(Item("Clear Outside", ep::kClearOutside, 0, fEngine));
@@ -42,9 +44,9 @@ BMenu* FieldEditing::MakeMenu() {
 
 void FieldEditing::MessageReceived(BMessage* message) {
   switch (message->what) {
-    case CUT:
-    case COPY: {
-      BMessage request(message->what == CUT ? ep::kCutCells : ep::kCopyCells);
+    case cp::kEditCut:
+    case cp::kEditCopy: {
+      BMessage request(message->what == cp::kEditCut ? ep::kCutCells : ep::kCopyCells);
       fEngine.SendMessage(&request, this);
       return;
     }
@@ -57,7 +59,7 @@ void FieldEditing::MessageReceived(BMessage* message) {
         beep();  // nothing selected
       return;
     }
-    case PASTE: {
+    case cp::kEditPaste: {
       std::string text;
       if (!BClipboard::TakeText(&text)) {
         beep();

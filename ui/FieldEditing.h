@@ -13,13 +13,6 @@ class BMessage;
 
 class FieldEditing : public BHandler {
  public:
-  // What the menu's items send to the window.
-  enum : uint32 {
-    CUT = 'FeCt',
-    COPY = 'FeCp',
-    PASTE = 'FePs',
-  };
-
   // A paste's answer reads like an import's: it goes to `placed`, which
   // shows the new rule or what went wrong.
   FieldEditing(const BMessenger& engine, const BMessenger& placed);

@@ -3,10 +3,12 @@
 #include "app/AppDefs.h"
 #include "app/Message.h"
 #include "app/Messenger.h"
+#include "core/ApplicationProtocol.h"
 #include "core/EngineProtocol.h"
 #include "engine/LifeLooper.h"
 #include "interface/Alert.h"
 #include "kernel/OS.h"
+#include "rulelist/RuleListProtocol.h"
 #include "rulelist/RuleListWindow.h"
 #include "storage/EntryRef.h"
 #include "storage/FilePanel.h"
@@ -15,10 +17,13 @@
 #include "ui/RuleControlWindow.h"
 #include "ui/RuleFileFilter.h"
 
+#include <unistd.h>
+
+#include <string>
+
 namespace {
 
-const uint32 kNewRuleList = 'LaNw';
-const uint32 kOpenRuleList = 'LaOp';
+using namespace application_protocol;
 
 // How long the quit walk waits for a window at a time before it looks
 // whether the window waits for an answer.
@@ -30,10 +35,31 @@ const BPoint kRuleWindowAt(20, 30);
 const bigtime_t kStartWait = 5000000;
 const BRect kRuleListFrame(540, 200, 800, 600);
 
-const char* const kAboutText =
-    "Combrix 1.0.0\n"
-    "A Life-like cellular automaton on a hexagonal grid\n"
-    "See README.md in the Combrix source tree.";
+// The user guide beside the installed program (<prefix>/bin/Combrix and
+// <prefix>/share/doc/combrix/guide.md), else the source tree's for a
+// program run from its build folder.
+std::string GuidePath() {
+  char exe[4096];
+  const ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+  std::string installed = "share/doc/combrix/guide.md";
+  if (length > 0) {
+    const std::string path(exe, static_cast<size_t>(length));
+    const size_t bin = path.rfind("/bin/");
+    if (bin != std::string::npos) installed = path.substr(0, bin) + "/" + installed;
+  }
+  if (access(installed.c_str(), R_OK) == 0 || access(COMBRIX_SOURCE_GUIDE, R_OK) != 0)
+    return installed;
+  return COMBRIX_SOURCE_GUIDE;
+}
+
+std::string AboutText() {
+  return std::string("Combrix ") + COMBRIX_VERSION +
+         "\n"
+         "Runs a Life-like cellular automaton on a hexagonal grid, shows it as a live "
+         "picture and keeps rules in rule lists.\n"
+         "The user guide is " +
+         GuidePath() + ".";
+}
 
 }  // namespace
 
@@ -133,7 +159,7 @@ void LifeApplication::OpenLists(BMessage* message) {
   entry_ref first;
   if (message->FindRef("refs", &first) == B_OK) {
     const BMessenger showing = RuleListWindow::WindowShowing(first);
-    if (showing.IsValid() && showing.SendMessage(RuleListWindow::kActivate) == B_OK) return;
+    if (showing.IsValid() && showing.SendMessage(rule_list_protocol::kActivate) == B_OK) return;
   }
   RuleListWindow* window = new RuleListWindow(kRuleListFrame, BMessenger(nullptr, fRuleWindow));
   // Queued before the window runs, so that its document is the first thing
@@ -143,8 +169,8 @@ void LifeApplication::OpenLists(BMessage* message) {
 }
 
 void LifeApplication::AboutRequested() {
-  BAlert* alert =
-      new BAlert("About Alert", kAboutText, "OK", nullptr, nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT);
+  BAlert* alert = new BAlert("About Alert", AboutText().c_str(), "OK", nullptr, nullptr,
+                             B_WIDTH_AS_USUAL, B_INFO_ALERT);
   alert->Go();
 }
 

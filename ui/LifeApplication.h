@@ -54,8 +54,6 @@ class LifeApplication : public BApplication {
   std::vector<BMessage> fLaunchRefs;
   bool fReady = false;
 
-  static constexpr uint32 kKeptListsAnswer = 'LaKp';
-
   void OpenLists(BMessage* message);
   void QuitControlWindows();
   // B_END_REQUESTED: every unsaved list is kept, then the program ends.

@@ -6,6 +6,7 @@
 #include "app/Invoker.h"
 #include "app/Message.h"
 #include "app/Messenger.h"
+#include "core/ApplicationProtocol.h"
 #include "interface/Alert.h"
 #include "kernel/OS.h"
 #include "rulelist/RuleListView.h"
@@ -109,7 +110,7 @@ void LifeApplication::OfferKeptLists() {
   // The question waits without holding up the program.
   BAlert* alert = new BAlert("Recover Alert", text.String(), "Discard", "Recover", nullptr,
                              B_WIDTH_AS_USUAL, B_INFO_ALERT);
-  alert->Go(new BInvoker(new BMessage(kKeptListsAnswer), this));
+  alert->Go(new BInvoker(new BMessage(application_protocol::kKeptListsAnswer), this));
 }
 
 void LifeApplication::AnswerKeptLists(BMessage* message) {

@@ -3,25 +3,32 @@
 #include "app/AppDefs.h"
 #include "app/Application.h"
 #include "app/Message.h"
+#include "core/ApplicationProtocol.h"
 #include "core/EngineProtocol.h"
 #include "interface/Menu.h"
 #include "interface/MenuBar.h"
 #include "interface/MenuItem.h"
+#include "ui/AnimationWindow.h"
+#include "ui/ControlProtocol.h"
 #include "ui/FieldEditing.h"
+#include "ui/NeighboursWindow.h"
 #include "ui/PatternFiles.h"
+#include "ui/PopulationWindow.h"
 #include "ui/RenderPanel.h"
 
 namespace {
 
+using namespace application_protocol;
+using namespace control_protocol;
 using namespace engine_protocol;
 
 const BRect FRAME_MBAR(0, 0, 330, 20);
 const char* const kMenuBarName = "life control mbar";
 const char* const kPanelName = "Rendering";
 
-// Handled by the application.
-const uint32 kNewRuleList = 'LaNw';
-const uint32 kOpenRuleList = 'LaOp';
+const BRect kPopulationFrame(560, 420, 959, 659);
+const BPoint kAnimationAt(560, 300);
+const BPoint kNeighboursAt(40, 160);
 
 BMenuItem* Item(const char* label, uint32 command, char shortcut) {
   return new BMenuItem(label, new BMessage(command), shortcut, 0);
@@ -31,6 +38,7 @@ BMenuItem* Item(const char* label, uint32 command, char shortcut) {
 
 LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
     : ControlWindow(BRect(where.x, where.y, where.x, where.y), "Controler", 0),
+      fEngine(engine),
       fFiles(std::make_unique<PatternFiles>(engine)) {
   AddHandler(fFiles.get());
   fEditing = std::make_unique<FieldEditing>(engine, BMessenger(fFiles.get()));
@@ -45,12 +53,15 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
   file->AddItem(Item("About Combrix...", B_ABOUT_REQUESTED, 0));
   file->SetTargetForItems(be_app);
   file->AddSeparatorItem();
-  for (BMenuItem* item : {Item("Export Pattern...", PatternFiles::kExportItem, 0),
-                          Item("Import Pattern...", PatternFiles::kImportItem, 0),
-                          Item("Save Picture...", PatternFiles::kPictureItem, 0)}) {
+  for (BMenuItem* item :
+       {Item("Export Pattern...", kExportItem, 0), Item("Import Pattern...", kImportItem, 0),
+        Item("Save Picture...", kPictureItem, 0)}) {
     file->AddItem(item);
     item->SetTarget(fFiles.get());
   }
+  BMenuItem* animation = Item("Save Animation...", kAnimationItem, 0);
+  file->AddItem(animation);
+  animation->SetTarget(this);
   bar->AddItem(file);
   bar->AddItem(fEditing->MakeMenu());
 
@@ -59,6 +70,12 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
   play->AddItem(Item("Step", kStep, ']'));
   play->AddItem(Item("Randomize", kRandomize, 'R'));
   play->SetTargetForItems(BMessenger(engine));
+  BMenuItem* population = Item("Population", kPopulationItem, 0);
+  play->AddItem(population);
+  population->SetTarget(this);
+  BMenuItem* neighbours = Item("Explore Neighbours", kNeighboursItem, 0);
+  play->AddItem(neighbours);
+  neighbours->SetTarget(this);
   bar->AddItem(play);
 
   AddChild(bar);
@@ -74,7 +91,10 @@ LifeControlWindow::~LifeControlWindow() {
   RemoveHandler(fFiles.get());
 }
 
-void LifeControlWindow::SetRuleTarget(const BMessenger& target) { fFiles->SetRuleTarget(target); }
+void LifeControlWindow::SetRuleTarget(const BMessenger& target) {
+  fRuleTarget = target;
+  fFiles->SetRuleTarget(target);
+}
 
 BMenuBar* LifeControlWindow::MenuBar() const {
   return dynamic_cast<BMenuBar*>(FindView(kMenuBarName));
@@ -87,3 +107,37 @@ RenderPanel* LifeControlWindow::Panel() const {
 BFilePanel* LifeControlWindow::ExportPanel() const { return fFiles->ExportPanel(); }
 BFilePanel* LifeControlWindow::ImportPanel() const { return fFiles->ImportPanel(); }
 BFilePanel* LifeControlWindow::PicturePanel() const { return fFiles->PicturePanel(); }
+
+void LifeControlWindow::MessageReceived(BMessage* message) {
+  switch (message->what) {
+    case kPopulationItem:
+      ShowOne(&fPopulation, [this] { return new PopulationWindow(kPopulationFrame, fEngine); });
+      break;
+    case kNeighboursItem:
+      ShowOne(&fNeighbours,
+              [this] { return new NeighboursWindow(kNeighboursAt, fEngine, fRuleTarget); });
+      break;
+    case kAnimationItem:
+      ShowOne(&fAnimation, [this] { return new AnimationWindow(kAnimationAt, fEngine); });
+      break;
+    default:
+      ControlWindow::MessageReceived(message);
+      break;
+  }
+}
+
+// One such window at a time: a second choice brings it forward.
+void LifeControlWindow::ShowOne(BMessenger* window, const std::function<BWindow*()>& make) {
+  BLooper* looper = nullptr;
+  BWindow* shown = window->IsValid() && window->Target(&looper) != nullptr
+                       ? dynamic_cast<BWindow*>(looper)
+                       : nullptr;
+  if (shown != nullptr && shown->Lock()) {
+    shown->Activate();
+    shown->Unlock();
+    return;
+  }
+  BWindow* made = make();
+  *window = BMessenger(made);
+  made->Show();
+}

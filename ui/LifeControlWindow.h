@@ -7,6 +7,7 @@
 #include "app/Messenger.h"
 #include "ui/ControlWindow.h"
 
+#include <functional>
 #include <memory>
 
 class BFilePanel;
@@ -24,6 +25,10 @@ class LifeControlWindow : public ControlWindow {
   // panel shows it without sending it again.
   void SetRuleTarget(const BMessenger& target);
 
+  // Play > Population and File > Save Animation... open their windows, or
+  // bring them forward.
+  void MessageReceived(BMessage* message) override;
+
   // Found by name among the children; for whoever drives the window.
   BMenuBar* MenuBar() const;
   RenderPanel* Panel() const;
@@ -34,9 +39,16 @@ class LifeControlWindow : public ControlWindow {
   BFilePanel* PicturePanel() const;
 
  private:
+  BMessenger fEngine;
   // The File menu's pattern and picture items are its; a handler of this
   // window.
   std::unique_ptr<PatternFiles> fFiles;
   // The Edit menu's cut, copy and paste; a handler of this window too.
   std::unique_ptr<FieldEditing> fEditing;
+  void ShowOne(BMessenger* window, const std::function<BWindow*()>& make);
+
+  BMessenger fPopulation;  // the population window while one is open
+  BMessenger fAnimation;   // the animation recorder while one is open
+  BMessenger fNeighbours;  // the neighbours window while one is open
+  BMessenger fRuleTarget;  // where rules chosen here go: the rule panel
 };

@@ -6,22 +6,19 @@
 #include "interface/Alert.h"
 #include "storage/DocumentSaver.h"
 #include "storage/EntryRef.h"
+#include "storage/FailureText.h"
 #include "storage/FilePanel.h"
 #include "storage/Path.h"
 #include "support/String.h"
 #include "support/TypeConstants.h"
 #include "translation/PngEncoder.h"
+#include "ui/ControlProtocol.h"
 #include "ui/DocumentFile.h"
-#include "ui/RulePanel.h"
 
 namespace {
 
+using namespace control_protocol;
 using namespace engine_protocol;
-
-// What the panels send.
-const uint32 kExportChosen = 'LcEc';
-const uint32 kImportChosen = 'LcIc';
-const uint32 kPictureChosen = 'LcPc';
 
 // Alerts go without waiting, so that the window keeps taking the engine's
 // answers while one is up.
@@ -115,7 +112,7 @@ void PatternFiles::ImportChosen(BMessage* message) {
   if (message->FindRef("refs", &ref) != B_OK) return;
   BPath path(&ref);
   if (path.InitCheck() != B_OK) {
-    Error("Failed to load");
+    Error(FailureText("Failed to load", ref.name, path.InitCheck()).String());
     return;
   }
   BPath parent;
@@ -131,7 +128,7 @@ void PatternFiles::Import(const char* path) {
     return;
   }
   if (status != B_OK) {
-    Error("Failed to load");
+    Error(FailureText("Failed to load", path, status).String());
     return;
   }
   BMessage request(kImportPattern);
@@ -144,9 +141,15 @@ void PatternFiles::ExportDone(BMessage* reply) {
   if (reply->FindString(kPathField, &path) != B_OK) return;
   const void* text = nullptr;
   ssize_t size = 0;
-  if (reply->FindData(kTextField, B_RAW_TYPE, &text, &size) != B_OK ||
-      BDocumentSaver::Save(path.String(), text, static_cast<size_t>(size), "text/plain") != B_OK)
-    Error("Failed to save");
+  BString error;
+  if (reply->FindData(kTextField, B_RAW_TYPE, &text, &size) != B_OK) {
+    if (reply->FindString(kErrorField, &error) != B_OK) error = "The field gave no pattern.";
+    Error(FailureText("Failed to save", path.String(), error.String()).String());
+    return;
+  }
+  const status_t status =
+      BDocumentSaver::Save(path.String(), text, static_cast<size_t>(size), "text/plain");
+  if (status != B_OK) Error(FailureText("Failed to save", path.String(), status).String());
 }
 
 void PatternFiles::ImportDone(BMessage* reply) {
@@ -157,7 +160,7 @@ void PatternFiles::ImportDone(BMessage* reply) {
   }
   int32 rule = 0;
   if (reply->FindInt32(kRuleField, &rule) == B_OK && fRuleTarget.IsValid()) {
-    BMessage news(RulePanel::SHOW_RULE);
+    BMessage news(kShowRule);
     news.AddInt32(kRuleField, rule);
     fRuleTarget.SendMessage(&news);
   }
@@ -181,8 +184,15 @@ void PatternFiles::PictureDone(BMessage* reply) {
   if (reply->FindData(kPixelsField, B_RAW_TYPE, &pixels, &size) != B_OK ||
       reply->FindInt32(kWidthField, &width) != B_OK ||
       reply->FindInt32(kHeightField, &height) != B_OK || width <= 0 || height <= 0 ||
-      static_cast<int64>(size) != static_cast<int64>(width) * height * 4 ||
-      !PngEncoder::Encode(static_cast<const uint32*>(pixels), width, height, &png) ||
-      BDocumentSaver::Save(path.String(), png.data(), png.size(), "image/png") != B_OK)
-    Error("Failed to save");
+      static_cast<int64>(size) != static_cast<int64>(width) * height * 4) {
+    Error(FailureText("Failed to save", path.String(), "The display gave no picture.").String());
+    return;
+  }
+  if (!PngEncoder::Encode(static_cast<const uint32*>(pixels), width, height, &png)) {
+    Error(
+        FailureText("Failed to save", path.String(), "The picture could not be encoded.").String());
+    return;
+  }
+  const status_t status = BDocumentSaver::Save(path.String(), png.data(), png.size(), "image/png");
+  if (status != B_OK) Error(FailureText("Failed to save", path.String(), status).String());
 }

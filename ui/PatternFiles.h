@@ -15,11 +15,6 @@ class BFilePanel;
 
 class PatternFiles : public BHandler {
  public:
-  // What the File menu's items send to this handler.
-  static constexpr uint32 kExportItem = 'LcEx';
-  static constexpr uint32 kImportItem = 'LcIm';
-  static constexpr uint32 kPictureItem = 'LcPi';
-
   // Add it to the window before the items name it as their target.
   explicit PatternFiles(const BMessenger& engine);
   ~PatternFiles() override;

@@ -58,30 +58,27 @@ BPopUpMenu* MakeMenu(const char* name) {
 
 RenderPanel::RenderPanel(BPoint where, const BMessenger& engine)
     : BView(RECT_VIEW.OffsetByCopy(where.x, where.y), "Rendering", B_FOLLOW_ALL_SIDES, 0),
-      fScaleMenu(nullptr),
-      fPeriodMenu(nullptr),
-      fMethodMenu(nullptr),
       fSpeedSlider(nullptr) {
   SetViewColor(192, 192, 192, 255);
 
-  fScaleMenu = MakeMenu("Scale");
+  BPopUpMenu* scaleMenu = MakeMenu("Scale");
   for (uint8 scale : scales)
-    fScaleMenu->AddItem(create_num_item(kSetScale, kScaleField, scale));
-  fScaleMenu->ItemAt(0)->SetMarked(true);
-  fScaleMenu->SetTargetForItems(engine);
+    scaleMenu->AddItem(create_num_item(kSetScale, kScaleField, scale));
+  scaleMenu->ItemAt(0)->SetMarked(true);
+  scaleMenu->SetTargetForItems(engine);
 
-  fPeriodMenu = MakeMenu("Period");
+  BPopUpMenu* periodMenu = MakeMenu("Period");
   for (int32 period = 1; period <= kPeriods; period++)
-    fPeriodMenu->AddItem(create_num_item(kSetPeriod, kPeriodField, period));
-  fPeriodMenu->ItemAt(0)->SetMarked(true);
-  fPeriodMenu->SetTargetForItems(engine);
+    periodMenu->AddItem(create_num_item(kSetPeriod, kPeriodField, period));
+  periodMenu->ItemAt(0)->SetMarked(true);
+  periodMenu->SetTargetForItems(engine);
 
   // The engine reads the method from the item's position ("index").
-  fMethodMenu = MakeMenu("Method");
+  BPopUpMenu* methodMenu = MakeMenu("Method");
   for (const char* method : kMethods)
-    fMethodMenu->AddItem(new BMenuItem(method, new BMessage(kSetMethod), 0, 0));
-  fMethodMenu->ItemAt(0)->SetMarked(true);
-  fMethodMenu->SetTargetForItems(engine);
+    methodMenu->AddItem(new BMenuItem(method, new BMessage(kSetMethod), 0, 0));
+  methodMenu->ItemAt(0)->SetMarked(true);
+  methodMenu->SetTargetForItems(engine);
 
   struct Field {
     const char* name;
@@ -91,9 +88,9 @@ RenderPanel::RenderPanel(BPoint where, const BMessenger& engine)
     float divider;
   };
   const Field fields[3] = {
-      {"scale mf", "Dot Size:", FRAME_SCALE, fScaleMenu, 60},
-      {"period mf", "Period:", FRAME_PERIOD, fPeriodMenu, 60},
-      {"method mf", "Method:", FRAME_METHOD, fMethodMenu, 50},
+      {"scale mf", "Dot Size:", FRAME_SCALE, scaleMenu, 60},
+      {"period mf", "Period:", FRAME_PERIOD, periodMenu, 60},
+      {"method mf", "Method:", FRAME_METHOD, methodMenu, 50},
   };
   for (const Field& f : fields) {
     BMenuField* field =
@@ -115,7 +112,7 @@ RenderPanel::RenderPanel(BPoint where, const BMessenger& engine)
 
   AddChild(new ColorPanel(kColorPanelAt, engine));
 
-  invoke_menu(fScaleMenu);
+  invoke_menu(scaleMenu);
 }
 
 RenderPanel::~RenderPanel() = default;

@@ -7,7 +7,6 @@
 #include "app/Messenger.h"
 #include "interface/View.h"
 
-class BPopUpMenu;
 class ColorPanel;
 class SimpleCheckBox;
 class SpeedSlider;
@@ -19,17 +18,11 @@ class RenderPanel : public BView {
 
   void GetPreferredSize(float* width, float* height) override;
 
-  BPopUpMenu* ScaleMenu() const { return fScaleMenu; }
-  BPopUpMenu* PeriodMenu() const { return fPeriodMenu; }
-  BPopUpMenu* MethodMenu() const { return fMethodMenu; }
   SpeedSlider* Speed() const { return fSpeedSlider; }
   // Found by name among the children; for whoever drives the window.
   SimpleCheckBox* FlashBox() const;
   ColorPanel* Colors() const;
 
  private:
-  BPopUpMenu* fScaleMenu;
-  BPopUpMenu* fPeriodMenu;
-  BPopUpMenu* fMethodMenu;
   SpeedSlider* fSpeedSlider;
 };

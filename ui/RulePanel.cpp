@@ -4,10 +4,12 @@
 #include "core/EngineProtocol.h"
 #include "core/HexRule.h"
 #include "interface/Button.h"
+#include "ui/ControlProtocol.h"
 #include "ui/RuleStateView.h"
 
 namespace {
 
+using namespace control_protocol;
 using namespace engine_protocol;
 
 const BPoint SIZE_RULE_PANEL(511, 63);
@@ -18,10 +20,6 @@ const BRect FRAME_RANDOM(8, 32, 87, 63);
 
 // What the diagram shows until the engine tells it the rule in force.
 const uint32 kDefaultRule = 0x001C1920;
-
-const uint32 kAlternate = 'Altr';
-const uint32 kClear = 'Cler';
-const uint32 kFill = 'Fill';
 
 }  // namespace
 
@@ -90,7 +88,7 @@ void RulePanel::MessageReceived(BMessage* message) {
       // A rule chosen in a rule list: shown here, then installed.
       if (message->FindInt32(kRuleField, &rule) == B_OK) SetRule(static_cast<uint32>(rule));
       break;
-    case SHOW_RULE:
+    case kShowRule:
       if (message->FindInt32(kRuleField, &rule) == B_OK) {
         // Newer than any answer still on its way.
         fAnswerDue = false;

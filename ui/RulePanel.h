@@ -11,10 +11,6 @@ class RuleStateView;
 
 class RulePanel : public BView {
  public:
-  // A rule the engine already runs, installed elsewhere (an imported
-  // pattern's): shown, not sent. Carries the int32 "rule".
-  static constexpr uint32 SHOW_RULE = 'RpSh';
-
   RulePanel(BPoint where, const BMessenger& engine);
   ~RulePanel() override;
 
@@ -27,8 +23,6 @@ class RulePanel : public BView {
   void SetRule(uint32 rule);
 
   RuleStateView* Diagram() const { return fRuleView; }
-  BButton* AlternateButton() const { return fAlterButton; }
-  BButton* RandomizeButton() const { return fRandomButton; }
 
  private:
   BButton* fAlterButton;

@@ -59,6 +59,10 @@ enum : uint32 {
   B_VALUE_CHANGED = '_VCH'
 };
 
+// Codes travel in flattened messages: another build must read them alike,
+// so a code's first character is its high byte.
+static_assert(B_REPLY == 0x52504C59);
+
 // How an application is launched (BApplication's constructor). Single and
 // exclusive launch keep one running instance per signature and user: a later
 // start hands its command line to it and must exit without Run().

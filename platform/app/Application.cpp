@@ -128,17 +128,18 @@ status_t BApplication::InitCheck() const { return fInitStatus; }
 
 const char* BApplication::InitFailure() const { return fInitFailure.c_str(); }
 
-status_t BApplication::SetArguments(int argc, char** argv) {
+void BApplication::SetArguments(int argc, char** argv) {
   fArguments.clear();
   for (int i = 0; i < argc && argv != nullptr && argv[i] != nullptr; i++)
     fArguments.emplace_back(argv[i]);
   char* cwd = getcwd(nullptr, 0);
   fWorkingDirectory = cwd != nullptr ? cwd : "";
   std::free(cwd);
-  return fRunningInstance.empty() ? B_OK : HandOver();
 }
 
-status_t BApplication::HandOver() {
+status_t BApplication::HandArgumentsToRunningInstance(int argc, char** argv) {
+  if (fRunningInstance.empty()) return B_NO_INIT;
+  SetArguments(argc, argv);
   std::vector<BMessage> messages;
   if (fArguments.size() > 1) {
     const std::vector<std::string> files(fArguments.begin() + 1, fArguments.end());
@@ -182,18 +183,7 @@ thread_id BApplication::Run() NO_THREAD_SAFETY_ANALYSIS {
   return fThread;
 }
 
-void BApplication::DispatchNow(BMessage* message) {
-  if (fTerminating || !Lock()) {
-    delete message;
-    return;
-  }
-  fCurrentMessage = message;
-  DispatchMessage(fCurrentMessage, this);
-  BMessage* done = fCurrentMessage;
-  fCurrentMessage = nullptr;
-  Unlock();
-  delete done;
-}
+void BApplication::DispatchNow(BMessage* message) { DispatchOne(message, this); }
 
 void BApplication::Quit() {
   if (!IsLocked()) {

@@ -26,10 +26,11 @@ class BApplication : public BLooper {
   // `flags` are the launch flags (AppDefs.h). A single- or exclusive-launch
   // application listens for its later starts on a socket of the user's own;
   // in a later start InitCheck() is B_ALREADY_RUNNING, no display is opened,
-  // and SetArguments() hands the command line over. Files arrive in the
-  // running instance as B_REFS_RECEIVED, one per file; a start without
-  // arguments sends it B_SILENT_RELAUNCH. Without a usable socket folder the
-  // application warns on stderr and runs as if launched more than once.
+  // and HandArgumentsToRunningInstance() hands the command line over. Files
+  // arrive in the running instance as B_REFS_RECEIVED, one per file; a start
+  // without arguments sends it B_SILENT_RELAUNCH. Without a usable socket
+  // folder the application warns on stderr and runs as if launched more
+  // than once.
   BApplication(const char* signature, uint32 flags, status_t* error = nullptr);
   // Drops the queued messages (waiting senders get B_NO_REPLY), quits the
   // windows still open, closes the display it opened, then tears the looper
@@ -46,10 +47,13 @@ class BApplication : public BLooper {
   // program's name, Run() handles B_ARGV_RECEIVED ("argc", "argv" and the
   // working directory "cwd") before B_READY_TO_RUN, or with B_ARGV_AS_REFS
   // one B_REFS_RECEIVED per argument (an argument whose folder does not
-  // exist is named on stderr and skipped). Call it before Run(). In a later
-  // start of a single-launch application it hands the arguments to the
-  // running instance instead: B_OK once that one has taken them.
-  status_t SetArguments(int argc, char** argv);
+  // exist is named on stderr and skipped). Call it before Run().
+  void SetArguments(int argc, char** argv);
+  // In a later start of a single-launch application (InitCheck() is
+  // B_ALREADY_RUNNING): sends the files of the command line to the running
+  // instance, or without any asks it to come forward. B_OK once that one has
+  // taken them; otherwise InitFailure() says why. B_NO_INIT in a first start.
+  status_t HandArgumentsToRunningInstance(int argc, char** argv);
 
   // Releases the constructor's lock, handles B_READY_TO_RUN (ReadyToRun())
   // and then every message until Quit(); returns the thread's id. Must be
@@ -98,7 +102,6 @@ class BApplication : public BLooper {
   void OpenDisplay();
   // Listens for later starts, or finds the running instance.
   void ClaimLaunch();
-  status_t HandOver();
   // Handles `message` on the calling thread, as Run() does before its loop.
   void DispatchNow(BMessage* message);
 

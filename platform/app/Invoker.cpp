@@ -4,29 +4,26 @@
 #include "app/Looper.h"
 #include "app/Message.h"
 
-BInvoker::BInvoker() : fMessage(nullptr), fReplyTo(nullptr), fTimeout(B_INFINITE_TIMEOUT) {}
+BInvoker::BInvoker() : fReplyTo(nullptr), fTimeout(B_INFINITE_TIMEOUT) {}
 
 BInvoker::BInvoker(BMessage* message, const BHandler* handler, const BLooper* looper) : BInvoker() {
-  fMessage = message;
+  fMessage.reset(message);
   fMessenger = BMessenger(handler, looper);
 }
 
 BInvoker::BInvoker(BMessage* message, BMessenger target) : BInvoker() {
-  fMessage = message;
+  fMessage.reset(message);
   fMessenger = target;
 }
 
-BInvoker::~BInvoker() { delete fMessage; }
+BInvoker::~BInvoker() = default;
 
 status_t BInvoker::SetMessage(BMessage* message) {
-  if (message != fMessage) {
-    delete fMessage;
-    fMessage = message;
-  }
+  if (message != fMessage.get()) fMessage.reset(message);
   return B_OK;
 }
 
-BMessage* BInvoker::Message() const { return fMessage; }
+BMessage* BInvoker::Message() const { return fMessage.get(); }
 
 uint32 BInvoker::Command() const { return fMessage != nullptr ? fMessage->what : 0; }
 
@@ -55,9 +52,22 @@ status_t BInvoker::SetHandlerForReply(BHandler* handler) {
 BHandler* BInvoker::HandlerForReply() const { return fReplyTo; }
 
 status_t BInvoker::Invoke(BMessage* message) {
-  if (message == nullptr) message = fMessage;
+  if (message == nullptr) message = fMessage.get();
   if (message == nullptr) return B_BAD_VALUE;
   return fMessenger.SendMessage(message, fReplyTo, fTimeout);
+}
+
+bool BInvoker::StampedCopy(BMessage* message, const void* source, const char* field,
+                           BMessage* copy) const {
+  const BMessage* model = message != nullptr ? message : fMessage.get();
+  if (model == nullptr) return false;
+  *copy = *model;
+  copy->RemoveName("when");
+  copy->RemoveName("source");
+  copy->RemoveName(field);
+  copy->AddInt64("when", system_time());
+  copy->AddPointer("source", source);
+  return true;
 }
 
 status_t BInvoker::SetTimeout(bigtime_t timeout) {

@@ -5,6 +5,8 @@
 #include "app/Messenger.h"
 #include "kernel/OS.h"
 
+#include <memory>
+
 class BHandler;
 class BLooper;
 class BMessage;
@@ -42,8 +44,14 @@ class BInvoker {
   status_t SetTimeout(bigtime_t timeout);
   bigtime_t Timeout() const;
 
+ protected:
+  // For an override of Invoke(): `copy` becomes `message` (or the model
+  // message) with "when" and "source" set anew and `field` removed for the
+  // caller to set; false when there is no message.
+  bool StampedCopy(BMessage* message, const void* source, const char* field, BMessage* copy) const;
+
  private:
-  BMessage* fMessage;
+  std::unique_ptr<BMessage> fMessage;
   BMessenger fMessenger;
   BHandler* fReplyTo;
   bigtime_t fTimeout;

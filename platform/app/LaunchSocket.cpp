@@ -41,6 +41,26 @@ std::string SocketName(const char* signature) {
   return name;
 }
 
+// The desktop session the program shows on: one instance runs per display,
+// so a start on a second X session opens there instead of on the first.
+// The X display's screen number is left out (":0.1" is the session of
+// ":0"); a display that is not X is named by its own variable.
+std::string DisplayKey() {
+  std::string display;
+  if (const char* x = std::getenv("DISPLAY"); x != nullptr && x[0] != '\0') {
+    display = x;
+    const size_t colon = display.rfind(':');
+    const size_t dot = display.find('.', colon == std::string::npos ? 0 : colon);
+    if (colon != std::string::npos && dot != std::string::npos) display.resize(dot);
+  } else if (const char* w = std::getenv("WAYLAND_DISPLAY"); w != nullptr && w[0] != '\0') {
+    display = std::string("wayland-") + w;
+  }
+  std::string key;
+  for (const char c : display)
+    key += std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' ? c : '_';
+  return key;
+}
+
 bool SocketAddress(const std::string& path, sockaddr_un* address) {
   std::memset(address, 0, sizeof(*address));
   address->sun_family = AF_UNIX;
@@ -86,7 +106,8 @@ status_t launch_socket_path(const char* signature, std::string* path, std::strin
       return B_NOT_ALLOWED;
     }
   }
-  *path = folder + "/" + SocketName(signature);
+  const std::string display = DisplayKey();
+  *path = folder + "/" + SocketName(signature) + (display.empty() ? "" : "@" + display);
   sockaddr_un address;
   if (!SocketAddress(*path, &address)) {
     *why = *path + ": the path is too long for a socket";

@@ -133,23 +133,28 @@ void BLooper::RunLoop() {
   while (!fTerminating) {
     BMessage* message = nullptr;
     if (fPort->Read(&message, B_INFINITE_TIMEOUT) != B_OK) break;
-    if (!Lock()) {
-      delete message;
-      break;
-    }
-    if (fTerminating) {
-      Unlock();
-      delete message;
-      break;
-    }
-    fCurrentMessage = message;
-    BHandler* handler = ResolveTarget(message);
-    if (handler != nullptr) DispatchMessage(message, handler);
-    BMessage* done = fCurrentMessage;
-    fCurrentMessage = nullptr;
-    Unlock();
-    delete done;
+    if (!DispatchOne(message, nullptr)) break;
   }
+}
+
+bool BLooper::DispatchOne(BMessage* message, BHandler* target) {
+  if (!Lock()) {
+    delete message;
+    return false;
+  }
+  if (fTerminating) {
+    Unlock();
+    delete message;
+    return false;
+  }
+  fCurrentMessage = message;
+  BHandler* handler = target != nullptr ? target : ResolveTarget(message);
+  if (handler != nullptr) DispatchMessage(message, handler);
+  BMessage* done = fCurrentMessage;
+  fCurrentMessage = nullptr;
+  Unlock();
+  delete done;
+  return true;
 }
 
 status_t BLooper::LooperThread(void* data) {

@@ -117,6 +117,9 @@ class CAPABILITY("looper") BLooper : public BHandler {
   // Handles messages until the loop is told to end; the lock is not held
   // between messages.
   void RunLoop();
+  // Locks, hands `message` to `target` (or to the handler it names when
+  // null) and deletes it; false when the looper is ending.
+  bool DispatchOne(BMessage* message, BHandler* target);
   BHandler* ResolveTarget(const BMessage* message) REQUIRES(this);
   [[noreturn]] void NotLocked() const;
   const char* LockName() const;  // the looper's name, or "looper"

@@ -17,8 +17,7 @@ BMessage::BMessage(uint32 command)
       fReplied(false),
       fDelivered(false),
       fIsReply(false),
-      fDropped(false),
-      fPrevious(nullptr) {}
+      fDropped(false) {}
 
 BMessage::BMessage(const BMessage& other) : BMessage(other.what) { CopyFields(other); }
 
@@ -38,7 +37,6 @@ BMessage::~BMessage() {
     fReplyTo.Deliver(&noReply, BMessenger(), false, false, 0, nullptr);
   }
   ClearFields();
-  delete fPrevious;
 }
 
 void BMessage::CopyFields(const BMessage& other) {

@@ -11,6 +11,7 @@
 #include "kernel/OS.h"
 #include "support/TypeConstants.h"
 
+#include <memory>
 #include <vector>
 
 class BHandler;
@@ -226,5 +227,5 @@ class BMessage {
   bool fDropped;
   BPoint fDropPoint;
   BPoint fDropOffset;
-  BMessage* fPrevious;  // owned
+  std::unique_ptr<BMessage> fPrevious;
 };

@@ -6,6 +6,7 @@
 #include "app/Message.h"
 
 #include "app/private/MessageField.h"
+#include "app/private/MessageFlatProtocol.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint32 kFlatMagic = 'CbMF';
 
 class Writer {
  public:

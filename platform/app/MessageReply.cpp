@@ -4,6 +4,8 @@
 #include "app/Handler.h"
 #include "app/private/AppRegistry.h"
 
+#include <utility>
+
 BMessage* BMessage::CopyForDelivery() const {
   BMessage* copy = new BMessage(*this);
   if (fDropped) {
@@ -27,8 +29,7 @@ void BMessage::ResetDeliveryState() {
   fDropped = false;
   fDropPoint = BPoint();
   fDropOffset = BPoint();
-  delete fPrevious;
-  fPrevious = nullptr;
+  fPrevious.reset();
 }
 
 void BMessage::AdoptFrom(BMessage& other) {
@@ -47,8 +48,7 @@ void BMessage::AdoptFrom(BMessage& other) {
   fDropped = other.fDropped;
   fDropPoint = other.fDropPoint;
   fDropOffset = other.fDropOffset;
-  fPrevious = other.fPrevious;
-  other.fPrevious = nullptr;
+  fPrevious = std::move(other.fPrevious);
   // The other message no longer speaks for a waiting source.
   other.fSourceWaiting = false;
 }
@@ -82,7 +82,7 @@ bool BMessage::IsSourceRemote() const { return false; }
 
 bool BMessage::IsReply() const { return fIsReply; }
 
-const BMessage* BMessage::Previous() const { return fPrevious; }
+const BMessage* BMessage::Previous() const { return fPrevious.get(); }
 
 BMessenger BMessage::ReturnAddress() const { return fReplyTo; }
 

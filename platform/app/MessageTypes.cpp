@@ -1,6 +1,7 @@
 // BMessage: the typed accessors (Add*, Find*, Replace* and Has* by type).
 #include "app/Message.h"
 
+#include "app/private/FieldBytes.h"
 #include "support/String.h"
 
 #include <cstring>
@@ -12,12 +13,10 @@ namespace {
 template <typename T>
 status_t FindValue(const BMessage& message, const char* name, type_code type, int32 index,
                    T* value) {
-  const void* data = nullptr;
-  ssize_t size = 0;
-  status_t status = message.FindData(name, type, index, &data, &size);
-  if (status != B_OK) return status;
-  if (value == nullptr || size != static_cast<ssize_t>(sizeof(T))) return B_BAD_VALUE;
-  std::memcpy(value, data, sizeof(T));
+  const FieldBytes found = FieldBytes::Find(message, name, type, index, value);
+  if (found.status != B_OK) return found.status;
+  if (found.size != static_cast<ssize_t>(sizeof(T))) return B_BAD_VALUE;
+  std::memcpy(value, found.data, sizeof(T));
   return B_OK;
 }
 
@@ -82,12 +81,9 @@ status_t BMessage::FindString(const char* name, const char** string) const {
 }
 
 status_t BMessage::FindString(const char* name, int32 index, const char** string) const {
-  const void* data = nullptr;
-  ssize_t size = 0;
-  status_t status = FindItem(name, B_STRING_TYPE, index, &data, &size);
-  if (status != B_OK) return status;
-  if (string == nullptr) return B_BAD_VALUE;
-  *string = static_cast<const char*>(data);
+  const FieldBytes found = FieldBytes::Find(*this, name, B_STRING_TYPE, index, string);
+  if (found.status != B_OK) return found.status;
+  *string = static_cast<const char*>(found.data);
   return B_OK;
 }
 
@@ -191,14 +187,11 @@ status_t BMessage::FindMessage(const char* name, BMessage* message) const {
 }
 
 status_t BMessage::FindMessage(const char* name, int32 index, BMessage* message) const {
-  const void* data = nullptr;
-  ssize_t size = 0;
-  status_t status = FindItem(name, B_MESSAGE_TYPE, index, &data, &size);
-  if (status != B_OK) return status;
-  if (message == nullptr) return B_BAD_VALUE;
-  BMessage found;
-  status = found.Unflatten(static_cast<const char*>(data), size);
-  if (status == B_OK) *message = found;
+  const FieldBytes found = FieldBytes::Find(*this, name, B_MESSAGE_TYPE, index, message);
+  if (found.status != B_OK) return found.status;
+  BMessage unflattened;
+  status_t status = unflattened.Unflatten(static_cast<const char*>(found.data), found.size);
+  if (status == B_OK) *message = unflattened;
   return status;
 }
 

@@ -109,7 +109,7 @@ status_t BMessenger::Deliver(const BMessage* message, const BMessenger& replyTo,
   }
   if (answered != nullptr) {
     copy->fIsReply = true;
-    copy->fPrevious = new BMessage(*answered);
+    copy->fPrevious = std::make_unique<BMessage>(*answered);
   }
   status_t status = target.port->Write(copy, timeout);
   if (status != B_OK) {

@@ -5,6 +5,7 @@
 #include "interface/AlertView.h"
 #include "interface/Button.h"
 #include "interface/Screen.h"
+#include "interface/private/ServerProtocol.h"
 #include "kernel/OS.h"
 
 #include "app/Application.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr uint32 kButtonPressed = '_ALB';
-constexpr uint32 kAnswerForEnd = '_ALE';
 constexpr float kMargin = 10;
 constexpr float kButtonGap = 10;
 constexpr float kMinWidth = 310;
@@ -88,7 +87,7 @@ void BAlert::Layout(const char* text, const char* const labels[3]) {
   float widths[3] = {0, 0, 0};
   float widest = 0;
   for (int32 i = 0; i < 3 && labels[i] != nullptr; i++) {
-    auto* message = new BMessage(kButtonPressed);
+    auto* message = new BMessage(kMsgAlertButton);
     message->AddInt32("which", i);
     fButtons[i] = new BButton(BRect(0, 0, 10, 10), labels[i], labels[i], message,
                               B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
@@ -189,7 +188,7 @@ void BAlert::ActivateWaiting() NO_THREAD_SAFETY_ANALYSIS {
 
 void BAlert::AnswerWaitingForEnd() {
   for (const BMessenger& alert : WaitingAlerts())
-    alert.SendMessage(kAnswerForEnd);
+    alert.SendMessage(kMsgAlertEnd);
 }
 
 int32 BAlert::EscapeIndex() const {
@@ -220,7 +219,7 @@ int32 BAlert::Go() {
   Register(true);
   Show();
   // The end may have come between the first look and Register.
-  if (BApplication::IsEnding()) PostMessage(kAnswerForEnd);
+  if (BApplication::IsEnding()) PostMessage(kMsgAlertEnd);
   // A window that waits here still shows what it had to redraw.
   if (caller != nullptr) caller->UpdateIfNeeded();
   while (acquire_sem(sem) == B_INTERRUPTED) {
@@ -270,11 +269,11 @@ void BAlert::DispatchMessage(BMessage* message, BHandler* handler) {
 
 void BAlert::MessageReceived(BMessage* message) {
   int32 which = 0;
-  if (message->what == kButtonPressed && message->FindInt32("which", &which) == B_OK) {
+  if (message->what == kMsgAlertButton && message->FindInt32("which", &which) == B_OK) {
     Answer(which);
     return;
   }
-  if (message->what == kAnswerForEnd) {
+  if (message->what == kMsgAlertEnd) {
     Answer(EscapeIndex());
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "app/Message.h"
 #include "interface/Window.h"
+#include "interface/private/OptionalText.h"
 #include "kernel/OS.h"
 
 #include <cmath>
@@ -63,11 +64,7 @@ void BControl::GetPreferredSize(float* width, float* height) {
 }
 
 void BControl::SetLabel(const char* label) {
-  std::string next = label != nullptr ? label : "";
-  if (next == fLabel && fHasLabel == (label != nullptr)) return;
-  fLabel = next;
-  fHasLabel = label != nullptr;
-  Invalidate();
+  if (set_optional_text(label, &fLabel, &fHasLabel)) Invalidate();
 }
 
 const char* BControl::Label() const { return fHasLabel ? fLabel.c_str() : nullptr; }
@@ -93,14 +90,8 @@ void BControl::SetEnabled(bool enabled) {
 }
 
 status_t BControl::Invoke(BMessage* message) {
-  BMessage* model = message != nullptr ? message : Message();
-  if (model == nullptr) return B_BAD_VALUE;
-  BMessage copy(*model);
-  copy.RemoveName("when");
-  copy.RemoveName("source");
-  copy.RemoveName("be:value");
-  copy.AddInt64("when", system_time());
-  copy.AddPointer("source", this);
+  BMessage copy;
+  if (!StampedCopy(message, this, "be:value", &copy)) return B_BAD_VALUE;
   copy.AddInt32("be:value", fValue);
   return BInvoker::Invoke(&copy);
 }

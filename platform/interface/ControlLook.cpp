@@ -51,11 +51,16 @@ BRect ControlLook::DrawSunkenFrame(BView* view, BRect frame, rgb_color base, uin
   view->StrokeLine(BPoint(frame.right, frame.top + 1), BPoint(frame.right, frame.bottom));
   view->StrokeLine(BPoint(frame.left + 1, frame.bottom));
   frame.InsetBy(1, 1);
+  BRect inside = StrokeFrameLine(view, frame, base, state);
+  view->PopState();
+  return inside;
+}
+
+BRect ControlLook::StrokeFrameLine(BView* view, BRect frame, rgb_color base, uint32 state) {
   bool focused = (state & kFocused) != 0;
   view->SetHighColor(focused ? ui_color(B_KEYBOARD_NAVIGATION_COLOR)
                              : tint_color(base, B_DARKEN_4_TINT));
   view->StrokeRect(frame);
-  view->PopState();
   return frame.InsetByCopy(1, 1);
 }
 

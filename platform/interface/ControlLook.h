@@ -79,4 +79,8 @@ class ControlLook {
   // A step button at one end of a scroll bar; kPressed while it is held.
   static void DrawScrollArrow(BView* view, BRect frame, arrow_direction direction, uint32 state);
   static void DrawScrollThumb(BView* view, BRect frame, orientation o, uint32 state);
+
+ private:
+  // The line round a frame, blue while focused; returns what is inside it.
+  static BRect StrokeFrameLine(BView* view, BRect frame, rgb_color base, uint32 state);
 };

@@ -42,26 +42,14 @@ BRect ControlLook::DrawScrollViewFrame(BView* view, BRect bounds, border_style b
                                        uint32 state) {
   if (border == B_NO_BORDER) return bounds;
   rgb_color base = Base();
+  // Fancy: the groove of a sunken frame, then the line itself.
+  if (border == B_FANCY_BORDER) return DrawSunkenFrame(view, bounds, base, state);
   view->PushState();
   view->SetDrawingMode(B_OP_COPY);
   view->SetPenSize(1);
-  BRect inside = bounds;
-  if (border == B_FANCY_BORDER) {
-    // A groove: dark top-left, light bottom-right, then the line itself.
-    view->SetHighColor(tint_color(base, B_DARKEN_2_TINT));
-    view->StrokeLine(BPoint(inside.left, inside.bottom), BPoint(inside.left, inside.top));
-    view->StrokeLine(BPoint(inside.right, inside.top));
-    view->SetHighColor(make_color(255, 255, 255));
-    view->StrokeLine(BPoint(inside.right, inside.top + 1), BPoint(inside.right, inside.bottom));
-    view->StrokeLine(BPoint(inside.left + 1, inside.bottom));
-    inside.InsetBy(1, 1);
-  }
-  bool focused = (state & kFocused) != 0;
-  view->SetHighColor(focused ? ui_color(B_KEYBOARD_NAVIGATION_COLOR)
-                             : tint_color(base, B_DARKEN_4_TINT));
-  view->StrokeRect(inside);
+  BRect inside = StrokeFrameLine(view, bounds, base, state);
   view->PopState();
-  return inside.InsetByCopy(1, 1);
+  return inside;
 }
 
 void ControlLook::DrawScrollBarTrack(BView* view, BRect frame, orientation, uint32 state) {

@@ -6,6 +6,21 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// A small arrow in `color`: the triangle `a b c`, offset from the centre of `frame`.
+void FillArrow(BView* view, BRect frame, rgb_color color, BPoint a, BPoint b, BPoint c) {
+  BPoint centre(std::floor(frame.left + frame.Width() / 2),
+                std::floor(frame.top + frame.Height() / 2));
+  view->PushState();
+  view->SetDrawingMode(B_OP_OVER);
+  view->SetHighColor(color);
+  view->FillTriangle(centre + a, centre + b, centre + c);
+  view->PopState();
+}
+
+}  // namespace
+
 void ControlLook::DrawMenuBackground(BView* view, BRect frame, rgb_color base, bool bar) {
   view->PushState();
   view->SetDrawingMode(B_OP_COPY);
@@ -71,23 +86,11 @@ void ControlLook::DrawMenuSeparator(BView* view, BRect frame, rgb_color base) {
 }
 
 void ControlLook::DrawSubmenuArrow(BView* view, BRect frame, rgb_color color) {
-  float cx = std::floor(frame.left + frame.Width() / 2);
-  float cy = std::floor(frame.top + frame.Height() / 2);
-  view->PushState();
-  view->SetDrawingMode(B_OP_OVER);
-  view->SetHighColor(color);
-  view->FillTriangle(BPoint(cx - 2, cy - 4), BPoint(cx + 2, cy), BPoint(cx - 2, cy + 4));
-  view->PopState();
+  FillArrow(view, frame, color, BPoint(-2, -4), BPoint(2, 0), BPoint(-2, 4));
 }
 
 void ControlLook::DrawPopUpArrow(BView* view, BRect frame, rgb_color color) {
-  float cx = std::floor(frame.left + frame.Width() / 2);
-  float cy = std::floor(frame.top + frame.Height() / 2);
-  view->PushState();
-  view->SetDrawingMode(B_OP_OVER);
-  view->SetHighColor(color);
-  view->FillTriangle(BPoint(cx - 4, cy - 2), BPoint(cx + 4, cy - 2), BPoint(cx, cy + 2));
-  view->PopState();
+  FillArrow(view, frame, color, BPoint(-4, -2), BPoint(4, -2), BPoint(0, 2));
 }
 
 void ControlLook::DrawMenuFieldFrame(BView* view, BRect frame, rgb_color base, uint32 state) {

@@ -45,6 +45,8 @@ enum {
   B_F12_KEY = 0x0d
 };
 
+// The modifier bits travel in the "modifiers" field of input messages;
+// their values are fixed.
 enum {
   B_SHIFT_KEY = 0x00000001,
   B_COMMAND_KEY = 0x00000002,

@@ -28,7 +28,6 @@ BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 
       fType(type == B_MULTIPLE_SELECTION_LIST ? B_MULTIPLE_SELECTION_LIST
                                               : B_SINGLE_SELECTION_LIST),
       fLayoutValid(false),
-      fSelectionMessage(nullptr),
       fScrollView(nullptr),
       fAnchor(-1),
       fCursor(-1),
@@ -37,10 +36,8 @@ BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 
   SetLowColor(ControlLook::ListBackgroundColor());
 }
 
-BListView::~BListView() {
-  // The items belong to whoever made them.
-  delete fSelectionMessage;
-}
+// The items belong to whoever made them.
+BListView::~BListView() = default;
 
 void BListView::AttachedToWindow() {
   if (!Messenger().IsValid()) SetTarget(Window());
@@ -86,25 +83,12 @@ bool BListView::AddItem(BListItem* item) { return AddItem(item, CountItems()); }
 
 bool BListView::AddItem(BListItem* item, int32 index) {
   if (item == nullptr || index < 0 || index > CountItems() || HasItem(item)) return false;
-  fItems.insert(fItems.begin() + index, item);
-  UpdateItem(item);
-  fLayoutValid = false;
-  if (fAnchor >= index) fAnchor++;
-  if (fCursor >= index) fCursor++;
-  if (fLastClickIndex >= index) fLastClickIndex = -1;
-  if (fTrack.index >= index) fTrack.active = false;
-  if (Window() != nullptr) {
-    BRect below = ItemFrame(index);
-    below.bottom = std::max(below.bottom, Bounds().bottom);
-    Invalidate(below);
-  }
-  FixupScrollBar();
+  InsertItems(index, {item});
   return true;
 }
 
 bool BListView::AddList(BList* list) { return AddList(list, CountItems()); }
 
-// In one step, so that a list of thousands is laid out and redrawn once.
 bool BListView::AddList(BList* list, int32 index) {
   if (list == nullptr || index < 0 || index > CountItems()) return false;
   std::vector<BListItem*> added;
@@ -114,7 +98,12 @@ bool BListView::AddList(BList* list, int32 index) {
     BListItem* item = static_cast<BListItem*>(list->ItemAt(i));
     if (item != nullptr && seen.insert(item).second) added.push_back(item);
   }
-  if (added.empty()) return true;
+  if (!added.empty()) InsertItems(index, added);
+  return true;
+}
+
+// In one step, so that a list of thousands is laid out and redrawn once.
+void BListView::InsertItems(int32 index, const std::vector<BListItem*>& added) {
   fItems.insert(fItems.begin() + index, added.begin(), added.end());
   BFont font;
   GetFont(&font);
@@ -132,7 +121,6 @@ bool BListView::AddList(BList* list, int32 index) {
     Invalidate(below);
   }
   FixupScrollBar();
-  return true;
 }
 
 bool BListView::RemoveItem(BListItem* item) { return RemoveItem(IndexOf(item)) != nullptr; }

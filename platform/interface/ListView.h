@@ -8,6 +8,7 @@
 #include "app/Invoker.h"
 #include "interface/View.h"
 
+#include <memory>
 #include <vector>
 
 class BListItem;
@@ -89,7 +90,7 @@ class BListView : public BView, public BInvoker {
   // Both take ownership; null removes the message.
   virtual void SetSelectionMessage(BMessage* message);
   virtual void SetInvocationMessage(BMessage* message);
-  BMessage* SelectionMessage() const { return fSelectionMessage; }
+  BMessage* SelectionMessage() const { return fSelectionMessage.get(); }
   uint32 SelectionCommand() const;
   BMessage* InvocationMessage() const { return Message(); }
   uint32 InvocationCommand() const { return Command(); }
@@ -109,6 +110,8 @@ class BListView : public BView, public BInvoker {
   };
 
   void UpdateItem(BListItem* item);
+  // Puts `added` (none of them here yet) at `index` and fixes what follows.
+  void InsertItems(int32 index, const std::vector<BListItem*>& added);
   void Layout() const;
   float DataHeight() const;
   void FixupScrollBar();
@@ -123,7 +126,7 @@ class BListView : public BView, public BInvoker {
   std::vector<BListItem*> fItems;
   mutable std::vector<float> fTops;  // top of each row; empty when stale
   mutable bool fLayoutValid;
-  BMessage* fSelectionMessage;
+  std::unique_ptr<BMessage> fSelectionMessage;
   BScrollView* fScrollView;
   int32 fAnchor;  // where a Shift selection extends from
   int32 fCursor;  // the row the keyboard moves from

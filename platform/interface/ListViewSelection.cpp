@@ -48,7 +48,7 @@ bool BListView::SetSelected(int32 index, bool selected) {
 void BListView::SelectionDone(bool changed) {
   if (!changed) return;
   SelectionChanged();
-  if (fSelectionMessage != nullptr) Invoke(fSelectionMessage);
+  if (fSelectionMessage != nullptr) Invoke(fSelectionMessage.get());
 }
 
 void BListView::SelectionChanged() {}
@@ -118,9 +118,7 @@ void BListView::DeselectExcept(int32 exceptFrom, int32 exceptTo) {
 // ---- messages ----------------------------------------------------------------------------
 
 void BListView::SetSelectionMessage(BMessage* message) {
-  if (message == fSelectionMessage) return;
-  delete fSelectionMessage;
-  fSelectionMessage = message;
+  if (message != fSelectionMessage.get()) fSelectionMessage.reset(message);
 }
 
 void BListView::SetInvocationMessage(BMessage* message) { SetMessage(message); }
@@ -130,14 +128,8 @@ uint32 BListView::SelectionCommand() const {
 }
 
 status_t BListView::Invoke(BMessage* message) {
-  BMessage* model = message != nullptr ? message : Message();
-  if (model == nullptr) return B_BAD_VALUE;
-  BMessage copy(*model);
-  copy.RemoveName("when");
-  copy.RemoveName("source");
-  copy.RemoveName("index");
-  copy.AddInt64("when", system_time());
-  copy.AddPointer("source", this);
+  BMessage copy;
+  if (!StampedCopy(message, this, "index", &copy)) return B_BAD_VALUE;
   if (fType == B_SINGLE_SELECTION_LIST) {
     copy.AddInt32("index", CurrentSelection());
   } else {

@@ -5,6 +5,7 @@
 #include "interface/MenuItem.h"
 #include "interface/Window.h"
 #include "interface/private/MenuTracker.h"
+#include "interface/private/ServerProtocol.h"
 #include "interface/private/ServerWindow.h"
 #include "interface/private/WindowPrivate.h"
 

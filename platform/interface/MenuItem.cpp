@@ -141,14 +141,8 @@ void BMenuItem::RegisterShortcuts(BWindow* window, bool add) {
 status_t BMenuItem::Invoke(BMessage* message) {
   if (!IsEnabled()) return B_NOT_ALLOWED;
   if (fMenu != nullptr && fMenu->IsRadioMode() && fSubmenu == nullptr) SetMarked(true);
-  BMessage* model = message != nullptr ? message : Message();
-  if (model == nullptr) return B_BAD_VALUE;
-  BMessage copy(*model);
-  copy.RemoveName("when");
-  copy.RemoveName("source");
-  copy.RemoveName("index");
-  copy.AddInt64("when", system_time());
-  copy.AddPointer("source", this);
+  BMessage copy;
+  if (!StampedCopy(message, this, "index", &copy)) return B_BAD_VALUE;
   copy.AddInt32("index", fMenu != nullptr ? fMenu->IndexOf(this) : -1);
   return BInvoker::Invoke(&copy);
 }

@@ -208,23 +208,13 @@ void BScrollBar::Draw(BRect) {
   if (usable) ControlLook::DrawScrollThumb(this, ThumbFrame(), fOrientation, 0);
 }
 
+// The arrows move by a small step, the track by a large one; the thumb
+// moves only as it is dragged.
 void BScrollBar::Press(Part part) {
-  switch (part) {
-    case kArrowBack:
-      SetValue(fValue - fSmallStep);
-      break;
-    case kArrowForward:
-      SetValue(fValue + fSmallStep);
-      break;
-    case kTrackBack:
-      SetValue(fValue - fLargeStep);
-      break;
-    case kTrackForward:
-      SetValue(fValue + fLargeStep);
-      break;
-    default:
-      break;
-  }
+  if (part == kNone || part == kThumb) return;
+  const float step = part == kArrowBack || part == kArrowForward ? fSmallStep : fLargeStep;
+  const bool back = part == kArrowBack || part == kTrackBack;
+  SetValue(back ? fValue - step : fValue + step);
 }
 
 void BScrollBar::MouseDown(BPoint where) {

@@ -4,6 +4,7 @@
 #include "interface/ControlLook.h"
 #include "interface/ScrollBar.h"
 #include "interface/Window.h"
+#include "interface/private/WheelRouting.h"
 
 namespace {
 
@@ -85,18 +86,7 @@ void BScrollView::FrameResized(float, float) { Invalidate(); }
 
 void BScrollView::MessageReceived(BMessage* message) {
   // The wheel over the border scrolls the target.
-  if (message->what == B_MOUSE_WHEEL_CHANGED && (fVertical != nullptr || fHorizontal != nullptr)) {
-    float dx = 0;
-    float dy = 0;
-    message->FindFloat("be:wheel_delta_x", &dx);
-    message->FindFloat("be:wheel_delta_y", &dy);
-    if (fVertical != nullptr && (dy != 0 || fHorizontal == nullptr)) {
-      fVertical->ScrollByWheel(dy);
-    } else {
-      fHorizontal->ScrollByWheel(dx != 0 ? dx : dy);
-    }
-    return;
-  }
+  if (route_wheel(message, fVertical, fHorizontal)) return;
   BView::MessageReceived(message);
 }
 

@@ -32,7 +32,6 @@ BSlider::BSlider(BRect frame, const char* name, const char* label, BMessage* mes
       fHasMaxLabel(false),
       fHashMarks(B_HASH_MARKS_NONE),
       fHashMarkCount(0),
-      fModificationMessage(nullptr),
       fKeyIncrement(1),
       fBarColor(tint_color(ui_color(B_PANEL_BACKGROUND_COLOR), B_DARKEN_4_TINT)),
       fFillColor(ui_color(B_CONTROL_HIGHLIGHT_COLOR)),
@@ -40,7 +39,7 @@ BSlider::BSlider(BRect frame, const char* name, const char* label, BMessage* mes
   SetValueNoUpdate(Clamp(0, fMin, fMax));
 }
 
-BSlider::~BSlider() { delete fModificationMessage; }
+BSlider::~BSlider() = default;
 
 void BSlider::AttachedToWindow() {
   BControl::AttachedToWindow();
@@ -163,7 +162,7 @@ void BSlider::TrackTo(BPoint where) {
 }
 
 void BSlider::SendModification() {
-  if (fModificationMessage != nullptr) Invoke(fModificationMessage);
+  if (fModificationMessage != nullptr) Invoke(fModificationMessage.get());
 }
 
 void BSlider::MouseDown(BPoint where) {
@@ -269,9 +268,7 @@ void BSlider::SetHashMarkCount(int32 count) {
 }
 
 void BSlider::SetModificationMessage(BMessage* message) {
-  if (message == fModificationMessage) return;
-  delete fModificationMessage;
-  fModificationMessage = message;
+  if (message != fModificationMessage.get()) fModificationMessage.reset(message);
 }
 
 void BSlider::SetKeyIncrementValue(int32 value) { fKeyIncrement = std::max(value, 1); }

@@ -10,6 +10,7 @@
 
 #include "interface/Control.h"
 
+#include <memory>
 #include <string>
 
 enum hash_mark_location {
@@ -55,7 +56,7 @@ class BSlider : public BControl {
   int32 HashMarkCount() const { return fHashMarkCount; }
   // Takes ownership; null removes it.
   virtual void SetModificationMessage(BMessage* message);
-  BMessage* ModificationMessage() const { return fModificationMessage; }
+  BMessage* ModificationMessage() const { return fModificationMessage.get(); }
   void SetKeyIncrementValue(int32 value);
   int32 KeyIncrementValue() const { return fKeyIncrement; }
   void GetLimits(int32* minimum, int32* maximum) const;
@@ -100,7 +101,7 @@ class BSlider : public BControl {
   bool fHasMaxLabel;
   hash_mark_location fHashMarks;
   int32 fHashMarkCount;
-  BMessage* fModificationMessage;
+  std::unique_ptr<BMessage> fModificationMessage;
   int32 fKeyIncrement;
   rgb_color fBarColor;
   rgb_color fFillColor;

@@ -1,6 +1,7 @@
 #include "interface/StringView.h"
 
 #include "interface/ControlLook.h"
+#include "interface/private/OptionalText.h"
 
 #include <cmath>
 
@@ -53,11 +54,7 @@ void BStringView::GetPreferredSize(float* width, float* height) {
 }
 
 void BStringView::SetText(const char* text) {
-  std::string next = text != nullptr ? text : "";
-  if (next == fText && fHasText == (text != nullptr)) return;
-  fText = next;
-  fHasText = text != nullptr;
-  Invalidate();
+  if (set_optional_text(text, &fText, &fHasText)) Invalidate();
 }
 
 const char* BStringView::Text() const { return fHasText ? fText.c_str() : nullptr; }

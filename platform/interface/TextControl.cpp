@@ -20,7 +20,6 @@ BTextControl::BTextControl(BRect frame, const char* name, const char* label, con
     // The editor takes the keyboard navigation; the control never has the focus.
     : BControl(frame, name, label, message, resizingMode, flags & ~B_NAVIGABLE),
       fInput(nullptr),
-      fModificationMessage(nullptr),
       fInputNavigable((flags & B_NAVIGABLE) != 0),
       fDivider(label != nullptr ? std::round(frame.Width() / 2) : 0) {
   BRect field = Bounds();
@@ -35,7 +34,7 @@ BTextControl::BTextControl(BRect frame, const char* name, const char* label, con
   fTextAtFocus = fInput->Text();
 }
 
-BTextControl::~BTextControl() { delete fModificationMessage; }
+BTextControl::~BTextControl() = default;
 
 void BTextControl::AttachedToWindow() {
   BControl::AttachedToWindow();
@@ -121,9 +120,7 @@ void BTextControl::SetText(const char* text) {
 const char* BTextControl::Text() const { return fInput->Text(); }
 
 void BTextControl::SetModificationMessage(BMessage* message) {
-  if (message == fModificationMessage) return;
-  delete fModificationMessage;
-  fModificationMessage = message;
+  if (message != fModificationMessage.get()) fModificationMessage.reset(message);
 }
 
 void BTextControl::SetDivider(float position) {
@@ -147,7 +144,7 @@ void BTextControl::EditorFocused(bool focused) {
 }
 
 void BTextControl::TextModified() {
-  if (fModificationMessage != nullptr && Window() != nullptr) Invoke(fModificationMessage);
+  if (fModificationMessage != nullptr && Window() != nullptr) Invoke(fModificationMessage.get());
 }
 
 void BTextControl::EnterPressed() {

@@ -7,6 +7,7 @@
 
 #include "interface/Control.h"
 
+#include <memory>
 #include <string>
 
 class BTextView;
@@ -32,7 +33,7 @@ class BTextControl : public BControl {
   const char* Text() const;
   // Takes ownership; null stops the modification messages.
   virtual void SetModificationMessage(BMessage* message);
-  BMessage* ModificationMessage() const { return fModificationMessage; }
+  BMessage* ModificationMessage() const { return fModificationMessage.get(); }
   // In the control's coordinates, rounded: where the editor's frame begins.
   virtual void SetDivider(float position);
   float Divider() const { return fDivider; }
@@ -47,7 +48,7 @@ class BTextControl : public BControl {
   void EnterPressed();
 
   TextControlInput* fInput;
-  BMessage* fModificationMessage;
+  std::unique_ptr<BMessage> fModificationMessage;
   bool fInputNavigable;  // before the control was disabled
   float fDivider;
   std::string fTextAtFocus;  // the text when the editor last gained the focus or took Enter

@@ -4,6 +4,7 @@
 #include "interface/ScrollBar.h"
 #include "interface/Window.h"
 #include "interface/private/IntRect.h"
+#include "interface/private/WheelRouting.h"
 #include "support/Autolock.h"
 
 #include <algorithm>
@@ -80,19 +81,7 @@ void BView::ResizeToPreferred() {
 }
 
 void BView::MessageReceived(BMessage* message) {
-  if (message != nullptr && message->what == B_MOUSE_WHEEL_CHANGED &&
-      (fVerticalBar != nullptr || fHorizontalBar != nullptr)) {
-    float dx = 0;
-    float dy = 0;
-    message->FindFloat("be:wheel_delta_x", &dx);
-    message->FindFloat("be:wheel_delta_y", &dy);
-    if (fVerticalBar != nullptr && (dy != 0 || fHorizontalBar == nullptr)) {
-      fVerticalBar->ScrollByWheel(dy);
-    } else {
-      fHorizontalBar->ScrollByWheel(dx != 0 ? dx : dy);
-    }
-    return;
-  }
+  if (route_wheel(message, fVerticalBar, fHorizontalBar)) return;
   BHandler::MessageReceived(message);
 }
 

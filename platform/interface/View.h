@@ -232,6 +232,9 @@ class BView : public BHandler {
   void FillPaintState(PaintState* s, const pattern& p) const;
   template <typename F>
   void Paint(F draw, const pattern& p);
+  // Fills or strokes a round rect, or with `ellipse` the ellipse inside `rect`.
+  void PaintRoundRect(BRect rect, float xRadius, float yRadius, const pattern& p, bool fill,
+                      bool ellipse);
   IntRect ToDevice(BRect rect) const;
   void ToDevice(BPoint p, int32* x, int32* y) const;
   void InvalidateInParent(BRect frameInParent);

@@ -230,50 +230,51 @@ void BView::StrokeLine(BPoint from, BPoint to, pattern p) {
   fState.pen = to;
 }
 
-void BView::FillEllipse(BRect rect, pattern p) {
+namespace {
+
+BRect EllipseFrame(BPoint center, float xRadius, float yRadius) {
+  return BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius);
+}
+
+}  // namespace
+
+// An ellipse is a round rect whose radii are half its device size, so that
+// the scale rounds once.
+void BView::PaintRoundRect(BRect rect, float xRadius, float yRadius, const pattern& p, bool fill,
+                           bool ellipse) {
   Paint(
       [&](Painter& painter, const PaintState& s) {
         IntRect d = ToDevice(rect);
-        painter.FillRoundRect(d, d.Width() / 2.0F, d.Height() / 2.0F, s);
+        float scale = static_cast<float>(fWindow->Scale());
+        float rx = ellipse ? d.Width() / 2.0F : xRadius * scale;
+        float ry = ellipse ? d.Height() / 2.0F : yRadius * scale;
+        if (fill) {
+          painter.FillRoundRect(d, rx, ry, s);
+        } else {
+          painter.StrokeRoundRect(d, rx, ry, s);
+        }
       },
       p);
 }
+
+void BView::FillEllipse(BRect rect, pattern p) { PaintRoundRect(rect, 0, 0, p, true, true); }
 
 void BView::FillEllipse(BPoint center, float xRadius, float yRadius, pattern p) {
-  FillEllipse(BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius),
-              p);
+  FillEllipse(EllipseFrame(center, xRadius, yRadius), p);
 }
 
-void BView::StrokeEllipse(BRect rect, pattern p) {
-  Paint(
-      [&](Painter& painter, const PaintState& s) {
-        IntRect d = ToDevice(rect);
-        painter.StrokeRoundRect(d, d.Width() / 2.0F, d.Height() / 2.0F, s);
-      },
-      p);
-}
+void BView::StrokeEllipse(BRect rect, pattern p) { PaintRoundRect(rect, 0, 0, p, false, true); }
 
 void BView::StrokeEllipse(BPoint center, float xRadius, float yRadius, pattern p) {
-  StrokeEllipse(
-      BRect(center.x - xRadius, center.y - yRadius, center.x + xRadius, center.y + yRadius), p);
+  StrokeEllipse(EllipseFrame(center, xRadius, yRadius), p);
 }
 
 void BView::FillRoundRect(BRect rect, float xRadius, float yRadius, pattern p) {
-  Paint(
-      [&](Painter& painter, const PaintState& s) {
-        float scale = static_cast<float>(fWindow->Scale());
-        painter.FillRoundRect(ToDevice(rect), xRadius * scale, yRadius * scale, s);
-      },
-      p);
+  PaintRoundRect(rect, xRadius, yRadius, p, true, false);
 }
 
 void BView::StrokeRoundRect(BRect rect, float xRadius, float yRadius, pattern p) {
-  Paint(
-      [&](Painter& painter, const PaintState& s) {
-        float scale = static_cast<float>(fWindow->Scale());
-        painter.StrokeRoundRect(ToDevice(rect), xRadius * scale, yRadius * scale, s);
-      },
-      p);
+  PaintRoundRect(rect, xRadius, yRadius, p, false, false);
 }
 
 void BView::FillTriangle(BPoint a, BPoint b, BPoint c, pattern p) {

@@ -9,6 +9,7 @@
 #include "interface/private/PaintState.h"
 #include "interface/private/ServerProtocol.h"
 #include "interface/private/ServerWindow.h"
+#include "interface/private/WindowFeels.h"
 #include "interface/private/WindowPrivate.h"
 #include "interface/private/WindowShortcut.h"
 #include "support/Autolock.h"
@@ -85,24 +86,6 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
   fMaxHeight = kMaxSide;
   fMaxZoomWidth = kMaxSide;
   fMaxZoomHeight = kMaxSide;
-  std::fill(std::begin(fAlignment), std::end(fAlignment), 0);
-  fShowLevel = 1;
-  fMinimized = false;
-  fActive = false;
-  fStarted = false;
-  fFocus = nullptr;
-  fCapture = nullptr;
-  fCaptureInside = false;
-  fMouseView = nullptr;
-  fDefaultButton = nullptr;
-  fPulseViews = 0;
-  fPulseRate = 500000;
-  fUpdatePosted = false;
-  fUpdateMissed = false;
-  fInUpdate = false;
-  fDrew = false;
-  fClipStamp = 1;
-  fDispatched = 0;
   fMessenger = BMessenger(this);
 
   ServerWindow::State state;
@@ -133,12 +116,8 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
 }
 
 BWindow::~BWindow() {
-  // Open menus close before the views they belong to go.
-  if (fMenuTracker != nullptr) {
-    fMenuTracker->Cancel();
-    delete fMenuTracker;
-    fMenuTracker = nullptr;
-  }
+  // Open menus close (the tracker cancels them) before the views they belong to go.
+  _SetMenuTracker(nullptr);
   AppRegistry::Default().RemoveWindow(this);
   if (fTopView != nullptr) {
     fTopView->DetachFrom();
@@ -187,10 +166,7 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
       case B_KEY_UP:
         if (fMenuTracker != nullptr) {
           fMenuTracker->Handle(message);
-          if (fMenuTracker->Done()) {
-            delete fMenuTracker;
-            fMenuTracker = nullptr;
-          }
+          if (fMenuTracker->Done()) _SetMenuTracker(nullptr);
         } else if (message->what == B_KEY_DOWN || message->what == B_KEY_UP) {
           HandleKey(message);
         } else {
@@ -310,9 +286,9 @@ void BWindow::WorkspacesChanged(uint32, uint32) {}
 void BWindow::WorkspaceActivated(int32, bool) {}
 void BWindow::FrameMoved(BPoint) {}
 void BWindow::FrameResized(float, float) {}
+// The one place a tracker ends: it is no longer the window's while it goes.
 void BWindow::_SetMenuTracker(MenuTracker* tracker) {
-  if (fMenuTracker != nullptr && fMenuTracker != tracker) delete fMenuTracker;
-  fMenuTracker = tracker;
+  if (tracker != fMenuTracker.get()) fMenuTracker.reset(tracker);
 }
 
 void BWindow::MenusBeginning() {}
@@ -376,23 +352,23 @@ const char* BWindow::Title() const { return fTitle.c_str(); }
 
 status_t BWindow::SetLook(window_look look) {
   BAutolock lock(this);
-  fLook = look;
-  if (DisplayServer* server = DisplayServer::Running())
-    server->SetLook(fServerWindow->Id(), fLook, fFeel, fFlags);
-  return B_OK;
+  return ApplyLook(look, fFeel, fFlags);
 }
 
 status_t BWindow::SetFeel(window_feel feel) {
   if (feel < B_NORMAL_WINDOW_FEEL || feel > B_FLOATING_ALL_WINDOW_FEEL) return B_BAD_VALUE;
   BAutolock lock(this);
-  fFeel = feel;
-  if (DisplayServer* server = DisplayServer::Running())
-    server->SetLook(fServerWindow->Id(), fLook, fFeel, fFlags);
-  return B_OK;
+  return ApplyLook(fLook, feel, fFlags);
 }
 
 status_t BWindow::SetFlags(uint32 flags) {
   BAutolock lock(this);
+  return ApplyLook(fLook, fFeel, flags);
+}
+
+status_t BWindow::ApplyLook(window_look look, window_feel feel, uint32 flags) {
+  fLook = look;
+  fFeel = feel;
   fFlags = flags;
   if (DisplayServer* server = DisplayServer::Running())
     server->SetLook(fServerWindow->Id(), fLook, fFeel, fFlags);
@@ -417,15 +393,9 @@ status_t BWindow::SetType(window_type type) {
   return SetFeel(feel);
 }
 
-bool BWindow::IsModal() const {
-  return fFeel == B_MODAL_APP_WINDOW_FEEL || fFeel == B_MODAL_SUBSET_WINDOW_FEEL ||
-         fFeel == B_MODAL_ALL_WINDOW_FEEL;
-}
+bool BWindow::IsModal() const { return is_modal_feel(fFeel); }
 
-bool BWindow::IsFloating() const {
-  return fFeel == B_FLOATING_APP_WINDOW_FEEL || fFeel == B_FLOATING_SUBSET_WINDOW_FEEL ||
-         fFeel == B_FLOATING_ALL_WINDOW_FEEL;
-}
+bool BWindow::IsFloating() const { return is_floating_feel(fFeel); }
 
 status_t BWindow::AddToSubset(BWindow* window) {
   if (window == nullptr || window == this || window->Feel() != B_NORMAL_WINDOW_FEEL ||

@@ -164,12 +164,14 @@ class BWindow : public BLooper {
   // messages first (the window owns it); menu items' shortcuts invoke the
   // item. Reached by the kit through WindowPrivate.
   void _SetMenuTracker(MenuTracker* tracker);
-  MenuTracker* _MenuTracker() const { return fMenuTracker; }
+  MenuTracker* _MenuTracker() const { return fMenuTracker.get(); }
   void _AddMenuShortcut(uint32 key, uint32 modifiers, BMenuItem* item);
   void _RemoveMenuShortcut(BMenuItem* item);
   void Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
             uint32 workspace);
   void InstallDefaultShortcuts();
+  // Stores the look, feel and flags and tells the server; the window is locked.
+  status_t ApplyLook(window_look look, window_feel feel, uint32 flags);
   WindowShortcut* FindShortcut(uint32 key, uint32 modifiers);
   bool HandleShortcut(const char* bytes, uint32 modifiers);
   bool NavigateFocus(bool backwards);
@@ -205,31 +207,31 @@ class BWindow : public BLooper {
   float fMaxHeight;
   float fMaxZoomWidth;
   float fMaxZoomHeight;
-  int32 fAlignment[9];
-  int32 fShowLevel;
-  bool fMinimized;
-  bool fActive;
-  bool fStarted;
+  int32 fAlignment[9] = {};
+  int32 fShowLevel = 1;
+  bool fMinimized = false;
+  bool fActive = false;
+  bool fStarted = false;
 
   BView* fTopView;
-  BView* fFocus;
-  BView* fCapture;
-  bool fCaptureInside;
-  BView* fMouseView;
-  BButton* fDefaultButton;
+  BView* fFocus = nullptr;
+  BView* fCapture = nullptr;
+  bool fCaptureInside = false;
+  BView* fMouseView = nullptr;
+  BButton* fDefaultButton = nullptr;
   std::vector<WindowShortcut> fShortcuts;
-  int32 fPulseViews;
-  bigtime_t fPulseRate;
+  int32 fPulseViews = 0;
+  bigtime_t fPulseRate = 500000;
 
   BRect fUpdateRect;  // window coordinates; invalid when nothing waits
-  bool fUpdatePosted;
-  bool fUpdateMissed;
-  bool fInUpdate;
+  bool fUpdatePosted = false;
+  bool fUpdateMissed = false;
+  bool fInUpdate = false;
   BRect fUpdateArea;   // what the current update redraws
-  bool fDrew;          // drawn since the last hand-over to the server
+  bool fDrew = false;  // drawn since the last hand-over to the server
   BRect fDragOutline;  // window coordinates; invalid while no drag shows here
-  uint64 fClipStamp;
-  int64 fDispatched;
-  MenuTracker* fMenuTracker = nullptr;
+  uint64 fClipStamp = 1;
+  int64 fDispatched = 0;
+  std::unique_ptr<MenuTracker> fMenuTracker;
   BMenuBar* fKeyMenuBar = nullptr;
 };

@@ -57,4 +57,54 @@ status_t StatusForErrno(int error) {
   }
 }
 
+int ErrnoForStatus(status_t status) {
+  switch (status) {
+    case B_ENTRY_NOT_FOUND:
+    case B_FILE_NOT_FOUND:
+      return ENOENT;
+    case B_FILE_EXISTS:
+      return EEXIST;
+    case B_PERMISSION_DENIED:
+      return EACCES;
+    case B_NOT_A_DIRECTORY:
+      return ENOTDIR;
+    case B_IS_A_DIRECTORY:
+      return EISDIR;
+    case B_DEVICE_FULL:
+      return ENOSPC;
+    case B_READ_ONLY_DEVICE:
+      return EROFS;
+    case B_NAME_TOO_LONG:
+      return ENAMETOOLONG;
+    case B_DIRECTORY_NOT_EMPTY:
+      return ENOTEMPTY;
+    case B_NO_MORE_FDS:
+      return EMFILE;
+    case B_CROSS_DEVICE_LINK:
+      return EXDEV;
+    case B_LINK_LIMIT:
+      return ELOOP;
+    case B_BUSTED_PIPE:
+      return EPIPE;
+    case B_UNSUPPORTED:
+      return ENOTSUP;
+    case B_NO_MEMORY:
+      return ENOMEM;
+    case B_BAD_VALUE:
+      return EINVAL;
+    case B_BUSY:
+      return EBUSY;
+    case B_INTERRUPTED:
+      return EINTR;
+    case B_WOULD_BLOCK:
+      return EAGAIN;
+    case B_FILE_ERROR:
+      return EBADF;
+    case B_IO_ERROR:
+      return EIO;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace storage_private

@@ -10,6 +10,7 @@
 #include "interface/TextControl.h"
 #include "storage/Entry.h"
 #include "storage/Path.h"
+#include "storage/private/FilePanelProtocol.h"
 #include "storage/private/TypeFinder.h"
 #include "support/Beep.h"
 
@@ -18,16 +19,7 @@
 
 namespace {
 
-enum : uint32 {
-  kParent = 'fpPa',
-  kHome = 'fpHo',
-  kDefault = 'fpDf',
-  kCancel = 'fpCn',
-  kInvoked = 'fpIv',
-  kSelected = 'fpSl',
-  kTypes = 'fpTy',
-  kReplace = 'fpRp'
-};
+using namespace file_panel_protocol;
 
 constexpr float kWidth = 480;
 constexpr float kHeight = 360;

@@ -10,6 +10,7 @@
 #include "interface/TextView.h"
 #include "storage/Path.h"
 #include "storage/StorageDefs.h"
+#include "storage/private/FilePanelProtocol.h"
 #include "storage/private/MagicDatabase.h"
 #include "support/Beep.h"
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr uint32 kReplace = 'fpRp';
+using file_panel_protocol::kReplace;
 
 // A name the folder can hold as one entry.
 bool IsLeafName(const std::string& name) {

@@ -32,8 +32,8 @@ bool MapFile(const std::string& path, std::vector<Mapping>* mappings) {
   struct stat st;
   void* bytes = MAP_FAILED;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-    bytes = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ | PROT_WRITE, MAP_PRIVATE,
-                 fd, 0);
+    bytes =
+        mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
   close(fd);
   if (bytes == MAP_FAILED) return false;
   mappings->push_back(Mapping{bytes, static_cast<size_t>(st.st_size)});

@@ -6,6 +6,7 @@
 // name with its NUL, the path with its NUL (empty when the path is unknown).
 #include "app/Message.h"
 
+#include "app/private/FieldBytes.h"
 #include "app/private/RefsHook.h"
 
 #include "storage/EntryRef.h"
@@ -79,13 +80,11 @@ status_t BMessage::AddRef(const char* name, const entry_ref* ref) {
 status_t BMessage::FindRef(const char* name, entry_ref* ref) const { return FindRef(name, 0, ref); }
 
 status_t BMessage::FindRef(const char* name, int32 index, entry_ref* ref) const {
-  const void* data = nullptr;
-  ssize_t size = 0;
-  status_t status = FindData(name, B_REF_TYPE, index, &data, &size);
-  if (status != B_OK) return status;
-  if (ref == nullptr) return B_BAD_VALUE;
+  const FieldBytes found = FieldBytes::Find(*this, name, B_REF_TYPE, index, ref);
+  if (found.status != B_OK) return found.status;
   // The bytes may come from another process: check every length.
-  const char* bytes = static_cast<const char*>(data);
+  const char* bytes = static_cast<const char*>(found.data);
+  const ssize_t size = found.size;
   if (size < static_cast<ssize_t>(kHeader + 2)) return B_BAD_DATA;
   const char* leaf = bytes + kHeader;
   const size_t rest = static_cast<size_t>(size) - kHeader;

@@ -3,6 +3,7 @@
 #include "storage/Node.h"
 #include "storage/private/ErrnoStatus.h"
 #include "storage/private/MagicDatabase.h"
+#include "support/TypeConstants.h"
 
 #include <sys/stat.h>
 
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr const char* kTypeAttribute = "mime_type";
-constexpr type_code kMimeStringType = 'MIMS';
 
 bool CopyType(const char* type, char* out) {
   if (!BNodeInfo::IsValidType(type)) return false;
@@ -89,7 +89,7 @@ status_t BNodeInfo::SetType(const char* type) {
   }
   if (!IsValidType(type)) return B_BAD_VALUE;
   const ssize_t written =
-      fNode->WriteAttr(kTypeAttribute, kMimeStringType, 0, type, std::strlen(type));
+      fNode->WriteAttr(kTypeAttribute, B_MIME_STRING_TYPE, 0, type, std::strlen(type));
   return written < 0 ? static_cast<status_t>(written) : B_OK;
 }
 

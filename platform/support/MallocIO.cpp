@@ -52,10 +52,7 @@ ssize_t BMallocIO::WriteAt(off_t position, const void* buffer, size_t size) {
 }
 
 off_t BMallocIO::Seek(off_t position, uint32 seekMode) {
-  const off_t target = memory_stream::SeekTarget(fPosition, fLength, position, seekMode);
-  if (target < 0) return B_BAD_VALUE;
-  fPosition = target;
-  return fPosition;
+  return memory_stream::Seek(&fPosition, fLength, position, seekMode);
 }
 
 off_t BMallocIO::Position() const { return fPosition; }

@@ -34,10 +34,7 @@ ssize_t BMemoryIO::WriteAt(off_t position, const void* buffer, size_t size) {
 }
 
 off_t BMemoryIO::Seek(off_t position, uint32 seekMode) {
-  const off_t target = memory_stream::SeekTarget(fPosition, fLength, position, seekMode);
-  if (target < 0) return B_BAD_VALUE;
-  fPosition = target;
-  return fPosition;
+  return memory_stream::Seek(&fPosition, fLength, position, seekMode);
 }
 
 off_t BMemoryIO::Position() const { return fPosition; }

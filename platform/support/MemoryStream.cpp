@@ -32,6 +32,13 @@ off_t SeekTarget(off_t current, size_t length, off_t offset, uint32 seekMode) {
   }
 }
 
+off_t Seek(off_t* position, size_t length, off_t offset, uint32 seekMode) {
+  const off_t target = SeekTarget(*position, length, offset, seekMode);
+  if (target < 0) return B_BAD_VALUE;
+  *position = target;
+  return target;
+}
+
 ssize_t ReadAt(const char* data, size_t length, off_t position, void* buffer, size_t size) {
   if (position < 0 || (buffer == nullptr && size > 0)) return B_BAD_VALUE;
   if (static_cast<uint64>(position) >= length) return 0;

@@ -11,6 +11,9 @@ namespace memory_stream {
 // of `length` bytes; -1 for an unknown mode, a position before the start or
 // one beyond what off_t holds.
 off_t SeekTarget(off_t current, size_t length, off_t offset, uint32 seekMode);
+// Seek() itself: moves `*position` there and returns it, or B_BAD_VALUE
+// and leaves it.
+off_t Seek(off_t* position, size_t length, off_t offset, uint32 seekMode);
 
 // ReadAt over the `length` bytes at `data`: B_BAD_VALUE for a negative
 // position or a missing buffer, 0 at or past the end, else the bytes copied.

@@ -2,8 +2,8 @@
 // package) runs the exported pattern 100 generations on its torus, and its
 // result must equal ours cell for cell. Skipped where bgolly is missing.
 #include "core/Combrix.h"
+#include "core/CommunityRuleFormats.h"
 #include "core/RlePattern.h"
-#include "core/RuleNotation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 #include "core/RlePattern.h"
 
 #include "core/Combrix.h"
+#include "core/CommunityRuleFormats.h"
 #include "core/NaiveHexModel.h"
-#include "core/RuleNotation.h"
+#include "core/StringBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::string Std(const BString& s) {
-  return std::string(s.String(), static_cast<size_t>(s.Length()));
-}
 
 // A cell buffer of the field's layout: ghost rows first and last.
 struct Field {

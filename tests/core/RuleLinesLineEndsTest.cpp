@@ -2,7 +2,7 @@
 // or both: every one of them is a line of its own.
 #include "core/RuleLines.h"
 
-#include "core/RuleNotation.h"
+#include "core/CommunityRuleFormats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/RuleLines.h"
 
-#include "core/RuleIO.h"
-#include "core/RuleNotation.h"
+#include "core/CommunityRuleFormats.h"
+#include "core/RuleText.h"
 
 #include <gtest/gtest.h>
 

@@ -46,6 +46,16 @@ BMessage with_int(uint32 what, const char* name, int32 value) {
 
 void send(RenderHandler& handler, BMessage message) { handler.MessageReceived(&message); }
 
+// All sixteen colours at once: green turning yellow, state s at red 16 * s.
+void send_green_to_yellow(RenderHandler& handler) {
+  std::vector<rgb_color> colors(16);
+  for (int s = 0; s < 16; s++)
+    colors[s] = rgb_color{uint8(16 * s), 255, 0, 255};
+  BMessage message(ep::kSetColors);
+  message.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, colors.data(), 64);
+  send(handler, message);
+}
+
 const std::type_info& function_type(Renderer* renderer) {
   auto* buffered = dynamic_cast<BufferedRenderer*>(renderer);
   auto* life = buffered != nullptr ? dynamic_cast<LifeRenderer*>(buffered->First()) : nullptr;
@@ -182,12 +192,7 @@ TEST_F(RenderHandlerTest, MappingWithoutAColourRemapsTheTable) {
   const uint8 black = BScreen().IndexForColor(0, 0, 0);
   for (int s = 0; s < 16; s++)
     EXPECT_EQ(color_dataF8[s], black) << s;
-  std::vector<rgb_color> colors(16);
-  for (int s = 0; s < 16; s++)
-    colors[s] = rgb_color{uint8(16 * s), 255, 0, 255};
-  BMessage message(ep::kSetColors);
-  message.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, colors.data(), 64);
-  send(handler, message);
+  send_green_to_yellow(handler);
   handler.SetOptions(RenderHandler::MONOCHROME, RenderHandler::SCALE_1);
   EXPECT_EQ(first_pixel(handler.CurrentRenderer()), BScreen().IndexForColor(240, 255, 0));
 }
@@ -241,12 +246,7 @@ TEST_F(RenderHandlerTest, ColourListsReplaceAsManyEntriesAsTheyHold) {
 TEST_F(RenderHandlerTest, ColourChangesKeepTheColourStates) {
   RenderHandler handler(nullptr);
   handler.SetOptions(RenderHandler::GRADATION, RenderHandler::SCALE_1);
-  std::vector<rgb_color> colors(16);
-  for (int s = 0; s < 16; s++)
-    colors[s] = rgb_color{uint8(16 * s), 255, 0, 255};
-  BMessage message(ep::kSetColors);
-  message.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, colors.data(), 64);
-  send(handler, message);
+  send_green_to_yellow(handler);
   Renderer* renderer = handler.CurrentRenderer();
   first_pixel(renderer);
   first_pixel(renderer);

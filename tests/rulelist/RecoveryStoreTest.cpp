@@ -1,5 +1,6 @@
 // The store of rule lists kept by an end without asking: where it lies, what
 // a kept file holds, and which files it takes back.
+#include "TempFolder.h"
 #include "rulelist/RecoveryStore.h"
 
 #include <gtest/gtest.h>
@@ -22,20 +23,16 @@ const std::string kDocument = "%Combrix vers.1.0\nlife\ta3456 A2B2C2\n";
 class RecoveryStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/combrix-store-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
+    root = made.Path();
+    ASSERT_FALSE(root.empty());
     setenv("XDG_STATE_HOME", (root + "/state/deeper").c_str(), 1);
   }
-  void TearDown() override {
-    unsetenv("XDG_STATE_HOME");
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
+  void TearDown() override { unsetenv("XDG_STATE_HOME"); }
   static mode_t ModeOf(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
   }
+  TempFolder made{"combrix-store"};
   std::string root;
 };
 

@@ -1,7 +1,7 @@
 // Rule-list documents read and written through a list that is in no window:
 // the saved bytes, what loads back, and the reader's limits. The question
 // before a foreign file is answered here by a stand-in of this test's own.
-#include "core/RuleIO.h"
+#include "core/RuleText.h"
 #include "rulelist/ForeignFileQuestion.h"
 #include "rulelist/LoadReport.h"
 #include "rulelist/RuleListView.h"

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -173,9 +172,9 @@ TEST_F(ApplicationTest, FileQuitEndsTheProgramWithEveryThreadJoined) {
 
 TEST_F(ApplicationTest, AnEndWithoutAskingKeepsTheUnsavedListAndEndsTheProgram) {
   // Where the kept lists go, for this test only.
-  char state[] = "/tmp/combrix-state-XXXXXX";
-  ASSERT_NE(mkdtemp(state), nullptr);
-  setenv("XDG_STATE_HOME", state, 1);
+  TempFolder state("combrix-state");
+  ASSERT_FALSE(state.Path().empty());
+  setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
   ASSERT_EQ(be_app_messenger.SendMessage('LaNw'), B_OK);
   RuleListWindow* window = nullptr;
   ASSERT_TRUE(eventually([&] {
@@ -201,7 +200,6 @@ TEST_F(ApplicationTest, AnEndWithoutAskingKeepsTheUnsavedListAndEndsTheProgram) 
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].origin, "");
   EXPECT_EQ(kept[0].document.rfind("%Combrix vers.1.0\nkept\t", 0), 0u) << kept[0].document;
-  std::filesystem::remove_all(state);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // processes of their own: running a command, and waiting for a condition.
 #pragma once
 
+#include "Argv.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,10 +38,7 @@ inline bool RunCommand(const std::vector<std::string>& argv, std::string* output
     close(pipeFds[0]);
     close(pipeFds[1]);
     if (display != nullptr) setenv("DISPLAY", display, 1);
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-      args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
+    std::vector<char*> args = Argv(argv);
     execvp(args[0], args.data());
     _exit(127);
   }

@@ -99,17 +99,7 @@ class ControlPicturesTest : public ProgramTest {
 
   void SetUp() override {
     ProgramTest::SetUp();
-    // The whole panel, colour panel included.
-    DisplayDriver::Resize(control, 262, 262);
-    ASSERT_TRUE(eventually([&] {
-      BRect frame;
-      if (control->Lock()) {
-        frame = control->Frame();
-        control->Unlock();
-      }
-      return frame.Width() == 262 && frame.Height() == 262;
-    }));
-    ASSERT_TRUE(DisplayDriver::WaitForIdle(control));
+    EnlargeControl();
   }
 
   // Reads the slider's marks and labels from the window's pixels.

@@ -2,8 +2,8 @@
 // shortcut; the render panel's menus, flash check box and speed slider; the
 // colour panel. Each checks what the engine or the picture does.
 #include "MenuDriving.h"
-#include "NaiveHexModel.h"
 #include "ProgramTestSupport.h"
+#include "core/NaiveHexModel.h"
 
 #include "core/HexRule.h"
 #include "interface/ColorControl.h"
@@ -59,20 +59,6 @@ class ControlWindowTest : public ProgramTest {
     ASSERT_NE(menu, nullptr) << field;
     uitest::ChooseItem(control, where, menu, label);
     Sync();
-  }
-
-  // The whole panel, colour panel included.
-  void Enlarge() {
-    DisplayDriver::Resize(control, 262, 262);
-    ASSERT_TRUE(eventually([&] {
-      BRect frame;
-      if (control->Lock()) {
-        frame = control->Frame();
-        control->Unlock();
-      }
-      return frame.Width() == 262 && frame.Height() == 262;
-    }));
-    ASSERT_TRUE(DisplayDriver::WaitForIdle(control));
   }
 
   BPoint InControl(BView* view, BRect rect) {
@@ -253,7 +239,7 @@ TEST_F(ControlWindowTest, FlashAvoidanceFollowsTheCheckBox) {
 }
 
 TEST_F(ControlWindowTest, TheSliderStartsAtTheEnginesSpeedAndADragSendsOneSpeed) {
-  Enlarge();
+  EnlargeControl();
   SpeedSlider* slider = Panel()->Speed();
   ASSERT_TRUE(eventually([&] {
     int32 value = -1;
@@ -323,7 +309,7 @@ TEST_F(ControlWindowTest, TheSliderShowsTheFrameRatesAfterTheFirstReply) {
 }
 
 TEST_F(ControlWindowTest, PureRedWithSwatchThreeTurnsTheStateThreeDotsRed) {
-  Enlarge();
+  EnlargeControl();
   ASSERT_TRUE(control->Lock());
   ColorPanel* colors = Panel()->Colors();
   ColorStateView* swatches = colors->Swatches();
@@ -375,7 +361,7 @@ TEST_F(ControlWindowTest, PureRedWithSwatchThreeTurnsTheStateThreeDotsRed) {
 }
 
 TEST_F(ControlWindowTest, SynchronizeLoadsASwatchIntoThePickerAndSendsNothing) {
-  Enlarge();
+  EnlargeControl();
   ASSERT_TRUE(control->Lock());
   ColorPanel* colors = Panel()->Colors();
   const BPoint box = uitest::CentreInWindow(colors->SyncBox(), BRect(0, 0, 12, 12));

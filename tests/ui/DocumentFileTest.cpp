@@ -1,5 +1,6 @@
 // Patterns read whole: a file as it is, one beyond the limit, and what is
 // no regular file, which must not keep the window waiting.
+#include "TempFolder.h"
 #include "ui/DocumentFile.h"
 
 #include <fcntl.h>
@@ -19,13 +20,9 @@ namespace fs = std::filesystem;
 
 class DocumentFileLoad : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/combrix-document-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder); }
-  fs::path folder;
+  void SetUp() override { ASSERT_FALSE(made.Path().empty()); }
+  TempFolder made{"combrix-document"};
+  const fs::path folder = made.Path();
 };
 
 TEST_F(DocumentFileLoad, ReadsTheWholeFileUpToItsLimit) {

@@ -7,8 +7,8 @@
 #include "ControlFileMenu.h"
 #include "ProgramTestSupport.h"
 
+#include "core/CommunityRuleFormats.h"
 #include "core/RlePattern.h"
-#include "core/RuleNotation.h"
 #include "interface/Alert.h"
 #include "ui/RulePanel.h"
 
@@ -196,9 +196,9 @@ std::vector<uint32> ProgramPicture(BMessenger engine, int32* width, int32* heigh
 }
 
 TEST_F(FieldEditStoryTest, AnImportLandsInTheMiddleOfThePictureAtEveryDotSize) {
-  char folder[] = "/tmp/combrix-centre-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string dir = folder;
+  const TempFolder folder("combrix-centre");
+  const std::string dir = folder.Path();
+  ASSERT_FALSE(dir.empty());
   // A still life under a rule without births that keeps every cell.
   std::ofstream(dir + "/block.rle") << "x = 6, y = 6, rule = B/S0123456H\n6o$6o$6o$6o$6o$6o!\n";
   const auto frame = [&] {
@@ -245,7 +245,6 @@ TEST_F(FieldEditStoryTest, AnImportLandsInTheMiddleOfThePictureAtEveryDotSize) {
     EXPECT_NEAR((top + bottom) / 2.0, height / 2.0, 1.5 * dotY + 1);
     EXPECT_LE(bottom - top + 1, 6 * dotY);
   }
-  ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "PanelDriving.h"
 #include "RuleListStories.h"
 
+#include <unistd.h>
+
 namespace {
 
 class FileMenuStory : public rltest::RuleListStoryTest {
@@ -74,7 +76,13 @@ TEST_F(FileMenuStory, AboutShowsItsAlertUntilOk) {
     ASSERT_NE(alert, nullptr);
     {
       BAutolock lock(alert);
-      EXPECT_EQ(std::string(alert->Text()).rfind("Combrix 1.0.0\n", 0), 0u) << alert->Text();
+      const std::string text = alert->Text();
+      EXPECT_EQ(text.rfind("Combrix 1.0.0\n", 0), 0u) << text;
+      // It names a guide that is there: the source tree's, run from the build.
+      const size_t is = text.find("The user guide is ");
+      ASSERT_NE(is, std::string::npos) << text;
+      const std::string guide = text.substr(is + 18, text.size() - is - 19);
+      EXPECT_EQ(access(guide.c_str(), R_OK), 0) << guide;
       ASSERT_EQ(alert->CountButtons(), 1);
       EXPECT_STREQ(alert->ButtonAt(0)->Label(), "OK");
     }

@@ -14,7 +14,7 @@ class LaunchFocusStory : public rltest::RuleListStoryTest {
     std::string program = "Combrix";
     std::string file = path;
     char* argv[] = {program.data(), file.data(), nullptr};
-    EXPECT_EQ(application->SetArguments(2, argv), B_OK);
+    application->SetArguments(2, argv);
   }
 };
 

@@ -3,9 +3,10 @@
 // through its file panel, with the files written and read back.
 #include "ControlFileMenu.h"
 #include "ProgramTestSupport.h"
+#include "TempFolder.h"
 
+#include "core/CommunityRuleFormats.h"
 #include "core/RlePattern.h"
-#include "core/RuleNotation.h"
 #include "interface/Alert.h"
 #include "interface/MenuBar.h"
 #include "interface/TextControl.h"
@@ -70,9 +71,8 @@ class PatternMenuTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    char folder[] = "/tmp/combrix-patterns-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    dir = folder;
+    dir = made.Path();
+    ASSERT_FALSE(dir.empty());
     // A still field and a still picture: nothing moves between the looks.
     PauseAndSettle();
   }
@@ -83,8 +83,6 @@ class PatternMenuTest : public ProgramTest {
     for (BAlert* alert : AlertsTitled("Import Pattern"))
       Dismiss(alert);
     ProgramTest::TearDown();
-    std::string command = "rm -rf '" + dir + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
   void ChooseFile(const char* label) { uitest::ChooseFile(control, label); }
@@ -140,6 +138,7 @@ class PatternMenuTest : public ProgramTest {
     ASSERT_TRUE(DisplayDriver::WaitForIdle(control));
   }
 
+  TempFolder made{"combrix-patterns"};
   std::string dir;
 };
 
@@ -186,7 +185,10 @@ TEST_F(PatternMenuTest, AFailedExportSaysSoAndLeavesNoFile) {
   DisplayDriver::TypeKey(window, "\n");
   BAlert* alert = WaitForAlert("Error");
   ASSERT_NE(alert, nullptr);
-  EXPECT_STREQ(alert->Text(), "Failed to save");
+  // The file's name and the system's words for why.
+  EXPECT_EQ(std::string(alert->Text()).rfind("Failed to save\n", 0), 0u) << alert->Text();
+  EXPECT_NE(std::string(alert->Text()).find(": No such file or directory."), std::string::npos)
+      << alert->Text();
   EXPECT_FALSE(Exists(gone));
   Dismiss(alert);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Eventually.h"
+#include "TempFolder.h"
 
 #include "app/AppDefs.h"
 #include "app/Handler.h"
@@ -123,9 +124,8 @@ class ProgramTest : public ::testing::Test {
     itest::EnsureHeadless();
     // A working directory of the test's own, so that only the sheet placed
     // there can be found.
-    char pattern[] = "/tmp/combrix-ui-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    workDirectory = pattern;
+    workDirectory = workFolder.Path();
+    ASSERT_FALSE(workDirectory.empty());
     char* cwd = getcwd(nullptr, 0);
     previousDirectory = cwd != nullptr ? cwd : "/";
     std::free(cwd);
@@ -134,14 +134,13 @@ class ProgramTest : public ::testing::Test {
     // Nor one installed on the machine.
     const std::vector<std::string> folders = {workDirectory};
     FileLocator::OverrideSearchFolders(&folders);
-    // The program runs once per user: a runtime folder of the test's own
+    // The program runs once per display: a runtime folder of the test's own
     // keeps it from meeting other tests, or a Combrix the user runs.
-    char runtime[] = "/tmp/combrix-ui-run-XXXXXX";
-    ASSERT_NE(mkdtemp(runtime), nullptr);
-    runtimeDirectory = runtime;
-    setenv("XDG_RUNTIME_DIR", runtime, 1);
+    runtimeDirectory = runtimeFolder.Path();
+    ASSERT_FALSE(runtimeDirectory.empty());
+    setenv("XDG_RUNTIME_DIR", runtimeDirectory.c_str(), 1);
     // Nor does it find lists that the user's own runs kept.
-    setenv("XDG_STATE_HOME", stateHome.empty() ? runtime : stateHome.c_str(), 1);
+    setenv("XDG_STATE_HOME", stateHome.empty() ? runtimeDirectory.c_str() : stateHome.c_str(), 1);
     threadsBefore = ThreadNames();
     std::promise<LifeApplication*> built;
     std::future<LifeApplication*> ready = built.get_future();
@@ -181,11 +180,6 @@ class ProgramTest : public ::testing::Test {
         << "a thread of the program outlived it";
     FileLocator::OverrideSearchFolders(nullptr);
     EXPECT_EQ(chdir(previousDirectory.c_str()), 0);
-    std::remove((workDirectory + "/rule_control.tga").c_str());
-    rmdir(workDirectory.c_str());
-    // The socket went with the program; its lock file stays for the next.
-    std::remove((runtimeDirectory + "/application_x-vnd.combrix-tamsel.lock").c_str());
-    rmdir(runtimeDirectory.c_str());
   }
 
   // Quits the program as File, Quit does, and waits for main's part to end.
@@ -244,6 +238,20 @@ class ProgramTest : public ::testing::Test {
     ASSERT_TRUE(eventually([&] { return Paused(); }));
   }
 
+  // Enlarges "Controler" to show the whole panel, colour panel included.
+  void EnlargeControl() {
+    DisplayDriver::Resize(control, 262, 262);
+    ASSERT_TRUE(eventually([&] {
+      BRect frame;
+      if (control->Lock()) {
+        frame = control->Frame();
+        control->Unlock();
+      }
+      return frame.Width() == 262 && frame.Height() == 262;
+    }));
+    ASSERT_TRUE(DisplayDriver::WaitForIdle(control));
+  }
+
   LifeApplication* app = nullptr;
   LifeControlWindow* control = nullptr;
   RuleControlWindow* rule = nullptr;
@@ -251,6 +259,9 @@ class ProgramTest : public ::testing::Test {
   EngineTap tap;
   std::thread runner;
   std::multiset<std::string> threadsBefore;
+  // Both go, with what they hold, when the story does.
+  TempFolder workFolder{"combrix-ui"};
+  TempFolder runtimeFolder{"combrix-ui-run"};
   std::string workDirectory;
   std::string runtimeDirectory;
   std::string previousDirectory;

@@ -1,6 +1,7 @@
 // Quit while a rule list waits for the answer to an alert, and the lists
 // that an earlier run kept when it ended without asking.
 #include "RuleListStories.h"
+#include "TempFolder.h"
 
 #include "rulelist/RecoveryStore.h"
 #include "storage/FilePanel.h"
@@ -105,25 +106,17 @@ TEST_F(QuitBehindAlertTest, QuitBringsTheQuestionForwardAndTheProgramGoesOn) {
 class KeptListsStoryTest : public rltest::RuleListStoryTest {
  protected:
   void SetUp() override {
-    char state[] = "/tmp/combrix-state-XXXXXX";
-    ASSERT_NE(mkdtemp(state), nullptr);
-    stateDirectory = state;
-    stateHome = state;
-    setenv("XDG_STATE_HOME", state, 1);
-    char documents[] = "/tmp/combrix-docs-XXXXXX";
-    ASSERT_NE(mkdtemp(documents), nullptr);
-    documentDirectory = documents;
+    stateDirectory = stateFolder.Path();
+    ASSERT_FALSE(stateDirectory.empty());
+    stateHome = stateDirectory;
+    setenv("XDG_STATE_HOME", stateDirectory.c_str(), 1);
+    documentDirectory = documentFolder.Path();
+    ASSERT_FALSE(documentDirectory.empty());
     ASSERT_EQ(RecoveryStore::Keep(kHeader + "one\ta3456 A2B2C2\ntwo\tA2\n",
                                   documentDirectory + "/mine.rules", &keptFiles.emplace_back()),
               B_OK);
     ASSERT_EQ(RecoveryStore::Keep(kHeader + "three\ta3\n", "", &keptFiles.emplace_back()), B_OK);
     rltest::RuleListStoryTest::SetUp();
-  }
-  void TearDown() override {
-    rltest::RuleListStoryTest::TearDown();
-    std::error_code ignored;
-    std::filesystem::remove_all(stateDirectory, ignored);
-    std::filesystem::remove_all(documentDirectory, ignored);
   }
   RuleListWindow* Titled(const std::string& title) {
     for (RuleListWindow* window : rltest::ListWindows())
@@ -132,6 +125,8 @@ class KeptListsStoryTest : public rltest::RuleListStoryTest {
   }
   bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
+  TempFolder stateFolder{"combrix-state"};
+  TempFolder documentFolder{"combrix-docs"};
   std::string stateDirectory;
   std::string documentDirectory;
   std::vector<std::string> keptFiles;

@@ -3,7 +3,7 @@
 // nothing to do, a full list, and names that come in with line breaks.
 #include "RuleListStories.h"
 
-#include "core/RuleNotation.h"
+#include "core/CommunityRuleFormats.h"
 #include "interface/TextControl.h"
 #include "rulelist/NameInputDialog.h"
 

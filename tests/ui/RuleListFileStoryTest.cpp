@@ -5,7 +5,7 @@
 #include "PanelDriving.h"
 #include "RuleListStories.h"
 
-#include "core/RuleIO.h"
+#include "core/RuleText.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -238,7 +238,7 @@ TEST_F(RuleListFileStory, SaveInTheCloseAlertThatFailsKeepsTheWindowOpen) {
   Front(w);
   DisplayDriver::TypeKey(w, "w", B_COMMAND_KEY);
   Answer("Close Alert", "Save");
-  EXPECT_EQ(Answer("Error", "OK"), "Failed to save");
+  EXPECT_EQ(Answer("Error", "OK"), "Failed to save\nclose.rules: No space left on device.");
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
   std::signal(SIGXFSZ, previous);
   // It asks where else to save, and stays.

@@ -6,7 +6,7 @@
 #include "PanelDriving.h"
 #include "RuleListStories.h"
 
-#include "core/RuleIO.h"
+#include "core/RuleText.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,7 +82,8 @@ TEST_F(RuleListLoadStory, OnlyRegularFilesOpen) {
       // A question the program should not have asked.
       if (WaitForWindow<BAlert>("File Alert") != nullptr) Answer("File Alert", "Don't open");
     }
-    EXPECT_EQ(said, std::string("Failed to load\n") + c.reason);
+    const size_t slash = c.path.rfind('/');
+    EXPECT_EQ(said, "Failed to load\n" + c.path.substr(slash + 1) + ": " + c.reason);
     RuleListWindow* w = NewListWindow(before);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Title(w), "Untitled");
@@ -102,7 +103,7 @@ TEST_F(RuleListLoadStory, AFileThatGoesAwayGivesTheSystemsReason) {
   BMessage refs(B_REFS_RECEIVED);
   refs.AddRef("refs", &ref);
   ASSERT_EQ(be_app_messenger.SendMessage(&refs), B_OK);
-  EXPECT_EQ(Answer("Error", "OK"), "Failed to load\nNo such file or directory.");
+  EXPECT_EQ(Answer("Error", "OK"), "Failed to load\ngone.rules: No such file or directory.");
 }
 
 // "Don't open" leaves the window as it was: untitled and unbound, so that a
@@ -131,10 +132,7 @@ TEST_F(RuleListLoadStory, DontOpenLeavesTheWindowAsItWas) {
   RuleListWindow* w = Open({path});
   ASSERT_NE(w, nullptr);
   entry_ref bound;
-  {
-    BAutolock lock(w);
-    bound = w->FileRef();
-  }
+  ASSERT_EQ(get_ref_for_path(path.c_str(), &bound), B_OK);
   Fill(w, {{"b", 0x8}}, true);
   rltest::WriteFile(path, foreign);  // meanwhile, someone else's file
   Choose(w, "File", "Revert", true);
@@ -147,7 +145,11 @@ TEST_F(RuleListLoadStory, DontOpenLeavesTheWindowAsItWas) {
   {
     BAutolock lock(w);
     EXPECT_TRUE(w->IsBound());
-    EXPECT_EQ(w->FileRef(), bound);
+    // The unsaved list still belongs to its file.
+    BMallocIO document;
+    entry_ref origin;
+    EXPECT_TRUE(w->UnsavedDocument(&document, &origin));
+    EXPECT_EQ(origin, bound);
   }
   EXPECT_TRUE(CloseAsks(w));
   EXPECT_EQ(rltest::ReadFile(path), foreign);

@@ -4,7 +4,7 @@
 #include "PanelDriving.h"
 #include "RuleListStories.h"
 
-#include "core/RuleIO.h"
+#include "core/RuleText.h"
 #include "interface/ScrollBar.h"
 #include "storage/FilePanel.h"
 #include "ui/RuleFileFilter.h"

@@ -38,7 +38,12 @@ class RuleSaveFailure : public rltest::RuleListStoryTest {
     Front(w);
     during(true);
     DisplayDriver::TypeKey(w, "s", B_COMMAND_KEY);
-    EXPECT_EQ(Answer("Error", "OK"), "Failed to save");
+    // The name and the system's words for why, which depend on how the
+    // save was stopped.
+    const std::string said = Answer("Error", "OK");
+    EXPECT_EQ(said.rfind("Failed to save\nkeep.rules: ", 0), 0u) << said;
+    EXPECT_GT(said.size(), std::string("Failed to save\nkeep.rules: .").size()) << said;
+    EXPECT_EQ(said.back(), '.') << said;
     ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
     during(false);
     EXPECT_EQ(rltest::ReadFile(path), old);

@@ -4,8 +4,8 @@
 #include "ControlFileMenu.h"
 #include "RuleListStories.h"
 
+#include "core/CommunityRuleFormats.h"
 #include "core/HexRule.h"
-#include "core/RuleNotation.h"
 #include "interface/Bitmap.h"
 #include "translation/TranslationUtils.h"
 #include "ui/RulePanel.h"

@@ -3,8 +3,8 @@
 // desktop's clipboard as other programs see it.
 #include "RuleListStories.h"
 
-#include "core/RuleIO.h"
-#include "core/RuleNotation.h"
+#include "core/CommunityRuleFormats.h"
+#include "core/RuleText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // the pointer then moves on over another window, and also when the program
 // is too busy to see any of it until the pointer is there. The thumb is
 // found in the pixels the X server holds.
-#include "CommandDriving.h"
+#include "SdlProgramTest.h"
 
 #include <gtest/gtest.h>
 
@@ -29,64 +29,8 @@ namespace {
 using uitest::PollFor;
 using uitest::RunCommand;
 
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
-class SdlSliderStoryTest : public ::testing::Test {
+class SdlSliderStoryTest : public uitest::SdlProgramTest {
  protected:
-  void SetUp() override {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X server (tools/with-display.sh)";
-    ASSERT_TRUE(RunCommand({"xdotool", "version"})) << "needs xdotool (tools/setup-deps.sh)";
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XSetErrorHandler(IgnoreXErrors);
-  }
-
-  void TearDown() override {
-    if (program > 0) {
-      kill(program, SIGKILL);
-      waitpid(program, nullptr, 0);
-    }
-    if (display != nullptr) XCloseDisplay(display);
-    if (!runtimeDirectory.empty()) {
-      for (const char* leaf :
-           {"application_x-vnd.combrix-tamsel", "application_x-vnd.combrix-tamsel.lock"})
-        std::remove((runtimeDirectory + "/" + leaf).c_str());
-      rmdir(runtimeDirectory.c_str());
-    }
-  }
-
-  void StartProgram() {
-    std::string path = COMBRIX_PROGRAM;
-    const std::string directory = path.substr(0, path.rfind('/'));
-    char runtime[] = "/tmp/combrix-sdl-run-XXXXXX";
-    ASSERT_NE(mkdtemp(runtime), nullptr);
-    runtimeDirectory = runtime;
-    program = fork();
-    ASSERT_GE(program, 0);
-    if (program == 0) {
-      if (chdir(directory.c_str()) != 0) _exit(126);
-      for (const char* name :
-           {"COMBRIX_DISPLAY", "COMBRIX_SCALE", "GDK_SCALE", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
-        unsetenv(name);
-      setenv("XDG_RUNTIME_DIR", runtime, 1);
-      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-
-  Window FindWindow(const char* title) {
-    Window found = 0;
-    const std::string pattern = std::string("^") + title + "$";
-    PollFor(30, [&] {
-      std::string ids;
-      if (!RunCommand({"xdotool", "search", "--onlyvisible", "--name", pattern}, &ids))
-        return false;
-      found = std::strtoul(ids.c_str(), nullptr, 10);
-      return found != 0;
-    });
-    return found;
-  }
-
   // One row of the window's pixels as 0xRRGGBB.
   std::vector<unsigned long> Row(Window window, int y, int width) {
     std::vector<unsigned long> row;
@@ -118,10 +62,6 @@ class SdlSliderStoryTest : public ::testing::Test {
   }
 
   void DragOutAndOn(bool held);
-
-  Display* display = nullptr;
-  pid_t program = -1;
-  std::string runtimeDirectory;
 };
 
 // The drag out of "Controler", let go 17 pixels past its right edge, and

@@ -3,7 +3,7 @@
 // the program drew is read back from the X server itself. It runs under a
 // private Xvfb (tools/with-display.sh --private), so no one else's windows
 // can lie under the pointer.
-#include "CommandDriving.h"
+#include "SdlProgramTest.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,6 @@ const int kSetOffset = 64;  // the sheet's set pictures lie this far below the c
 using uitest::PollFor;
 using uitest::RunCommand;
 
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
 // An RGBA picture as stb_image gives it.
 struct Picture {
   int width = 0;
@@ -51,14 +49,11 @@ struct Picture {
   }
 };
 
-class SdlStoryTest : public ::testing::Test {
+class SdlStoryTest : public uitest::SdlProgramTest {
  protected:
   void SetUp() override {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X server (tools/with-display.sh)";
-    ASSERT_TRUE(RunCommand({"xdotool", "version"})) << "needs xdotool (tools/setup-deps.sh)";
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XSetErrorHandler(IgnoreXErrors);
+    uitest::SdlProgramTest::SetUp();
+    if (HasFatalFailure()) return;
 
     int components = 0;
     unsigned char* pixels =
@@ -68,62 +63,6 @@ class SdlStoryTest : public ::testing::Test {
     stbi_image_free(pixels);
     ASSERT_EQ(sheet.width, 416);
     ASSERT_EQ(sheet.height, 128);
-  }
-
-  void TearDown() override {
-    if (program > 0 && !exited) {
-      kill(program, SIGKILL);
-      waitpid(program, nullptr, 0);
-    }
-    if (display != nullptr) XCloseDisplay(display);
-    if (!runtimeDirectory.empty()) {
-      for (const char* leaf :
-           {"application_x-vnd.combrix-tamsel", "application_x-vnd.combrix-tamsel.lock"})
-        std::remove((runtimeDirectory + "/" + leaf).c_str());
-      rmdir(runtimeDirectory.c_str());
-    }
-  }
-
-  // Starts the program from its build directory, where the build put the
-  // picture sheet, on the SDL backend at scale 1.
-  void StartProgram() {
-    std::string path = COMBRIX_PROGRAM;
-    const std::string directory = path.substr(0, path.rfind('/'));
-    // The program runs once per user: a runtime folder of its own keeps it
-    // from handing itself to a Combrix the user runs.
-    char runtime[] = "/tmp/combrix-sdl-run-XXXXXX";
-    ASSERT_NE(mkdtemp(runtime), nullptr);
-    runtimeDirectory = runtime;
-    program = fork();
-    ASSERT_GE(program, 0);
-    if (program == 0) {
-      if (chdir(directory.c_str()) != 0) _exit(126);
-      for (const char* name :
-           {"COMBRIX_DISPLAY", "COMBRIX_SCALE", "GDK_SCALE", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
-        unsetenv(name);
-      setenv("XDG_RUNTIME_DIR", runtime, 1);
-      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-
-  bool Exited() {
-    if (!exited && waitpid(program, &status, WNOHANG) == program) exited = true;
-    return exited;
-  }
-
-  // The mapped X window titled exactly `title`, once the program shows it.
-  Window FindWindow(const char* title) {
-    Window found = 0;
-    const std::string pattern = std::string("^") + title + "$";
-    PollFor(30, [&] {
-      std::string ids;
-      if (Exited() || !RunCommand({"xdotool", "search", "--onlyvisible", "--name", pattern}, &ids))
-        return Exited();
-      found = std::strtoul(ids.c_str(), nullptr, 10);
-      return found != 0;
-    });
-    return found;
   }
 
   // Whether the window shows, at its (x, y), the sheet's 32 x 32 picture at
@@ -162,13 +101,8 @@ class SdlStoryTest : public ::testing::Test {
     return (pixel & mask) >> shift;
   }
 
-  Display* display = nullptr;
   Picture sheet;
   std::string lastDifference;  // where Shows last found the screen unlike the sheet
-  pid_t program = -1;
-  bool exited = false;
-  std::string runtimeDirectory;
-  int status = 0;
 };
 
 TEST_F(SdlStoryTest, ClickingADiagramCellFlipsItsPictureAndCtrlQEndsTheProgram) {

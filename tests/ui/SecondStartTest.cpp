@@ -158,4 +158,24 @@ TEST_F(SecondStartTest, ALaterStartWithoutFilesBringsTheProgramForward) {
   EXPECT_TRUE(eventually([&] { return Active(front); }));
 }
 
+TEST_F(SecondStartTest, ALaterStartRestoresEveryMinimisedWindow) {
+  BWindow* display = dtest::DisplayWindow();
+  ASSERT_NE(display, nullptr);
+  const std::vector<BWindow*> windows = {display, control, rule};
+  // As the window manager minimises them.
+  for (BWindow* window : windows) {
+    ASSERT_TRUE(window->Lock());
+    window->Minimize(true);
+    window->Unlock();
+  }
+  ASSERT_TRUE(eventually(
+      [&] { return std::none_of(windows.begin(), windows.end(), DisplayDriver::IsOnScreen); }));
+
+  const Ended ended = StartProgram({});
+  EXPECT_EQ(ended.status, 0) << ended.errors;
+  for (BWindow* window : windows)
+    EXPECT_TRUE(eventually([&] { return DisplayDriver::IsOnScreen(window); })) << window->Title();
+  EXPECT_TRUE(eventually([&] { return Active(rule) || Active(control) || Active(display); }));
+}
+
 }  // namespace

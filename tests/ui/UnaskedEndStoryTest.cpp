@@ -3,6 +3,7 @@
 // and by the X server going away. Each time the program ends by itself at
 // once, and the list is kept, with the file it belongs to, for the next start.
 #include "CommandDriving.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +41,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     dup2(null, 1);
     dup2(null, 2);
   }
-  std::vector<char*> args;
-  for (const std::string& a : argv)
-    args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
+  std::vector<char*> args = Argv(argv);
   execvp(args[0], args.data());
   _exit(127);
 }
@@ -65,9 +63,8 @@ std::string ReadFile(const std::string& path) {
 class UnaskedEndStoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/combrix-end-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
+    folder = made.Path();
+    ASSERT_FALSE(folder.empty());
     fs::create_directory(folder + "/run");
     fs::permissions(folder + "/run", fs::perms::owner_all);
     std::ifstream sheet(COMBRIX_RULE_SHEET, std::ios::binary);
@@ -85,8 +82,6 @@ class UnaskedEndStoryTest : public ::testing::Test {
       waitpid(program, nullptr, 0);
     }
     StopXServer();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
   }
 
   // A private Xvfb on the first number that is free, as tools/with-display.sh
@@ -198,6 +193,7 @@ class UnaskedEndStoryTest : public ::testing::Test {
     return files;
   }
 
+  TempFolder made{"combrix-end"};
   std::string folder;
   std::string display;
   pid_t xserver = -1;

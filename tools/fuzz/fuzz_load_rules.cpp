@@ -3,7 +3,6 @@
 // the fuzzer's bytes. Whatever loads must be at most 1000 rules with names
 // of at most 63 bytes and no spare bits, and must save and load back the
 // same.
-#include "core/RuleIO.h"
 #include "rulelist/ForeignFileQuestion.h"
 #include "rulelist/RuleListView.h"
 #include "support/DataIO.h"

@@ -1,7 +1,9 @@
 // Arbitrary bytes through the rule-list readers: the notation reader, the
 // stream reader over a memory stream, and the entry loop, which must end
 // and move forward with every entry, and never keep a line end in a name.
-#include "core/RuleIO.h"
+#include "core/DataIOText.h"
+#include "core/RuleListLines.h"
+#include "core/RuleText.h"
 
 #include <cstdint>
 #include <cstdlib>

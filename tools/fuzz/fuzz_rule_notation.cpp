@@ -1,7 +1,7 @@
 // Arbitrary bytes through the strict rule readers: they end, report a
 // position inside the text when they refuse it, and what they accept is
 // written and read back as the same word in every form.
-#include "core/RuleNotation.h"
+#include "core/CommunityRuleFormats.h"
 
 #include <cstdint>
 #include <cstdlib>

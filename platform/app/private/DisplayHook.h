@@ -13,7 +13,8 @@ struct DisplayHook {
   status_t (*open)(std::string* why);
   // Closes the display that open() opened.
   void (*close)();
-  // Brings the application's frontmost shown window forward; may be null.
+  // Restores the application's minimised windows and brings its frontmost
+  // shown window forward; may be null.
   void (*activate)();
   // The application ends without asking: whatever waits for the user's
   // answer (an alert) is answered; may be null. Any thread.

@@ -1,6 +1,6 @@
 // The running instance's end of the launch socket: a thread that accepts
-// the later starts of the same user, one at a time, reads each one's small
-// message with a deadline, and posts what it validates to the application:
+// the later starts of the same user, reads their small messages side by
+// side, each with a deadline, and posts what it validates to the application:
 // a B_REFS_RECEIVED per ref, or B_SILENT_RELAUNCH. Anything else is refused
 // and leaves the application untouched.
 #pragma once
@@ -8,8 +8,10 @@
 #include "app/Messenger.h"
 #include "app/private/LaunchSocket.h"
 
+#include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 class BMessage;
 
@@ -24,13 +26,21 @@ class LaunchListener {
   LaunchListener& operator=(const LaunchListener&) = delete;
 
  private:
+  struct Connection {
+    int fd;
+    std::vector<char> bytes;
+    std::chrono::steady_clock::time_point deadline;
+  };
+
   void Listen();
-  void Serve(int connection);
+  bool Read(Connection* connection);
+  void Answer(const Connection& connection);
   bool Post(BMessage* message);  // false when stopped or the target is gone
 
   std::string fPath;
   LaunchClaim fClaim;
   BMessenger fTarget;
-  int fWake;  // an eventfd: written once to stop the thread
+  int fWake;             // an eventfd: written once to stop the thread
+  bool fRunning = true;  // the listening thread's own: false once a stop was seen
   std::thread fThread;
 };

@@ -2,7 +2,8 @@
 // single-launch application reach the running one. It lives in
 // $XDG_RUNTIME_DIR or, without a usable one, in a folder of the user's own
 // under $TMPDIR (else /tmp), made mode 0700 and checked before every use.
-// The socket is named after the signature, mode 0600; a lock file beside it
+// The socket is named after the signature and the display (one instance
+// runs per desktop session), mode 0600; a lock file beside it
 // serialises claims, so two starts at once never both listen, and a socket
 // left by a crash (nobody accepts) is replaced.
 #pragma once

@@ -60,10 +60,17 @@ status_t OpenForApplication(std::string* why) {
 
 void CloseForApplication() { DisplayServer::Stop(); }
 
-// A relaunch brings forward the newest window still shown.
+// A relaunch brings the whole program back: every minimised window is
+// restored, and the newest window shown comes forward.
 void ActivateForApplication() {
   AppRegistry& registry = AppRegistry::Default();
   const std::vector<BLooper*> windows = registry.WindowLoopers();
+  for (BLooper* looper : windows) {
+    if (!looper->Lock()) continue;
+    auto* window = registry.IsWindowLooper(looper) ? dynamic_cast<BWindow*>(looper) : nullptr;
+    if (window != nullptr && window->IsMinimized()) window->Minimize(false);
+    looper->Unlock();
+  }
   for (auto looper = windows.rbegin(); looper != windows.rend(); ++looper) {
     if (!(*looper)->Lock()) continue;
     auto* window = registry.IsWindowLooper(*looper) ? dynamic_cast<BWindow*>(*looper) : nullptr;

@@ -2,18 +2,10 @@
 
 #include "interface/private/DisplayServer.h"
 #include "interface/private/ServerProtocol.h"
+#include "interface/private/WindowFeels.h"
 #include "kernel/OS.h"
 
 #include <algorithm>
-
-namespace {
-
-bool IsModal(window_feel feel) {
-  return feel == B_MODAL_APP_WINDOW_FEEL || feel == B_MODAL_SUBSET_WINDOW_FEEL ||
-         feel == B_MODAL_ALL_WINDOW_FEEL;
-}
-
-}  // namespace
 
 EventRouter::EventRouter(DisplayServer& server) : fServer(server) {}
 
@@ -24,7 +16,7 @@ int32 EventRouter::Blocker(const ServerWindow& w) const {
   for (const auto& entry : fServer.Windows()) {
     if (entry.first == w.Id()) continue;
     const ServerWindow::State& m = entry.second->ServerState();
-    if (!IsModal(m.feel) || !m.shown || m.minimized) continue;
+    if (!is_modal_feel(m.feel) || !m.shown || m.minimized) continue;
     if (m.feel == B_MODAL_SUBSET_WINDOW_FEEL) {
       // The subset is named: its windows are kept out whenever they showed.
       if (std::find(m.subset.begin(), m.subset.end(), w.Id()) == m.subset.end()) continue;

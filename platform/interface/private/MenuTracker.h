@@ -17,9 +17,6 @@ class BMenuItem;
 class BMessage;
 class BWindow;
 
-// The host calls its MenusEnded() when it gets this.
-inline constexpr uint32 kMsgMenusEnded = '_MEN';
-
 class MenuTracker {
  public:
   // Where a pop-up's result goes when tracking ends.

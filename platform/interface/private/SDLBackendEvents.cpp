@@ -30,17 +30,23 @@ uint32 ModifiersFrom(SDL_Keymod mod) {
   return m;
 }
 
+// SDL's mouse buttons and ours, the primary one first.
+struct ButtonPair {
+  uint8 sdl;
+  Uint32 mask;
+  uint32 bit;
+};
+constexpr ButtonPair kButtons[] = {
+    {SDL_BUTTON_LEFT, SDL_BUTTON_LMASK, B_PRIMARY_MOUSE_BUTTON},
+    {SDL_BUTTON_RIGHT, SDL_BUTTON_RMASK, B_SECONDARY_MOUSE_BUTTON},
+    {SDL_BUTTON_MIDDLE, SDL_BUTTON_MMASK, B_TERTIARY_MOUSE_BUTTON},
+};
+
 uint32 ButtonBit(uint8 button) {
-  switch (button) {
-    case SDL_BUTTON_LEFT:
-      return B_PRIMARY_MOUSE_BUTTON;
-    case SDL_BUTTON_RIGHT:
-      return B_SECONDARY_MOUSE_BUTTON;
-    case SDL_BUTTON_MIDDLE:
-      return B_TERTIARY_MOUSE_BUTTON;
-    default:
-      return 0;
+  for (const ButtonPair& b : kButtons) {
+    if (b.sdl == button) return b.bit;
   }
+  return 0;
 }
 
 // The mouse of the events tests feed in, told apart from the desktop's.
@@ -48,23 +54,25 @@ constexpr Uint32 kInjectedMouse = 0x7e57;
 
 uint32 ButtonsFrom(Uint32 state) {
   uint32 buttons = 0;
-  if ((state & SDL_BUTTON_LMASK) != 0) buttons |= B_PRIMARY_MOUSE_BUTTON;
-  if ((state & SDL_BUTTON_RMASK) != 0) buttons |= B_SECONDARY_MOUSE_BUTTON;
-  if ((state & SDL_BUTTON_MMASK) != 0) buttons |= B_TERTIARY_MOUSE_BUTTON;
+  for (const ButtonPair& b : kButtons) {
+    if ((state & b.mask) != 0) buttons |= b.bit;
+  }
   return buttons;
 }
 
 Uint32 StateFor(uint32 buttons) {
   Uint32 state = 0;
-  if ((buttons & B_PRIMARY_MOUSE_BUTTON) != 0) state |= SDL_BUTTON_LMASK;
-  if ((buttons & B_SECONDARY_MOUSE_BUTTON) != 0) state |= SDL_BUTTON_RMASK;
-  if ((buttons & B_TERTIARY_MOUSE_BUTTON) != 0) state |= SDL_BUTTON_MMASK;
+  for (const ButtonPair& b : kButtons) {
+    if ((buttons & b.bit) != 0) state |= b.mask;
+  }
   return state;
 }
 
+// Any button but the primary one wins, in the order of the table.
 uint8 SDLButtonFor(uint32 bit) {
-  if ((bit & B_SECONDARY_MOUSE_BUTTON) != 0) return SDL_BUTTON_RIGHT;
-  if ((bit & B_TERTIARY_MOUSE_BUTTON) != 0) return SDL_BUTTON_MIDDLE;
+  for (const ButtonPair& b : kButtons) {
+    if (b.bit != B_PRIMARY_MOUSE_BUTTON && (bit & b.bit) != 0) return b.sdl;
+  }
   return SDL_BUTTON_LEFT;
 }
 

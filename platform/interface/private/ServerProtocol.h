@@ -1,5 +1,6 @@
-// Codes of the messages that pass between the display server and windows
-// and that the program itself never sees.
+// Codes of the messages that the Interface Kit sends its own windows (from
+// the display server, the menus and alerts) and that the program itself
+// never sees.
 #pragma once
 
 #include "support/SupportDefs.h"
@@ -8,7 +9,10 @@ enum : uint32 {
   kMsgWindowUpdate = '_UPD',  // a window redraws what was invalidated
   kMsgIdleMarker = '_SYN',    // tests: the window has handled all before it
   kMsgDragEnded = '_DRE',     // the server tells a drag's source it ended
-  kMsgDragOutline = '_DRO'    // where a drag's outline is now ("rect", screen; none: gone)
+  kMsgDragOutline = '_DRO',   // where a drag's outline is now ("rect", screen; none: gone)
+  kMsgMenusEnded = '_MEN',    // the host window calls its MenusEnded()
+  kMsgAlertButton = '_ALB',   // an alert's button was pressed ("which")
+  kMsgAlertEnd = '_ALE'       // the program ends: the alert answers with its Escape button
 };
 
 // Fields the server adds besides the platform's own.

@@ -1,5 +1,6 @@
 // BApplication: the run on the calling thread, its hooks, quitting, and the
 // window list the Interface Kit fills.
+#include "Argv.h"
 #include "TestLoopers.h"
 
 #include "app/Application.h"
@@ -108,10 +109,7 @@ TEST(Application, CommandLineArgumentsArriveBeforeReadyToRun) {
   std::free(here);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.log);
-    std::vector<char*> argv;
-    for (const std::string& argument : c.arguments)
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = Argv(c.arguments);
     auto* app = new RecordingApp;
     app->SetArguments(static_cast<int>(c.arguments.size()), argv.data());
     app->PostMessage(B_QUIT_REQUESTED);

@@ -11,11 +11,7 @@ using namespace itest;
 
 namespace {
 
-class CheckBoxTest : public ::testing::Test {
- protected:
-  void SetUp() override { EnsureHeadless(); }
-  void Idle(BWindow* w) { ASSERT_TRUE(DisplayDriver::WaitForIdle(w)); }
-};
+class CheckBoxTest : public HeadlessTest {};
 
 TEST_F(CheckBoxTest, AClickReleasedInsideTogglesAndInvokesOnceWithTheControlsFields) {
   auto* box =
@@ -151,13 +147,8 @@ TEST_F(CheckBoxTest, TheMarkShowsInTheBoxAndTheLabelRightOfIt) {
       << "checked: a tick across the box";
 
   auto focusPixels = [&] {
-    int n = 0;
-    for (float y = 10; y <= 29; y++)
-      for (float x = frame.right + 1; x <= 159; x++)
-        n += Same(DisplayDriver::PixelAt(w, BPoint(x, y)), ui_color(B_KEYBOARD_NAVIGATION_COLOR))
-                 ? 1
-                 : 0;
-    return n;
+    return CountPixels(w, BRect(frame.right + 1, 10, 159, 29),
+                       ui_color(B_KEYBOARD_NAVIGATION_COLOR));
   };
   EXPECT_EQ(focusPixels(), 0);
   {

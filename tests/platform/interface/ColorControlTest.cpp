@@ -14,10 +14,8 @@ namespace {
 
 constexpr BPoint kAt(0, 16);  // where the program puts it in its panel
 
-class ColorControlTest : public ::testing::Test {
+class ColorControlTest : public HeadlessTest {
  protected:
-  void SetUp() override { EnsureHeadless(); }
-  void Idle(BWindow* w) { ASSERT_TRUE(DisplayDriver::WaitForIdle(w)); }
   BColorControl* Make() {
     return new BColorControl(kAt, B_CELLS_32x8, 8, "color control", new BMessage('Colr'));
   }

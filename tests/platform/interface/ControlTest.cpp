@@ -18,12 +18,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string Code(uint32 what) {
-  char s[5] = {static_cast<char>(what >> 24), static_cast<char>(what >> 16),
-               static_cast<char>(what >> 8), static_cast<char>(what), 0};
-  return s;
-}
-
 // Logs what reaches it, with the fields a control adds.
 class TargetWindow : public BWindow {
  public:
@@ -59,9 +53,8 @@ class TargetWindow : public BWindow {
   std::atomic<sem_id> fGot{-1};
 };
 
-class ControlTest : public ::testing::Test {
+class ControlTest : public HeadlessTest {
  protected:
-  void SetUp() override { EnsureHeadless(); }
   TargetWindow* Open(BRect frame, const char* title, std::initializer_list<BView*> views) {
     auto* w = new TargetWindow(frame, title, &fLog);
     for (BView* v : views)
@@ -70,7 +63,6 @@ class ControlTest : public ::testing::Test {
     EXPECT_TRUE(DisplayDriver::WaitForIdle(w));
     return w;
   }
-  void Idle(BWindow* w) { ASSERT_TRUE(DisplayDriver::WaitForIdle(w)); }
   Lines Take() {
     Lines l = fLog.Lines();
     fLog.Clear();
@@ -204,13 +196,7 @@ TEST_F(ControlTest, ATargetElsewhereGetsTheMessageAndTheFocusShows) {
   TargetWindow* elsewhere = Open(Rect(300, 100, 349, 149), "elsewhere", {});
   TargetWindow* w = Open(Rect(100, 100, 199, 159), "home", {button});
   auto navigationPixels = [&] {
-    int n = 0;
-    for (float y = 10; y <= 41; y++)
-      for (float x = 10; x <= 89; x++)
-        n += Same(DisplayDriver::PixelAt(w, BPoint(x, y)), ui_color(B_KEYBOARD_NAVIGATION_COLOR))
-                 ? 1
-                 : 0;
-    return n;
+    return CountPixels(w, BRect(10, 10, 89, 41), ui_color(B_KEYBOARD_NAVIGATION_COLOR));
   };
   EXPECT_EQ(navigationPixels(), 0);
   {

@@ -3,6 +3,7 @@
 // own queue.
 #include "Eventually.h"
 #include "InterfaceTestSupport.h"
+#include "SdlTestSupport.h"
 
 #include "app/Clipboard.h"
 #include "app/Message.h"
@@ -20,12 +21,6 @@
 #include <functional>
 
 using namespace itest;
-
-// What the desktop's own libraries keep until the process ends (the D-Bus
-// connection SDL opens is never shut down) is not this program's leak.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\nleak:libSDL2-2.0.so\nleak:libX11.so\n";
-}
 
 namespace {
 

@@ -18,12 +18,6 @@ std::string Point(BPoint p) {
   return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
 }
 
-std::string Code(uint32 what) {
-  char s[5] = {static_cast<char>(what >> 24), static_cast<char>(what >> 16),
-               static_cast<char>(what >> 8), static_cast<char>(what), 0};
-  return s;
-}
-
 class LogView : public BView {
  public:
   LogView(BRect frame, const char* name, Log* log, uint32 flags = B_WILL_DRAW | B_NAVIGABLE)
@@ -102,10 +96,8 @@ class LogWindow : public BWindow {
   bool fAllowQuit = false;
 };
 
-class InputTest : public ::testing::Test {
+class InputTest : public HeadlessTest {
  protected:
-  void SetUp() override { EnsureHeadless(); }
-
   LogWindow* Open(BRect frame, const char* title, std::initializer_list<BView*> views,
                   window_feel feel = B_NORMAL_WINDOW_FEEL,
                   uint32 workspaces = B_CURRENT_WORKSPACE) {
@@ -116,7 +108,6 @@ class InputTest : public ::testing::Test {
     EXPECT_TRUE(DisplayDriver::WaitForIdle(w));
     return w;
   }
-  void Idle(BWindow* w) { ASSERT_TRUE(DisplayDriver::WaitForIdle(w)); }
   std::vector<std::string> Take() {
     auto lines = fLog.Lines();
     fLog.Clear();

@@ -17,6 +17,13 @@
 
 namespace itest {
 
+// A message code as its four characters, for logs.
+inline std::string Code(uint32 what) {
+  char s[5] = {static_cast<char>(what >> 24), static_cast<char>(what >> 16),
+               static_cast<char>(what >> 8), static_cast<char>(what), 0};
+  return s;
+}
+
 inline void EnsureHeadless(int32 scale = 1) {
   static const status_t started = DisplayDriver::StartHeadless(scale);
   ASSERT_TRUE(started == B_OK || started == B_ALREADY_RUNNING);
@@ -71,6 +78,14 @@ class ColorView : public BView {
   rgb_color fColor;
 };
 
+// A test on the screenless display; Idle() waits until the window has
+// handled all it was sent.
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureHeadless(); }
+  void Idle(BWindow* w) { ASSERT_TRUE(DisplayDriver::WaitForIdle(w)); }
+};
+
 inline BRect Rect(float l, float t, float r, float b) { return BRect(l, t, r, b); }
 
 // Locks and quits the window; returns once it is gone.
@@ -85,6 +100,16 @@ inline bool Same(rgb_color a, rgb_color b) {
 inline std::string Describe(rgb_color c) {
   return "(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
          std::to_string(c.blue) + ")";
+}
+
+// How many pixels of the window rectangle `r` (inclusive) are `color`.
+inline int CountPixels(BWindow* w, BRect r, rgb_color color) {
+  int n = 0;
+  for (float y = r.top; y <= r.bottom; y++) {
+    for (float x = r.left; x <= r.right; x++)
+      n += Same(DisplayDriver::PixelAt(w, BPoint(x, y)), color) ? 1 : 0;
+  }
+  return n;
 }
 
 inline constexpr rgb_color kRed = {255, 0, 0, 255};

@@ -1,5 +1,6 @@
 // What the list, scroll and drag tests share: rows of a known height and
-// colour, and a window that records what its views send.
+// colour, a window that records what its views send, and a fixture of one
+// such window.
 #pragma once
 
 #include "RecordingWindow.h"
@@ -7,6 +8,8 @@
 #include "interface/ListItem.h"
 #include "interface/ListView.h"
 #include "support/Autolock.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -48,6 +51,20 @@ inline void DeleteRows(std::vector<ColorItem*>* rows) {
     delete r;
   rows->clear();
 }
+
+// A test of rows in a window: the window closes and the rows go after it.
+class ListWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureHeadless(); }
+  void TearDown() override {
+    if (fWindow != nullptr) Close(fWindow);
+    DeleteRows(&fRows);
+  }
+  void Idle() { ASSERT_TRUE(DisplayDriver::WaitForIdle(fWindow)); }
+
+  RecordingWindow* fWindow = nullptr;
+  std::vector<ColorItem*> fRows;
+};
 
 // The int32 values of every "index" in the message.
 inline std::vector<int32> Indexes(const BMessage& m) {

@@ -18,15 +18,8 @@ namespace {
 constexpr uint32 kSelect = 'SELE';
 constexpr uint32 kInvoke = 'INVK';
 
-class ListViewTest : public ::testing::Test {
+class ListViewTest : public ListWindowTest {
  protected:
-  void SetUp() override { EnsureHeadless(); }
-  void TearDown() override {
-    if (fWindow != nullptr) Close(fWindow);
-    DeleteRows(&fRows);
-  }
-  void Idle() { ASSERT_TRUE(DisplayDriver::WaitForIdle(fWindow)); }
-
   // A list at (10, 10) in a window, of `count` rows `height` tall; the list
   // is 100 wide and `listHeight` tall.
   BListView* Open(list_view_type type, int32 count, float height = 20, float listHeight = 99) {
@@ -50,9 +43,7 @@ class ListViewTest : public ::testing::Test {
   }
   using Sends = std::vector<std::pair<uint32, std::vector<int32>>>;
 
-  RecordingWindow* fWindow = nullptr;
   BListView* fList = nullptr;
-  std::vector<ColorItem*> fRows;
 };
 
 TEST_F(ListViewTest, RowsStackWithoutGapsAndIndexOfLooksOnlyAtY) {

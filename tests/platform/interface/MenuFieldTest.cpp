@@ -17,10 +17,10 @@ using namespace mtest;
 
 namespace {
 
-class MenuFieldTest : public ::testing::Test {
+class MenuFieldTest : public HeadlessTest {
  protected:
   void SetUp() override {
-    EnsureHeadless();
+    HeadlessTest::SetUp();
     fHost = new MenuHost(Rect(200, 300, 499, 399), &fLog);
     fMenu = new BPopUpMenu("dots");
     for (const char* size : {"1", "2", "4", "8"}) {
@@ -36,7 +36,6 @@ class MenuFieldTest : public ::testing::Test {
     fLog.Clear();
   }
   void TearDown() override { Close(fHost); }
-  void Idle(BWindow* w) { ASSERT_TRUE(DisplayDriver::WaitForIdle(w)); }
   void Settle() {
     Idle(fHost);
     if (BWindow* w = fMenu->Window()) Idle(w);

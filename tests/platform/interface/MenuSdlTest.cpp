@@ -1,6 +1,7 @@
 // Menus on a real desktop: an SDL window under an X server, its menu in a
 // pop-up window of its own, input through SDL's own queue.
 #include "MenuTestSupport.h"
+#include "SdlTestSupport.h"
 
 #include "interface/Display.h"
 #include "support/String.h"
@@ -12,23 +13,10 @@
 using namespace itest;
 using namespace mtest;
 
-// What the desktop's own libraries keep until the process ends is not
-// this program's leak.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\nleak:libSDL2-2.0.so\nleak:libX11.so\n";
-}
-
 namespace {
 
 TEST(MenuSdl, AMenuOpensInAWindowOfItsOwnAndAClickInItInvokesTheItem) {
-  BString why;
-  status_t status = start_display(B_DISPLAY_SDL, &why);
-  if (status != B_OK && status != B_ALREADY_RUNNING) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-      GTEST_SKIP() << "no X server to open windows on";
-    }
-    FAIL() << "a display is named but cannot be opened: " << why.String();
-  }
+  if (!OpenTheDesktop()) GTEST_SKIP() << "no X server to open windows on";
   ASSERT_FALSE(display_is_headless());
   Log log;
   auto* host = new MenuHost(BRect(100, 100, 299, 199), &log);

@@ -11,10 +11,10 @@ using namespace mtest;
 
 namespace {
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public HeadlessTest {
  protected:
   void SetUp() override {
-    EnsureHeadless();
+    HeadlessTest::SetUp();
     fHost = new MenuHost(Rect(100, 100, 399, 299), &fLog);
     fBar = new BMenuBar(Rect(0, 0, 299, 19), "bar");
     fFile = new BMenu("File");
@@ -39,7 +39,6 @@ class MenuTest : public ::testing::Test {
     fLog.Clear();
   }
   void TearDown() override { Close(fHost); }
-  void Idle(BWindow* w) { ASSERT_TRUE(DisplayDriver::WaitForIdle(w)); }
   // Waits for the host and, when it is open, the menu's window.
   void Settle(BMenu* menu) {
     Idle(fHost);

@@ -17,11 +17,7 @@ namespace mtest {
 
 using Lines = std::vector<std::string>;
 
-inline std::string Code(uint32 what) {
-  char s[5] = {static_cast<char>(what >> 24), static_cast<char>(what >> 16),
-               static_cast<char>(what >> 8), static_cast<char>(what), 0};
-  return s;
-}
+using itest::Code;
 
 // Logs "CODE index N" for item messages (with "when" and the item as
 // "source" checked), and "beginning"/"ended" for the menu hooks.

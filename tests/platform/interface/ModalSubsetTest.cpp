@@ -32,11 +32,8 @@ class CountingView : public BView {
 constexpr uint32 kDialogFlags =
     B_NOT_V_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE | B_ASYNCHRONOUS_CONTROLS;
 
-class ModalSubsetTest : public ::testing::Test {
+class ModalSubsetTest : public HeadlessTest {
  protected:
-  void SetUp() override { EnsureHeadless(); }
-  void Idle(BWindow* w) { ASSERT_TRUE(DisplayDriver::WaitForIdle(w)); }
-
   BWindow* Make(const char* name, BRect frame, window_feel feel = B_NORMAL_WINDOW_FEEL) {
     window_look look = feel == B_NORMAL_WINDOW_FEEL ? B_TITLED_WINDOW_LOOK : B_DOCUMENT_WINDOW_LOOK;
     auto* w = new BWindow(frame, name, look, feel, feel == B_NORMAL_WINDOW_FEEL ? 0 : kDialogFlags);

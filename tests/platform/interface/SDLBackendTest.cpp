@@ -3,6 +3,7 @@
 // could meet the lost connection there, and Xlib never returns from that.
 #include "Eventually.h"
 #include "InterfaceTestSupport.h"
+#include "SdlTestSupport.h"
 
 #include "interface/Display.h"
 #include "support/String.h"
@@ -24,10 +25,6 @@
 #include <string>
 
 using namespace itest;
-
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\nleak:libSDL2-2.0.so\nleak:libX11.so\n";
-}
 
 namespace {
 
@@ -52,15 +49,6 @@ extern "C" int XFlush(void* display) {
 }
 
 namespace {
-
-bool OpenTheDesktop() {
-  BString why;
-  const status_t status = start_display(B_DISPLAY_SDL, &why);
-  if (status == B_OK || status == B_ALREADY_RUNNING) return true;
-  EXPECT_EQ(std::getenv("DISPLAY"), nullptr)
-      << "a display is named but cannot be opened: " << why.String();
-  return false;
-}
 
 // The display server's thread, as /proc names it.
 std::string ServerTask() {

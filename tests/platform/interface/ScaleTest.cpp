@@ -15,14 +15,6 @@ using namespace itest;
 
 namespace {
 
-class ScaleTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    EnsureHeadless(2);
-    ASSERT_EQ(display_scale(), 2);
-  }
-};
-
 struct Picture {
   std::vector<uint32> px;
   int32 w = 0;
@@ -50,12 +42,25 @@ class Marks : public BView {
   Log fLog;
 };
 
+class ScaleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureHeadless(2);
+    ASSERT_EQ(display_scale(), 2);
+  }
+  // A 100 by 50 window at (50, 50) that shows `view`, drawn.
+  static BWindow* Show(Marks* view, const char* title) {
+    auto* w = new BWindow(BRect(50, 50, 149, 99), title, B_TITLED_WINDOW, 0);
+    w->AddChild(view);
+    w->Show();
+    EXPECT_TRUE(DisplayDriver::WaitForIdle(w));
+    return w;
+  }
+};
+
 TEST_F(ScaleTest, LogicalPixelsBecomeTwoByTwo) {
   auto* view = new Marks();
-  auto* w = new BWindow(BRect(50, 50, 149, 99), "scaled", B_TITLED_WINDOW, 0);
-  w->AddChild(view);
-  w->Show();
-  ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
+  BWindow* w = Show(view, "scaled");
   Picture p(w);
   ASSERT_EQ(p.w, 200);
   ASSERT_EQ(p.h, 100);
@@ -76,10 +81,7 @@ TEST_F(ScaleTest, LogicalPixelsBecomeTwoByTwo) {
 
 TEST_F(ScaleTest, TextIsRenderedAtTwiceThePixelSizeAndStaysCrisp) {
   auto* view = new Marks();
-  auto* w = new BWindow(BRect(50, 50, 149, 99), "text", B_TITLED_WINDOW, 0);
-  w->AddChild(view);
-  w->Show();
-  ASSERT_TRUE(DisplayDriver::WaitForIdle(w));
+  BWindow* w = Show(view, "text");
   Picture p(w);
   int32 top = p.h;
   int32 bottom = -1;

@@ -11,18 +11,7 @@ using namespace itest;
 
 namespace {
 
-class ScrollViewTest : public ::testing::Test {
- protected:
-  void SetUp() override { EnsureHeadless(); }
-  void TearDown() override {
-    if (fWindow != nullptr) Close(fWindow);
-    DeleteRows(&fRows);
-  }
-  void Idle() { ASSERT_TRUE(DisplayDriver::WaitForIdle(fWindow)); }
-
-  RecordingWindow* fWindow = nullptr;
-  std::vector<ColorItem*> fRows;
-};
+class ScrollViewTest : public ListWindowTest {};
 
 TEST_F(ScrollViewTest, TheFrameIsBuiltAroundTheTargetWhichStaysInPlace) {
   struct Case {

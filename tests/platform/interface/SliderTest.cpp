@@ -14,10 +14,8 @@ namespace {
 
 constexpr BPoint kAt(10, 10);  // the slider's place in the window
 
-class SliderTest : public ::testing::Test {
+class SliderTest : public HeadlessTest {
  protected:
-  void SetUp() override { EnsureHeadless(); }
-  void Idle(BWindow* w) { ASSERT_TRUE(DisplayDriver::WaitForIdle(w)); }
   // A 0..100 slider with a modification message, as the program uses it.
   BSlider* MakeSlider() {
     auto* s = new BSlider(Rect(kAt.x, kAt.y, kAt.x + 250, kAt.y + 59), "speed", "Speed",

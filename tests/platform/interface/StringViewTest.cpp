@@ -10,11 +10,7 @@ using namespace itest;
 
 namespace {
 
-class StringViewTest : public ::testing::Test {
- protected:
-  void SetUp() override { EnsureHeadless(); }
-  void Idle(BWindow* w) { ASSERT_TRUE(DisplayDriver::WaitForIdle(w)); }
-};
+class StringViewTest : public HeadlessTest {};
 
 // The rows of a window rectangle that hold ink.
 std::vector<float> InkRows(BWindow* w, BRect r) {

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
       new BApplication("application/x-vnd.Combrix-LaunchTest", B_SINGLE_LAUNCH | B_ARGV_AS_REFS);
   int result = 3;
   if (app->InitCheck() == B_ALREADY_RUNNING) {
-    result = app->SetArguments(argc, argv) == B_OK ? 0 : 1;
+    result = app->HandArgumentsToRunningInstance(argc, argv) == B_OK ? 0 : 1;
     if (result != 0) std::fprintf(stderr, "helper: %s\n", app->InitFailure());
   }
   delete app;

@@ -2,6 +2,7 @@
 // running application, a crashed one's socket is replaced, a stranger's
 // bytes are refused, and the socket and its folder are the user's alone.
 // Also the first start's own command line, turned into refs.
+#include "Argv.h"
 #include "LaunchTestSupport.h"
 #include "StorageTestSupport.h"
 
@@ -28,8 +29,20 @@ class LaunchTest : public ::testing::Test {
     ASSERT_FALSE(runtime.Path().empty());
     ASSERT_FALSE(work.Path().empty());
     setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    // The socket is named after the display too: none here, unless a test
+    // names one.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+      const char* value = getenv(name);
+      saved.emplace_back(name, value != nullptr ? value : "");
+      unsetenv(name);
+    }
     socketPath = runtime / ltest::kSocketName;
   }
+  void TearDown() override {
+    for (const auto& [name, value] : saved)
+      if (!value.empty()) setenv(name.c_str(), value.c_str(), 1);
+  }
+  std::vector<std::pair<std::string, std::string>> saved;
 
   // Connects to the running application as a later start would, sends
   // `bytes`, ends the message and returns the answer ('\0': none).
@@ -198,6 +211,42 @@ TEST_F(LaunchTest, AnythingButASmallMessageOfRefsIsRefusedAndHarmsNothing) {
   EXPECT_EQ(running.App()->Log(), "ready;refs(1) " + work / "a.rules" + ";");
 }
 
+TEST_F(LaunchTest, StartsThatStallHoldUpNoOther) {
+  RunningApp running;
+  // More stalled starts than one served at a time could wait out before a
+  // later start gives up.
+  std::vector<int> stalled;
+  for (int i = 0; i < 5; i++) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    stalled.push_back(fd);
+  }
+  const ltest::Started started = StartHelper(work.Path(), {"a.rules"});
+  EXPECT_EQ(started.status, 0) << started.errors;
+  running.Sync();
+  EXPECT_EQ(running.App()->Log(), "ready;refs(1) " + work / "a.rules" + ";");
+  for (const int fd : stalled)
+    close(fd);
+}
+
+TEST_F(LaunchTest, OneProgramRunsPerDisplay) {
+  setenv("DISPLAY", ":71", 1);
+  RunningApp running;
+  // Another X session: a first start of its own there.
+  setenv("DISPLAY", ":72", 1);
+  EXPECT_EQ(StartHelper(work.Path(), {"a.rules"}).status, 3);
+  // Another screen of the same session: handed over.
+  setenv("DISPLAY", ":71.1", 1);
+  const ltest::Started started = StartHelper(work.Path(), {"a.rules"});
+  EXPECT_EQ(started.status, 0) << started.errors;
+  running.Sync();
+  EXPECT_EQ(running.App()->Log(), "ready;refs(1) " + work / "a.rules" + ";");
+  unsetenv("DISPLAY");
+}
+
 TEST_F(LaunchTest, AnotherUsersStartIsRefusedEvenWhereTheModesWouldLetItIn) {
   if (geteuid() != 0) GTEST_SKIP() << "needs the right to become another user";
   RunningApp running;
@@ -289,12 +338,9 @@ TEST(LaunchArguments, TheFirstStartsFilesArriveAsRefsBeforeReadyToRun) {
   ASSERT_EQ(chdir(w.c_str()), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.log);
-    std::vector<char*> argv;
-    for (const std::string& argument : c.arguments)
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = Argv(c.arguments);
     auto* app = new ltest::LaunchApp(B_MULTIPLE_LAUNCH | B_ARGV_AS_REFS);
-    EXPECT_EQ(app->SetArguments(static_cast<int>(c.arguments.size()), argv.data()), B_OK);
+    app->SetArguments(static_cast<int>(c.arguments.size()), argv.data());
     app->PostMessage(B_QUIT_REQUESTED);
     app->Run();
     EXPECT_EQ(app->Log(), c.log);
@@ -302,6 +348,20 @@ TEST(LaunchArguments, TheFirstStartsFilesArriveAsRefsBeforeReadyToRun) {
   }
   EXPECT_EQ(chdir(here), 0);
   free(here);
+}
+
+TEST(LaunchArguments, AFirstStartHasNobodyToHandItsFilesTo) {
+  stest::TempDir work;
+  std::string program = "combrix";
+  std::string file = work / "one.rules";
+  char* argv[] = {program.data(), file.data(), nullptr};
+  auto* app = new ltest::LaunchApp(B_MULTIPLE_LAUNCH | B_ARGV_AS_REFS);
+  EXPECT_EQ(app->HandArgumentsToRunningInstance(2, argv), B_NO_INIT);
+  // Nor does it keep them for itself.
+  app->PostMessage(B_QUIT_REQUESTED);
+  app->Run();
+  EXPECT_EQ(app->Log(), "ready;");
+  delete app;
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-// Real files for the storage tests: a private folder that is removed with
-// everything in it, small helpers to make and read files, and mounts of
-// small file systems (the tests run as root; without the right to mount
-// those tests skip).
+// Real files for the storage tests: a private folder (tests/TempFolder.h),
+// small helpers to make and read files, and mounts of small file systems
+// (the tests run as root; without the right to mount those tests skip).
 #pragma once
 
+#include "TempFolder.h"
+
 #include <fcntl.h>
-#include <ftw.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mount.h>
@@ -25,33 +25,8 @@
 
 namespace stest {
 
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/combrix-storage-XXXXXX";
-    char* made = mkdtemp(pattern);
-    if (made != nullptr) {
-      char* real = realpath(made, nullptr);
-      fPath = real;
-      free(real);
-    }
-  }
-  ~TempDir() {
-    if (!fPath.empty()) nftw(fPath.c_str(), Remove, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& Path() const { return fPath; }
-  std::string operator/(const std::string& leaf) const { return fPath + "/" + leaf; }
-
- private:
-  static int Remove(const char* path, const struct stat*, int, struct FTW*) {
-    ::remove(path);
-    return 0;
-  }
-  std::string fPath;
-};
+// The storage tests' private folder.
+using TempDir = ::TempFolder;
 
 inline void WriteFile(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);

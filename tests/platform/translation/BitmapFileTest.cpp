@@ -6,8 +6,9 @@
 #include "translation/PngEncoder.h"
 #include "translation/TranslationUtils.h"
 
-#include "platform/translation/TempFolder.h"
+#include "TempFolder.h"
 #include "platform/translation/TestPictures.h"
+#include "platform/translation/WorkingDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +58,11 @@ std::vector<Case> ValidFiles() {
 }
 
 TEST(BitmapFile, ReadsTgaPngAndBmpPixelByPixelAsRgba32) {
-  pictures::TempFolder folder;
+  TempFolder folder;
   for (const Case& c : ValidFiles()) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(pictures::WriteFile(folder.File(c.name), c.bytes));
-    std::unique_ptr<BBitmap> bitmap = Load(folder.File(c.name));
+    ASSERT_TRUE(pictures::WriteFile(folder / c.name, c.bytes));
+    std::unique_ptr<BBitmap> bitmap = Load(folder / c.name);
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->ColorSpace(), B_RGBA32);
     EXPECT_EQ(bitmap->Bounds(), BRect(0, 0, c.expected.width - 1, c.expected.height - 1));
@@ -70,19 +71,19 @@ TEST(BitmapFile, ReadsTgaPngAndBmpPixelByPixelAsRgba32) {
 }
 
 TEST(BitmapFile, EveryCutShortFileGivesNull) {
-  pictures::TempFolder folder;
+  TempFolder folder;
   for (const Case& c : ValidFiles()) {
     ASSERT_FALSE(c.bytes.empty()) << c.name;
     for (size_t length = 0; length < c.bytes.size(); length++) {
       std::vector<uint8> cut(c.bytes.begin(), c.bytes.begin() + static_cast<long>(length));
-      ASSERT_TRUE(pictures::WriteFile(folder.File(c.name), cut));
-      EXPECT_EQ(Load(folder.File(c.name)), nullptr) << c.name << " cut to " << length;
+      ASSERT_TRUE(pictures::WriteFile(folder / c.name, cut));
+      EXPECT_EQ(Load(folder / c.name), nullptr) << c.name << " cut to " << length;
     }
   }
 }
 
 TEST(BitmapFile, DamagedFilesGiveNull) {
-  pictures::TempFolder folder;
+  TempFolder folder;
   Picture p = pictures::Sample();
   std::vector<uint8> png = Png(p);
   ASSERT_GT(png.size(), 60u);
@@ -113,8 +114,8 @@ TEST(BitmapFile, DamagedFilesGiveNull) {
       {"zeros", std::vector<uint8>(4096, 0)},
   };
   for (const Damaged& c : cases) {
-    ASSERT_TRUE(pictures::WriteFile(folder.File("damaged"), c.bytes));
-    EXPECT_EQ(Load(folder.File("damaged")), nullptr) << c.what;
+    ASSERT_TRUE(pictures::WriteFile(folder / "damaged", c.bytes));
+    EXPECT_EQ(Load(folder / "damaged"), nullptr) << c.what;
   }
 }
 
@@ -146,7 +147,7 @@ uint32 Crc32(const std::vector<uint8>& bytes) {
 }
 
 TEST(BitmapFile, AbsurdSizesAreRefusedAndTheLargestSaneOnesRead) {
-  pictures::TempFolder folder;
+  TempFolder folder;
   // A PNG header claiming 100000 x 100000 pixels, with good checksums.
   Picture p = pictures::Sample();
   std::vector<uint8> png = Png(p);
@@ -174,19 +175,19 @@ TEST(BitmapFile, AbsurdSizesAreRefusedAndTheLargestSaneOnesRead) {
       {"tga most pixels", RepeatedTga(4096, 4096), true},
   };
   for (const Size& c : cases) {
-    ASSERT_TRUE(pictures::WriteFile(folder.File("big.tga"), c.bytes));
-    std::unique_ptr<BBitmap> bitmap = Load(folder.File("big.tga"));
+    ASSERT_TRUE(pictures::WriteFile(folder / "big.tga", c.bytes));
+    std::unique_ptr<BBitmap> bitmap = Load(folder / "big.tga");
     EXPECT_EQ(bitmap != nullptr, c.loads) << c.what;
   }
 }
 
 TEST(BitmapFile, MissingFilesGiveNull) {
-  pictures::TempFolder folder;
-  ASSERT_TRUE(std::filesystem::create_directory(folder.File("folder.tga")));
+  TempFolder folder;
+  ASSERT_TRUE(std::filesystem::create_directory(folder / "folder.tga"));
   EXPECT_EQ(BTranslationUtils::GetBitmapFile(nullptr), nullptr);
   EXPECT_EQ(BTranslationUtils::GetBitmapFile(""), nullptr);
-  EXPECT_EQ(Load(folder.File("absent.tga")), nullptr);
-  EXPECT_EQ(Load(folder.File("folder.tga")), nullptr);
+  EXPECT_EQ(Load(folder / "absent.tga"), nullptr);
+  EXPECT_EQ(Load(folder / "folder.tga"), nullptr);
   pictures::WorkingDirectory here(folder.Path());
   EXPECT_EQ(Load("absent.tga"), nullptr);
   EXPECT_EQ(Load("folder.tga"), nullptr);

@@ -4,8 +4,9 @@
 #include "translation/FileLocator.h"
 #include "translation/TranslationUtils.h"
 
-#include "platform/translation/TempFolder.h"
+#include "TempFolder.h"
 #include "platform/translation/TestPictures.h"
+#include "platform/translation/WorkingDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -17,28 +18,26 @@
 
 namespace {
 
-using pictures::TempFolder;
-
 TEST(FileLocator, TheFirstFolderHoldingARegularFileWins) {
   TempFolder a, b, c;
   std::vector<std::string> folders = {a.Path(), b.Path() + "/", c.Path()};
-  auto put = [](const TempFolder& f) { ASSERT_TRUE(pictures::WriteFile(f.File("x.tga"), {1})); };
+  auto put = [](const TempFolder& f) { ASSERT_TRUE(pictures::WriteFile(f / "x.tga", {1})); };
 
   EXPECT_EQ(FileLocator::Locate("x.tga", folders), "");
   put(c);
-  EXPECT_EQ(FileLocator::Locate("x.tga", folders), c.File("x.tga"));
+  EXPECT_EQ(FileLocator::Locate("x.tga", folders), c / "x.tga");
   put(b);
-  EXPECT_EQ(FileLocator::Locate("x.tga", folders), b.File("x.tga"));
+  EXPECT_EQ(FileLocator::Locate("x.tga", folders), b / "x.tga");
   // A folder of that name is no file, so the search goes on past it.
-  ASSERT_TRUE(std::filesystem::create_directory(a.File("x.tga")));
-  EXPECT_EQ(FileLocator::Locate("x.tga", folders), b.File("x.tga"));
-  std::filesystem::remove(a.File("x.tga"));
+  ASSERT_TRUE(std::filesystem::create_directory(a / "x.tga"));
+  EXPECT_EQ(FileLocator::Locate("x.tga", folders), b / "x.tga");
+  std::filesystem::remove(a / "x.tga");
   put(a);
-  EXPECT_EQ(FileLocator::Locate("x.tga", folders), a.File("x.tga"));
+  EXPECT_EQ(FileLocator::Locate("x.tga", folders), a / "x.tga");
 
   // Absolute names are taken as they are; nothing names nothing.
-  EXPECT_EQ(FileLocator::Locate(c.File("x.tga").c_str(), {}), c.File("x.tga"));
-  EXPECT_EQ(FileLocator::Locate(c.File("y.tga").c_str(), folders), "");
+  EXPECT_EQ(FileLocator::Locate((c / "x.tga").c_str(), {}), c / "x.tga");
+  EXPECT_EQ(FileLocator::Locate((c / "y.tga").c_str(), folders), "");
   EXPECT_EQ(FileLocator::Locate("", folders), "");
   EXPECT_EQ(FileLocator::Locate(nullptr, folders), "");
 }
@@ -76,14 +75,14 @@ TEST(FileLocator, GetBitmapFilePrefersTheWorkingDirectoryToTheExecutableFolder) 
     }
   } removeBeside{beside};
   ASSERT_TRUE(pictures::WriteFile(beside.string(), Dot(0xFF0000FF)));
-  ASSERT_TRUE(pictures::WriteFile(work.File(name), Dot(0xFFFF0000)));
+  ASSERT_TRUE(pictures::WriteFile(work / name, Dot(0xFFFF0000)));
 
   pictures::WorkingDirectory here(work.Path());
   std::unique_ptr<BBitmap> first(BTranslationUtils::GetBitmapFile(name.c_str()));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(pictures::PixelsOf(*first), std::vector<uint32>{0xFFFF0000});
 
-  std::filesystem::remove(work.File(name));
+  std::filesystem::remove(work / name);
   std::unique_ptr<BBitmap> second(BTranslationUtils::GetBitmapFile(name.c_str()));
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(pictures::PixelsOf(*second), std::vector<uint32>{0xFF0000FF});

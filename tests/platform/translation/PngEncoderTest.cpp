@@ -2,7 +2,7 @@
 // pixel, with and without alpha, at odd widths, in memory and in a file.
 #include "translation/PngEncoder.h"
 
-#include "platform/translation/TempFolder.h"
+#include "TempFolder.h"
 #include "platform/translation/TestPictures.h"
 
 #include <png.h>
@@ -76,8 +76,8 @@ TEST(PngEncoder, GivesBackEveryPixel) {
 }
 
 TEST(PngEncoder, WritesTheFile) {
-  pictures::TempFolder folder;
-  const std::string path = folder.File("picture.png");
+  TempFolder folder;
+  const std::string path = folder / "picture.png";
   const std::vector<uint32> pixels = Pattern(5, 3, true);
   ASSERT_EQ(PngEncoder::WriteFile(path.c_str(), pixels.data(), 5, 3), B_OK);
   const std::vector<uint8> bytes = pictures::ReadFile(path);
@@ -89,8 +89,8 @@ TEST(PngEncoder, WritesTheFile) {
 }
 
 TEST(PngEncoder, RefusesWhatIsNoPicture) {
-  pictures::TempFolder folder;
-  const std::string path = folder.File("picture.png");
+  TempFolder folder;
+  const std::string path = folder / "picture.png";
   const std::vector<uint32> pixels = Pattern(2, 2, true);
   std::string png = "left over";
   EXPECT_FALSE(PngEncoder::Encode(nullptr, 2, 2, &png));

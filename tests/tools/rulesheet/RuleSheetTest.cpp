@@ -7,8 +7,8 @@
 #include "translation/TranslationUtils.h"
 
 #include "core/NaiveHexModel.h"
-#include "platform/translation/TempFolder.h"
 #include "platform/translation/TestPictures.h"
+#include "platform/translation/WorkingDirectory.h"
 
 #include <gtest/gtest.h>
 

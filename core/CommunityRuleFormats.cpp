@@ -1,4 +1,4 @@
-#include "core/RuleNotation.h"
+#include "core/CommunityRuleFormats.h"
 
 #include <cstdio>
 
@@ -310,23 +310,23 @@ int32 NeighbourClass(uint32 neighbours) {
   }
 }
 
-BString RuleToSlashText(uint32 rule) {
-  BString text("B");
+namespace {
+
+// Birth, then survival, then the grid's letter, as the two forms spell them.
+BString BirthThenSurvival(uint32 rule, const char* birth, const char* survival, char grid) {
+  BString text(birth);
   WriteHalf(&text, (rule >> 16) & 0x1FFF);
-  text << "/S";
+  text << survival;
   WriteHalf(&text, rule & 0x1FFF);
-  text << 'H';
+  text << grid;
   return text;
 }
 
-BString RuleToLowerText(uint32 rule) {
-  BString text("b");
-  WriteHalf(&text, (rule >> 16) & 0x1FFF);
-  text << 's';
-  WriteHalf(&text, rule & 0x1FFF);
-  text << 'h';
-  return text;
-}
+}  // namespace
+
+BString RuleToSlashText(uint32 rule) { return BirthThenSurvival(rule, "B", "/S", 'H'); }
+
+BString RuleToLowerText(uint32 rule) { return BirthThenSurvival(rule, "b", "s", 'h'); }
 
 BString RuleToMapText(uint32 rule) {
   uint8 bytes[kMapBits / 8] = {};

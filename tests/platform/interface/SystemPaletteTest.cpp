@@ -2,7 +2,6 @@
 #include "interface/Screen.h"
 #include "interface/SystemPalette.h"
 #include "interface/private/ScreenFrame.h"
-#include "render/DefaultColors.h"
 
 #include <gtest/gtest.h>
 
@@ -27,21 +26,6 @@ int worst_channel(rgb_color a, rgb_color b) {
 std::string text(rgb_color c) {
   return "(" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " +
          std::to_string(c.blue) + ")";
-}
-
-TEST(SystemPaletteTest, TheDefaultCellColoursHaveEntriesOfTheirOwn) {
-  BScreen screen;
-  std::set<uint8> used;
-  for (const rgb_color& want : kDefaultColors) {
-    const uint8 index = screen.IndexForColor(want);
-    const rgb_color got = screen.ColorForIndex(index);
-    EXPECT_LE(worst_channel(got, want), 8) << text(want) << " became " << text(got);
-    used.insert(index);
-  }
-  EXPECT_EQ(used.size(), 16u);
-  EXPECT_EQ(screen.IndexForColor(0, 0, 0), 0);
-  // The alpha that the colour messages carry does not change the match.
-  EXPECT_EQ(screen.IndexForColor(80, 255, 0, 128), screen.IndexForColor(80, 255, 0, 255));
 }
 
 TEST(SystemPaletteTest, EntryZeroIsBlackAndEveryOtherEntryDiffers) {

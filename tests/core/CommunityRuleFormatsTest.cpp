@@ -1,6 +1,7 @@
-#include "core/RuleNotation.h"
+#include "core/CommunityRuleFormats.h"
 
 #include "core/NaiveHexModel.h"
+#include "core/StringBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,11 @@
 
 namespace {
 
-std::string Std(const BString& s) {
-  return std::string(s.String(), static_cast<size_t>(s.Length()));
-}
-
 RuleParseResult Parse(const std::string& text) {
   return ParseRuleText(text.data(), static_cast<int32>(text.size()));
 }
 
-TEST(RuleNotation, NeighbourClassAgreesWithTheNaiveModel) {
+TEST(CommunityRuleFormats, NeighbourClassAgreesWithTheNaiveModel) {
   for (uint32 set = 0; set < 64; set++) {
     bool alive[naive::kDirections];
     for (int k = 0; k < naive::kDirections; k++)
@@ -27,7 +24,7 @@ TEST(RuleNotation, NeighbourClassAgreesWithTheNaiveModel) {
   }
 }
 
-TEST(RuleNotation, WritesTheSlashForm) {
+TEST(CommunityRuleFormats, WritesTheSlashForm) {
   const struct {
     uint32 rule;
     const char* slash;
@@ -49,7 +46,7 @@ TEST(RuleNotation, WritesTheSlashForm) {
   }
 }
 
-TEST(RuleNotation, MapBitsFollowTheMirroredGrid) {
+TEST(CommunityRuleFormats, MapBitsFollowTheMirroredGrid) {
   // Computed by hand from the MAP's bit order and confirmed with bgolly:
   // birth on one neighbour, and birth on one plus survival on none.
   EXPECT_EQ(Std(RuleToMapText(0x00020000)), "MAPaACAAIAAAACAAAAAAAAAAA");
@@ -58,7 +55,7 @@ TEST(RuleNotation, MapBitsFollowTheMirroredGrid) {
   EXPECT_EQ(Std(RuleToMapText(0x1FFF1FFF | 0xE000E000)), "MAP/////////////////////w");
 }
 
-TEST(RuleNotation, ReadsEveryForm) {
+TEST(CommunityRuleFormats, ReadsEveryForm) {
   const struct {
     const char* text;
     uint32 rule;
@@ -91,7 +88,7 @@ TEST(RuleNotation, ReadsEveryForm) {
   }
 }
 
-TEST(RuleNotation, SaysWhatIsWrongAndWhere) {
+TEST(CommunityRuleFormats, SaysWhatIsWrongAndWhere) {
   const struct {
     const char* text;
     int32 position;
@@ -152,7 +149,7 @@ void ExpectRoundTrip(uint32 rule) {
   ASSERT_EQ(map.rule, word) << RuleToMapText(rule).String();
 }
 
-TEST(RuleNotation, EveryFormReadsBackWhatWasWritten) {
+TEST(CommunityRuleFormats, EveryFormReadsBackWhatWasWritten) {
   std::vector<uint32> rules = {0, 0x1FFF1FFF, 0xFFFFFFFF, 0x00010000, 0x00001000, 0x001C1920};
   for (int bit = 0; bit < 32; bit++) {
     rules.push_back(1u << bit);
@@ -165,7 +162,7 @@ TEST(RuleNotation, EveryFormReadsBackWhatWasWritten) {
     ExpectRoundTrip(rule);
 }
 
-TEST(RuleNotation, ExclusionsMeanTheOtherLetters) {
+TEST(CommunityRuleFormats, ExclusionsMeanTheOtherLetters) {
   // "n-x" against the remaining letters written out, for every count and
   // letter set.
   const char* letters[] = {"o", "m", "p", "om", "op", "mp", "omp"};

@@ -1,0 +1,1 @@
+combrix_bench(animation_bench SOURCES animation_bench.cpp LIBS combrix_translation)

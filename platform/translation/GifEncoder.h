@@ -1,0 +1,39 @@
+// An animated GIF built frame by frame from pictures of 0xAARRGGBB words,
+// through giflib. The palette is the colours the frames use, found as they
+// come (at most 256; a picture with more is refused), so that a picture of
+// few colours is stored exactly.
+#pragma once
+
+#include "support/SupportDefs.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class GifEncoder {
+ public:
+  GifEncoder(int32 width, int32 height);
+
+  // Each frame shows for `delay` hundredths of a second. False for a
+  // picture of another size or one that brings the colours past 256.
+  bool AddFrame(const uint32* pixels, int32 delay);
+  int32 CountFrames() const { return static_cast<int32>(fFrames.size()); }
+
+  // The whole file, looping for ever; false (and `gif` empty) without
+  // frames or when giflib fails.
+  bool Encode(std::string* gif) const;
+  // The same, written to `path` through a safe save and typed image/gif.
+  status_t WriteFile(const char* path) const;
+
+ private:
+  struct Frame {
+    std::vector<uint8> indexes;
+    int32 delay;
+  };
+
+  int32 fWidth;
+  int32 fHeight;
+  std::map<uint32, uint8> fIndexOf;  // 0xRRGGBB to palette index
+  std::vector<uint32> fColors;       // the palette, 0xRRGGBB
+  std::vector<Frame> fFrames;
+};
