@@ -210,7 +210,8 @@ void LifeDaemon::AdvanceFrame() {
     fPopulation.Generated(*fField);
   }
   bool flash = false;
-  Draw(&flash);
+  bool seen = true;
+  Draw(&flash, &seen);
 }
 
 void LifeDaemon::Step() {
