@@ -201,10 +201,14 @@ bool BApplication::QuitRequested() { return QuitWindows(false); }
 bool BApplication::QuitWindows(bool force) NO_THREAD_SAFETY_ANALYSIS {
   AppRegistry& registry = AppRegistry::Default();
   for (BLooper* window : registry.WindowLoopers()) {
-    if (!window->Lock()) continue;  // gone meanwhile
+    // A window quit before (a panel that went with its owner) may be gone:
+    // nothing of it is touched until its lock, which outlives it, is held
+    // and the registry still knows it.
+    std::shared_ptr<BLocker> lock = registry.LockFor(window);
+    if (lock == nullptr || !lock->Lock()) continue;
     // A looper at a reused address is not that window any more.
-    if (!registry.IsWindowLooper(window)) {
-      window->Unlock();
+    if (lock->IsClosed() || !registry.IsWindowLooper(window)) {
+      lock->Unlock();
       continue;
     }
     if (!force && !window->QuitRequested()) {

@@ -38,7 +38,8 @@ class NeighboursStory : public ProgramTest {
   uint32 PanelRule() {
     uint32 shown = 0;
     if (rule->Lock()) {
-      if (RulePanel* panel = dynamic_cast<RulePanel*>(rule->FindView("Rule"))) shown = panel->Rule();
+      if (RulePanel* panel = dynamic_cast<RulePanel*>(rule->FindView("Rule")))
+        shown = panel->Rule();
       rule->Unlock();
     }
     return shown;
