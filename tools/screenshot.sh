@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Remakes docs/screenshot.png, the README's picture of the three windows,
-# from the screenless display. Builds what is missing first.
+# and the user guide's pictures in docs/guide/, from the screenless display.
+# Builds what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${COMBRIX_BUILD_DIR:-build}"
@@ -10,4 +11,5 @@ fi
 cmake --build "$build" --target combrix_screenshot
 # Beside the program lies its picture sheet; the diagram finds it there.
 "$build/combrix_screenshot" docs/screenshot.png "${1:-3}"
-echo "wrote docs/screenshot.png"
+mkdir -p docs/guide
+"$build/combrix_screenshot" --guide docs/guide

@@ -3,6 +3,7 @@
 #include "app/Message.h"
 #include "app/MessageRunner.h"
 #include "core/EngineProtocol.h"
+#include "kernel/OS.h"
 #include "ui/ControlProtocol.h"
 #include "ui/NeighboursView.h"
 
@@ -44,7 +45,11 @@ bool NeighboursWindow::QuitRequested() {
 void NeighboursWindow::MessageReceived(BMessage* message) {
   switch (message->what) {
     case kNeighboursTick:
-      fView->Refresh();
+      // Ticks that queued up while a slow frame was painted are let go.
+      if (system_time() - fPainted >= kFrame / 2) {
+        fView->Refresh();
+        fPainted = system_time();
+      }
       // Now and then: whether the rule changed elsewhere.
       if (++fTicks % kTicksPerRuleLook == 0 && !fAsking)
         fAsking = fEngine.SendMessage(ep::kGetRule, this) == B_OK;

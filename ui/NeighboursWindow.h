@@ -26,5 +26,6 @@ class NeighboursWindow : public BWindow {
   NeighboursView* fView;  // owned by the window
   std::unique_ptr<BMessageRunner> fFrames;
   int32 fTicks = 0;
+  bigtime_t fPainted = 0;
   bool fAsking = false;
 };

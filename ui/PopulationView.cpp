@@ -13,6 +13,7 @@ const rgb_color kLine = {20, 60, 160, 255};
 const rgb_color kMarkColor = {220, 120, 0, 255};
 const rgb_color kAxis = {150, 150, 150, 255};
 constexpr float kMargin = 4;
+constexpr float kLabelRoom = 16;  // above and below the plot, for its labels
 
 }  // namespace
 
@@ -77,13 +78,13 @@ int64 PopulationView::Top() const {
 }
 
 float PopulationView::YFor(int64 count, int64 top) const {
-  const float height = Bounds().Height() - 2 * kMargin;
+  const float height = Bounds().Height() - 2 * kMargin - 2 * kLabelRoom;
   double part = 0;
   if (fScale == kLogarithmic)
     part = std::log10(static_cast<double>(count) + 1) / std::log10(static_cast<double>(top) + 1);
   else
     part = static_cast<double>(count) / static_cast<double>(top);
-  return Bounds().bottom - kMargin - static_cast<float>(part * height);
+  return Bounds().bottom - kMargin - kLabelRoom - static_cast<float>(part * height);
 }
 
 void PopulationView::Draw(BRect) {
@@ -113,6 +114,12 @@ void PopulationView::Draw(BRect) {
     if (most < 0) continue;
     StrokeLine(BPoint(x, YFor(least, top)), BPoint(x, YFor(most, top)));
   }
+  // The scale's top and the generations the plot spans.
+  SetHighColor(kAxis);
+  DrawString(std::to_string(top).c_str(), BPoint(kMargin + 2, bounds.top + kMargin + 11));
+  const std::string span = "generations " + std::to_string(fFirst) + " to " +
+                           std::to_string(fFirst + static_cast<int64>(fCounts.size()) - 1);
+  DrawString(span.c_str(), BPoint(kMargin + 2, bounds.bottom - kMargin - 3));
   SetHighColor(kMarkColor);
   const float width = std::max(bounds.Width() + 1 - 2 * kMargin, 1.0f);
   for (const int64 mark : fMarks) {

@@ -29,9 +29,13 @@ class NeighboursStory : public ProgramTest {
       window = dynamic_cast<NeighboursWindow*>(dtest::WindowTitled("Neighbours"));
       return window != nullptr;
     }));
-    if (window != nullptr) {
-      EXPECT_TRUE(DisplayDriver::WaitForIdle(window));
-    }
+    // Never idle while it runs: its thumbnails are its work.
+    EXPECT_TRUE(window != nullptr && eventually([&] {
+                  if (!window->Lock()) return false;
+                  const bool shown = window->Thumbnails()->Neighbours().size() == 26;
+                  window->Unlock();
+                  return shown;
+                }));
     return window;
   }
 

@@ -1,22 +1,34 @@
 // Draws the README's screenshot: the whole program on the screenless
 // display, run for a moment, then its three windows — the living field,
 // "Controler" enlarged to show its colours, and "Rule" — read back from
-// their framebuffers and set side by side in one PNG.
+// their framebuffers and set side by side in one PNG. With --guide, also
+// the pictures of the user guide, one window each, into a folder.
 //   combrix_screenshot <output.png> [seconds]
+//   combrix_screenshot --guide <folder>
 #include "app/AppDefs.h"
+#include "app/Message.h"
 #include "app/Messenger.h"
+#include "core/ApplicationProtocol.h"
+#include "core/CommunityRuleFormats.h"
+#include "core/RuleListLines.h"
 #include "interface/Window.h"
 #include "kernel/OS.h"
+#include "storage/EntryRef.h"
 #include "testing/DisplayDriver.h"
 #include "translation/PngEncoder.h"
+#include "ui/ControlProtocol.h"
 #include "ui/LifeApplication.h"
 #include "ui/LifeControlWindow.h"
 #include "ui/RuleControlWindow.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <future>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -47,10 +59,72 @@ void Place(const Picture& from, int32 left, int32 top, Picture* to) {
 }
 
 BWindow* FindWindow(const char* title) {
+  if (!be_app->Lock()) return nullptr;
+  BWindow* found = nullptr;
   for (int32 i = 0; BWindow* window = be_app->WindowAt(i); i++) {
-    if (window->Title() != nullptr && std::strcmp(window->Title(), title) == 0) return window;
+    if (window->Title() != nullptr && std::strcmp(window->Title(), title) == 0) found = window;
+  }
+  be_app->Unlock();
+  return found;
+}
+
+// The window titled so once it is there, up to five seconds on.
+BWindow* WaitForWindow(const char* title) {
+  for (int i = 0; i < 500; i++) {
+    if (BWindow* window = FindWindow(title)) return window;
+    snooze(10000);
   }
   return nullptr;
+}
+
+bool Write(const Picture& picture, const std::string& path) {
+  const bool written = PngEncoder::WriteFile(path.c_str(), picture.pixels.data(), picture.width,
+                                             picture.height) == B_OK;
+  std::printf("%s %s\n", written ? "wrote" : "could not write", path.c_str());
+  return written;
+}
+
+bool Shoot(const char* title, const std::string& path) {
+  Picture picture;
+  BWindow* window = WaitForWindow(title);
+  return window != nullptr && Capture(window, &picture) && Write(picture, path);
+}
+
+// A rule list of a few rules found in the field, as a user keeps them.
+std::string WriteRuleList(const std::string& folder) {
+  const char* const rules[][2] = {{"gliders", "B2o/S2m34H"},
+                                  {"maze", "B2/S2345H"},
+                                  {"slow growth", "B2p3o/S2m3mH"},
+                                  {"still lifes", "B2o/S2H"}};
+  BString text("%Combrix vers.1.0\n");
+  for (const auto& rule : rules)
+    WriteRule(&text, ParseRuleText(rule[1]).rule, rule[0]);
+  const std::string path = folder + "/found.rules";
+  std::ofstream(path, std::ios::binary) << text.String();
+  return path;
+}
+
+// The guide's pictures: each window as a user meets it.
+bool ShootGuide(LifeApplication* application, const std::string& folder) {
+  BWindow* control = application->ControlWindow();
+  bool good = Shoot("Rule", folder + "/rule.png") && Shoot("Controler", folder + "/controler.png");
+  BMessenger(control).SendMessage(control_protocol::kPopulationItem);
+  snooze(2000000);
+  good = Shoot("Population", folder + "/population.png") && good;
+  BMessenger(control).SendMessage(control_protocol::kNeighboursItem);
+  snooze(1500000);
+  good = Shoot("Neighbours", folder + "/neighbours.png") && good;
+  BMessenger(control).SendMessage(control_protocol::kAnimationItem);
+  good = Shoot("Save Animation", folder + "/animation.png") && good;
+  entry_ref ref;
+  if (get_ref_for_path(WriteRuleList(folder).c_str(), &ref) == B_OK) {
+    BMessage open(B_REFS_RECEIVED);
+    open.AddRef("refs", &ref);
+    be_app_messenger.SendMessage(&open);
+    good = Shoot("found.rules", folder + "/rulelist.png") && good;
+  }
+  std::remove((folder + "/found.rules").c_str());
+  return good;
 }
 
 }  // namespace
@@ -60,7 +134,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <output.png> [seconds]\n", argv[0]);
     return 2;
   }
-  const double seconds = argc > 2 ? std::atof(argv[2]) : 3.0;
+  const bool guide = std::strcmp(argv[1], "--guide") == 0;
+  if (guide && argc < 3) {
+    std::fprintf(stderr, "usage: %s --guide <folder>\n", argv[0]);
+    return 2;
+  }
+  const double seconds = guide ? 3.0 : argc > 2 ? std::atof(argv[2]) : 3.0;
   if (DisplayDriver::StartHeadless() != B_OK) {
     std::fprintf(stderr, "%s: the screenless display did not start\n", argv[0]);
     return 1;
@@ -91,8 +170,9 @@ int main(int argc, char** argv) {
     display = FindWindow("life display");
     application->Unlock();
   }
-  const bool captured =
+  bool captured =
       Capture(display, &field) && Capture(control, &controls) && Capture(rule, &diagram);
+  if (captured && guide) captured = ShootGuide(application, argv[2]);
   be_app_messenger.SendMessage(B_QUIT_REQUESTED);
   runner.join();
   if (!captured) {
@@ -109,9 +189,6 @@ int main(int argc, char** argv) {
   Place(field, kGap, kGap, &sheet);
   Place(diagram, 2 * kGap + field.width, kGap, &sheet);
   Place(controls, 2 * kGap + field.width, 2 * kGap + diagram.height, &sheet);
-  if (PngEncoder::WriteFile(argv[1], sheet.pixels.data(), sheet.width, sheet.height) != B_OK) {
-    std::fprintf(stderr, "%s: could not write %s\n", argv[0], argv[1]);
-    return 1;
-  }
-  return 0;
+  const std::string path = guide ? std::string(argv[2]) + "/windows.png" : argv[1];
+  return Write(sheet, path) ? 0 : 1;
 }
