@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libxcb1-dev libfreetype-dev libfontconfig1-dev fonts-dejavu-core
   libpng-dev libstb-dev libgif-dev
   libmagic-dev libmagic1 libmagic-mgc
-  xvfb xauth xdotool
+  xvfb xauth xdotool openbox x11-utils
   desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin
   golly
 )
