@@ -16,6 +16,8 @@ constexpr int kRate = 22050;
 constexpr int kToneSamples = kRate / 8;
 // After the tone's end, the time the device gets to play what it buffered.
 constexpr uint32 kBellLinger = 250;  // ms
+// From the ring until the device may close.
+constexpr uint32 kBellLength = 1000 * kToneSamples / kRate + kBellLinger;  // ms
 
 const int16* Tone() {
   static int16 tone[kToneSamples];
@@ -54,9 +56,8 @@ void SDLBackend::Beep() {
   }
   SDL_ClearQueuedAudio(fAudioDevice);
   SDL_QueueAudio(fAudioDevice, Tone(), kToneSamples * sizeof(int16));
-  fBellEnds = SDL_GetTicks64() + 1000 * kToneSamples / kRate + kBellLinger;
-  if (fBellTimer == 0)
-    fBellTimer = SDL_AddTimer(1000 * kToneSamples / kRate + kBellLinger, BellTimer, this);
+  fBellEnds = SDL_GetTicks64() + kBellLength;
+  if (fBellTimer == 0) fBellTimer = SDL_AddTimer(kBellLength, BellTimer, this);
 }
 
 // On SDL's timer thread: the check itself runs on the server thread, which
