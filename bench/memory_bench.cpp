@@ -91,7 +91,13 @@ bool UsePanel(const std::function<BFilePanel*()>& find, const std::string& folde
   if (!window->Lock()) return false;
   if (auto* cancel = dynamic_cast<BButton*>(window->FindView("cancel"))) cancel->Invoke();
   window->Unlock();
-  DisplayDriver::WaitForIdle(window);
+  // Gone (the open panel goes with its cancel) or hidden for the next use.
+  for (bool settled = false; !settled; snooze(500)) {
+    if (!be_app->Lock()) return false;
+    BFilePanel* now = find();
+    settled = now != panel || !now->IsShowing();
+    be_app->Unlock();
+  }
   return true;
 }
 
