@@ -10,6 +10,23 @@ const int32 kFirstClass[7] = {0, 1, 2, 5, 8, 11, 12};
 const int32 kClassesOfCount[7] = {1, 1, 3, 3, 3, 1, 1};
 const char kLetters[3] = {'o', 'm', 'p'};
 
+// How each class's live neighbours lie, in words.
+const char* const kClassWords[13] = {
+    "0 neighbours",
+    "1 neighbour",
+    "2 neighbours, adjacent",
+    "2 neighbours, one apart",
+    "2 neighbours, opposite",
+    "3 neighbours, in a row",
+    "3 neighbours, a pair and one opposite it",
+    "3 neighbours, every other one",
+    "4 neighbours, in a row",
+    "4 neighbours, the two empty ones one apart",
+    "4 neighbours, two opposite pairs",
+    "5 neighbours",
+    "6 neighbours",
+};
+
 const int32 kMapBits = 128;
 const int32 kMapCharacters = 22;  // 128 bits in base64, padding cut
 
@@ -367,4 +384,18 @@ RuleParseResult ParseRuleText(const char* text, int32 length) {
 
 RuleParseResult ParseRuleText(const BString& text) {
   return ParseRuleText(text.String(), text.Length());
+}
+
+BString RuleBitText(int32 bit) {
+  const int32 cls = bit & 15;
+  if (bit < 0 || bit > 31 || cls > 12) return BString();
+  int32 n = 6;
+  while (kFirstClass[n] > cls)
+    n--;
+  const bool birth = bit >= 16;
+  BString text(birth ? "Birth on " : "Survival on ");
+  text << kClassWords[cls] << " (" << (birth ? 'B' : 'S') << static_cast<char>('0' + n);
+  if (kClassesOfCount[n] > 1) text << kLetters[cls - kFirstClass[n]];
+  text << ')';
+  return text;
 }

@@ -35,3 +35,8 @@ RuleParseResult ParseRuleText(const BString& text);
 // The class (0-12) of a set of live neighbours, bit k of `neighbours` for
 // the k-th direction of the cycle E, NE, NW, W, SW, SE.
 int32 NeighbourClass(uint32 neighbours);
+
+// One cell of the rule diagram, bit 0-12 (survival) or 16-28 (birth), in
+// words and in the slash form: "Survival on 2 neighbours, one apart (S2m)".
+// Empty for a spare bit.
+BString RuleBitText(int32 bit);

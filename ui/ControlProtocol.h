@@ -1,6 +1,7 @@
 // The control windows' message protocol: the codes that menus, buttons,
 // file panels and controls send to the control window's pattern files and
-// field editing, the rule panel and the colour panel.
+// field editing, the rule panel and its Set Rule window, and the colour
+// panel.
 #pragma once
 
 #include "support/SupportDefs.h"
@@ -28,6 +29,13 @@ inline constexpr uint32 kFill = 'Fill';       // every rule bit set
 // A rule the engine already runs, installed elsewhere (an imported
 // pattern's): shown, not sent. Carries the int32 "rule".
 inline constexpr uint32 kShowRule = 'RpSh';
+// Play, "Set Rule...": opens the Set Rule window with the rule shown, or
+// brings it forward.
+inline constexpr uint32 kOpenSetRule = 'RpSt';
+
+// ---- the Set Rule window (SetRuleDialog) ------------------------------------
+inline constexpr uint32 kSetRuleApply = 'SrOk';    // "OK", or Enter
+inline constexpr uint32 kSetRuleForward = 'SrFw';  // comes forward
 
 // ---- the colour panel -------------------------------------------------------
 inline constexpr uint32 kPicked = 'Colr';       // the picker

@@ -76,6 +76,10 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
   BMenuItem* neighbours = Item("Explore Neighbours", kNeighboursItem, 0);
   play->AddItem(neighbours);
   neighbours->SetTarget(this);
+  // Opened by the rule panel, which holds the rule in force.
+  BMenuItem* setRule = Item("Set Rule...", kOpenSetRule, 'T');
+  play->AddItem(setRule);
+  setRule->SetTarget(this);
   bar->AddItem(play);
 
   AddChild(bar);
@@ -119,6 +123,9 @@ void LifeControlWindow::MessageReceived(BMessage* message) {
       break;
     case kAnimationItem:
       ShowOne(&fAnimation, [this] { return new AnimationWindow(kAnimationAt, fEngine); });
+      break;
+    case kOpenSetRule:
+      fRuleTarget.SendMessage(kOpenSetRule);
       break;
     default:
       ControlWindow::MessageReceived(message);

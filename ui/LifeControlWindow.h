@@ -22,11 +22,12 @@ class LifeControlWindow : public ControlWindow {
   ~LifeControlWindow() override;
 
   // Where an imported pattern's rule is shown: the rule window, whose rule
-  // panel shows it without sending it again.
+  // panel shows it without sending it again; Play, "Set Rule..." opens
+  // there too.
   void SetRuleTarget(const BMessenger& target);
 
   // Play > Population and File > Save Animation... open their windows, or
-  // bring them forward.
+  // bring them forward; Play > Set Rule... asks the rule panel to.
   void MessageReceived(BMessage* message) override;
 
   // Found by name among the children; for whoever drives the window.

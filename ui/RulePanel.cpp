@@ -6,6 +6,7 @@
 #include "interface/Button.h"
 #include "ui/ControlProtocol.h"
 #include "ui/RuleStateView.h"
+#include "ui/SetRuleDialog.h"
 
 namespace {
 
@@ -95,6 +96,9 @@ void RulePanel::MessageReceived(BMessage* message) {
         fRuleView->SetValue(rule);
       }
       break;
+    case kOpenSetRule:
+      OpenSetRule();
+      break;
     case kGetRule:
       if (message->FindInt32(kRuleField, &rule) == B_OK) {
         // The engine's answer to our own question: show it, send nothing
@@ -115,4 +119,18 @@ void RulePanel::MessageReceived(BMessage* message) {
       BView::MessageReceived(message);
       break;
   }
+}
+
+// The dialog sends what it reads back here as a rule list would, so that
+// it is installed as every other rule is: through the diagram.
+void RulePanel::OpenSetRule() {
+  if (fSetRuleDialog.IsValid()) {
+    fSetRuleDialog.SendMessage(kSetRuleForward);
+    return;
+  }
+  // Below the rule window.
+  const BRect frame = Window()->Frame();
+  auto* dialog = new SetRuleDialog(BPoint(frame.left, frame.bottom + 40), Rule(), BMessenger(this));
+  fSetRuleDialog = BMessenger(dialog);
+  dialog->Show();
 }

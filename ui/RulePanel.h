@@ -25,9 +25,12 @@ class RulePanel : public BView {
   RuleStateView* Diagram() const { return fRuleView; }
 
  private:
+  void OpenSetRule();
+
   BButton* fAlterButton;
   BButton* fRandomButton;
   RuleStateView* fRuleView;
+  BMessenger fSetRuleDialog;  // while the Set Rule window is open
   // The engine's answer to the question of AttachedToWindow is still to
   // come, and the diagram's sends when it was asked.
   bool fAnswerDue = false;

@@ -1,6 +1,7 @@
 #include "ui/RuleStateView.h"
 
 #include "app/Message.h"
+#include "core/CommunityRuleFormats.h"
 #include "core/EngineProtocol.h"
 #include "interface/Bitmap.h"
 #include "translation/TranslationUtils.h"
@@ -84,4 +85,11 @@ status_t RuleStateView::Invoke(BMessage* message) {
     return BControl::Invoke(&copy);
   }
   return BControl::Invoke();
+}
+
+bool RuleStateView::GetToolTipAt(BPoint where, BString* text) {
+  const int i = Pt2Id(where);
+  if (i < 0) return false;
+  *text = RuleBitText(i);
+  return text->Length() > 0;
 }

@@ -1,7 +1,7 @@
 // The rule diagram: one 32 x 32 picture per used bit of the rule word, the
 // survival half (bits 0-12) in the top row and the birth half (bits 16-28)
 // below it, each column one neighbourhood class. A click flips one bit and
-// sends the whole word.
+// sends the whole word; resting on a cell names what it stands for.
 #pragma once
 
 #include "interface/Control.h"
@@ -21,6 +21,9 @@ class RuleStateView : public BControl {
   void GetPreferredSize(float* width, float* height) override;
   void SetValue(int32 value) override;
   status_t Invoke(BMessage* message = nullptr) override;
+  // Each cell's tip names its transition: "Survival on 2 neighbours, one
+  // apart (S2m)".
+  bool GetToolTipAt(BPoint where, BString* text) override;
 
   // Whether the picture sheet could be loaded.
   bool HasPictures() const { return fBitmap != nullptr; }

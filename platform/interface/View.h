@@ -12,10 +12,12 @@
 #include "interface/Rect.h"
 #include "interface/Region.h"
 
+#include <string>
 #include <vector>
 
 class BBitmap;
 class BMessage;
+class BString;
 class BScrollBar;
 class BScrollView;
 class BWindow;
@@ -203,6 +205,16 @@ class BView : public BHandler {
   void DragMessage(BMessage* message, BBitmap* bitmap, drawing_mode mode, BPoint offset,
                    BHandler* replyTo = nullptr);
 
+  // ---- tooltips ----------------------------------------------------------------------------
+  // Shown by the window once the pointer rests over the view; null or ""
+  // removes it.
+  void SetToolTip(const char* text);
+  const char* ToolTip() const { return fToolTip.c_str(); }
+  // The tip at a point of the view (its own coordinates); false for none,
+  // and the parent's is asked then. The view's own text by default: a view
+  // whose parts mean different things answers for each part.
+  virtual bool GetToolTipAt(BPoint where, BString* text);
+
  private:
   friend class BWindow;
   friend class BScrollBar;
@@ -255,4 +267,5 @@ class BView : public BHandler {
   BPoint fOffset;              // OffsetInWindow() as of fClipStamp
   BScrollBar* fVerticalBar;    // set by the bars that target the view
   BScrollBar* fHorizontalBar;
+  std::string fToolTip;
 };

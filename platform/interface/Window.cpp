@@ -9,6 +9,7 @@
 #include "interface/private/PaintState.h"
 #include "interface/private/ServerProtocol.h"
 #include "interface/private/ServerWindow.h"
+#include "interface/private/ToolTipTracker.h"
 #include "interface/private/WindowFeels.h"
 #include "interface/private/WindowPrivate.h"
 #include "interface/private/WindowShortcut.h"
@@ -111,6 +112,7 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
   fTopView->SetViewColor(panel);
   fTopView->AttachTo(this);
   fTopView->Invalidate();
+  fToolTips = std::make_unique<ToolTipTracker>(this);
   InstallDefaultShortcuts();
   AppRegistry::Default().AddWindow(this, this);
 }
@@ -118,6 +120,7 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
 BWindow::~BWindow() {
   // Open menus close (the tracker cancels them) before the views they belong to go.
   _SetMenuTracker(nullptr);
+  fToolTips.reset();
   AppRegistry::Default().RemoveWindow(this);
   if (fTopView != nullptr) {
     fTopView->DetachFrom();
@@ -153,6 +156,8 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler) {
     return;
   }
   fDispatched++;
+  fToolTips->Handle(message, fMenuTracker != nullptr);
+  if (message->what == kMsgToolTipDue) return;
   if (message->WasDropped()) {
     BView* view = FindView(ConvertFromScreen(message->DropPoint()));
     BLooper::DispatchMessage(message, view != nullptr ? static_cast<BHandler*>(view) : this);
@@ -322,6 +327,7 @@ void BWindow::Hide() {
   BAutolock lock(this);
   fShowLevel++;
   if (fShowLevel != 1) return;
+  fToolTips->Hide();
   if (DisplayServer* server = DisplayServer::Running()) server->Show(fServerWindow->Id(), false);
 }
 

@@ -22,6 +22,7 @@ class BMessage;
 class MenuTracker;
 class BView;
 class ServerWindow;
+class ToolTipTracker;
 struct WindowShortcut;
 
 class BWindow : public BLooper {
@@ -165,6 +166,8 @@ class BWindow : public BLooper {
   // item. Reached by the kit through WindowPrivate.
   void _SetMenuTracker(MenuTracker* tracker);
   MenuTracker* _MenuTracker() const { return fMenuTracker.get(); }
+  // Shows the views' tooltips; sees every message the window dispatches.
+  ToolTipTracker* _ToolTips() const { return fToolTips.get(); }
   void _AddMenuShortcut(uint32 key, uint32 modifiers, BMenuItem* item);
   void _RemoveMenuShortcut(BMenuItem* item);
   void Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
@@ -233,5 +236,6 @@ class BWindow : public BLooper {
   uint64 fClipStamp = 1;
   int64 fDispatched = 0;
   std::unique_ptr<MenuTracker> fMenuTracker;
+  std::unique_ptr<ToolTipTracker> fToolTips;
   BMenuBar* fKeyMenuBar = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "interface/View.h"
 #include "interface/private/ServerProtocol.h"
 #include "interface/private/ServerWindow.h"
+#include "interface/private/ToolTipTracker.h"
 #include "interface/private/WindowShortcut.h"
 #include "support/Autolock.h"
 
@@ -280,6 +281,7 @@ void BWindow::ViewDetached(BView* view) {
   }
   if (fCapture == view) fCapture = nullptr;
   if (fMouseView == view) fMouseView = nullptr;
+  if (fToolTips != nullptr) fToolTips->ViewDetached(view);
   if (static_cast<BView*>(fDefaultButton) == view) fDefaultButton = nullptr;
   if (static_cast<BView*>(fKeyMenuBar) == view) fKeyMenuBar = nullptr;
   for (WindowShortcut& s : fShortcuts) {

@@ -5,6 +5,8 @@
 #include "interface/private/HeadlessBackend.h"
 #include "interface/private/PaintState.h"
 #include "interface/private/ServerWindow.h"
+#include "interface/private/ToolTipTracker.h"
+#include "interface/private/ToolTipView.h"
 #include "interface/private/WindowPrivate.h"
 #include "kernel/OS.h"
 #include "translation/PngEncoder.h"
@@ -263,4 +265,20 @@ bool DisplayDriver::IsOnScreen(BWindow* window) {
   auto shown = std::make_shared<std::atomic<bool>>(false);
   server->RunAndWait([headless, id, shown] { shown->store(headless->IsOnScreen(id)); });
   return shown->load();
+}
+
+// The lock LockTarget() takes is the tip window's, which clang cannot see.
+BWindow* DisplayDriver::ToolTip(BWindow* window, std::string* text) NO_THREAD_SAFETY_ANALYSIS {
+  if (text != nullptr) text->clear();
+  if (!window->Lock()) return nullptr;
+  BWindow* tip = WindowPrivate::ToolTipsOf(window)->Shown();
+  const BMessenger messenger = tip != nullptr ? BMessenger(tip) : BMessenger();
+  window->Unlock();
+  // Host lock first, then the tip's, as the host takes them; the tip may
+  // have gone between the two.
+  if (tip == nullptr || !messenger.LockTarget()) return nullptr;
+  auto* view = dynamic_cast<ToolTipView*>(tip->FindView(ToolTipView::kName));
+  if (text != nullptr && view != nullptr) *text = view->Text();
+  tip->Unlock();
+  return tip;
 }

@@ -59,6 +59,9 @@ class DisplayDriver {
   static void SetDesktopClipboard(const std::string& text);
   // Headless: whether the desktop shows the window (shown, not minimized).
   static bool IsOnScreen(BWindow* window);
+  // The tooltip the window shows now: its own window, or null when none
+  // shows, and the text it shows.
+  static BWindow* ToolTip(BWindow* window, std::string* text = nullptr);
   // Headless: the pixel as last presented; false without one.
   static bool ScreenPixelAt(BWindow* window, BPoint where, rgb_color* color);
 

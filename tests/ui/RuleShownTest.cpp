@@ -2,6 +2,7 @@
 // and whatever came before: a click on a cell, "Alternate", "Randomize", a
 // pick in a rule list, a rule list's Paste, or an imported pattern.
 #include "ControlFileMenu.h"
+#include "RuleDiagramPicture.h"
 #include "RuleListStories.h"
 
 #include "core/CommunityRuleFormats.h"
@@ -19,12 +20,6 @@ namespace ep = engine_protocol;
 const BPoint kCell3(3 * 32 + 16, 16);  // survival on class 3
 const BPoint kAlternate(416 + 47, 16);
 const BPoint kRandomize(416 + 47, 48);
-
-// The sheet's pixel as 0xRRGGBB.
-uint32 SheetPixel(const BBitmap* sheet, int32 x, int32 y) {
-  const uint8* p = static_cast<const uint8*>(sheet->Bits()) + y * sheet->BytesPerRow() + 4 * x;
-  return static_cast<uint32>(p[2]) << 16 | static_cast<uint32>(p[1]) << 8 | p[0];
-}
 
 class RuleShownTest : public rltest::RuleListStoryTest {
  protected:
@@ -57,22 +52,8 @@ class RuleShownTest : public rltest::RuleListStoryTest {
     return value;
   }
 
-  // How many pixels of the diagram differ from the sheet's pictures of
-  // `value`, cell by cell.
   int DiagramMismatches(uint32 value) {
-    const dtest::Picture picture = dtest::ReadPicture(rule);
-    int mismatches = 0;
-    for (int bit = 0; bit < 29; bit++) {
-      if (bit % 16 > 12) continue;
-      const int32 left = (bit % 16) * 32;
-      const int32 top = (bit / 16) * 32;
-      const int32 below = (value >> bit & 1) != 0 ? 64 : 0;
-      for (int32 y = top; y < top + 32; y++) {
-        for (int32 x = left; x < left + 32; x++)
-          mismatches += picture.At(x, y) != SheetPixel(sheet.get(), x, y + below) ? 1 : 0;
-      }
-    }
-    return mismatches;
+    return uitest::DiagramMismatches(rule, sheet.get(), value);
   }
 
   // Does `act` as the user would and returns the rule the engine should

@@ -2,6 +2,7 @@
 // engine's field and the cell's picture; "Alternate" complements the rule;
 // a missing or broken picture sheet leaves the diagram empty but working.
 #include "ProgramTestSupport.h"
+#include "RuleDiagramPicture.h"
 
 #include "app/Looper.h"
 
@@ -23,11 +24,7 @@ const uint32 kStartRule = 0x001C1920;
 // own default, so that only the engine's answer can show it.
 const uint32 kEngineStart = 0x000B0D0Eu;
 
-// The sheet's pixel as 0xRRGGBB.
-uint32 SheetPixel(const BBitmap* sheet, int32 x, int32 y) {
-  const uint8* p = static_cast<const uint8*>(sheet->Bits()) + y * sheet->BytesPerRow() + 4 * x;
-  return static_cast<uint32>(p[2]) << 16 | static_cast<uint32>(p[1]) << 8 | p[0];
-}
+using uitest::SheetPixel;
 
 // How many pixels of the cell of `bit` differ from the sheet's picture of
 // that cell in the given state.

@@ -63,6 +63,8 @@ class SDLBackend : public DisplayBackend {
   uint32 UnseenRelease(const SDL_Event& sdl);
   // A release SDL reports for no window: where the pointer left ours.
   void ReleasePastEdge(BackendEvent* event);
+  // The pointer left a window of ours: a move to where it is now.
+  bool PointerLeft(BackendEvent* event);
   static int32 DetectScale();
 
   // Pushes into SDL's queue (any thread) against SDL_Quit.

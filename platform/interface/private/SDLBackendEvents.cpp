@@ -244,6 +244,27 @@ void SDLBackend::ReleasePastEdge(BackendEvent* e) {
   e->y = past(fLastMouse.y, height);
 }
 
+// The pointer went off the window to where the window hears nothing more
+// of it: its views hear it leave by one move where it is now, outside. A
+// held button keeps the window's moves coming anyway.
+bool SDLBackend::PointerLeft(BackendEvent* e) {
+  SDL_Window* w = Find(e->window);
+  if (w == nullptr || fButtons != 0) return false;
+  SDL_Point pointer{0, 0};
+  SDL_GetGlobalMouseState(&pointer.x, &pointer.y);
+  SDL_Rect frame{0, 0, 0, 0};
+  SDL_GetWindowPosition(w, &frame.x, &frame.y);
+  SDL_GetWindowSize(w, &frame.w, &frame.h);
+  // The desktop may not have moved it off yet: just past the corner then.
+  if (SDL_PointInRect(&pointer, &frame)) pointer = SDL_Point{frame.x - 1, frame.y - 1};
+  e->type = BackendEvent::kMouseMoved;
+  e->x = static_cast<float>(pointer.x - frame.x);
+  e->y = static_cast<float>(pointer.y - frame.y);
+  e->buttons = 0;
+  e->modifiers = ModifiersFrom(SDL_GetModState());
+  return true;
+}
+
 bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
   switch (sdl.type) {
     case SDL_MOUSEMOTION: {
@@ -375,6 +396,8 @@ bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
         case SDL_WINDOWEVENT_EXPOSED:
           e->type = BackendEvent::kExposed;
           return true;
+        case SDL_WINDOWEVENT_LEAVE:
+          return PointerLeft(e);
         default:
           return false;
       }

@@ -1,6 +1,6 @@
 // Codes of the messages that the Interface Kit sends its own windows (from
-// the display server, the menus and alerts) and that the program itself
-// never sees.
+// the display server, the menus, alerts and tooltips) and that the program
+// itself never sees.
 #pragma once
 
 #include "support/SupportDefs.h"
@@ -12,7 +12,8 @@ enum : uint32 {
   kMsgDragOutline = '_DRO',   // where a drag's outline is now ("rect", screen; none: gone)
   kMsgMenusEnded = '_MEN',    // the host window calls its MenusEnded()
   kMsgAlertButton = '_ALB',   // an alert's button was pressed ("which")
-  kMsgAlertEnd = '_ALE'       // the program ends: the alert answers with its Escape button
+  kMsgAlertEnd = '_ALE',      // the program ends: the alert answers with its Escape button
+  kMsgToolTipDue = '_TTD'     // a window's reminder that the pointer's rest on a tip may be over
 };
 
 // Fields the server adds besides the platform's own.

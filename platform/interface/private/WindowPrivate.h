@@ -7,6 +7,7 @@
 class BMenuItem;
 class MenuTracker;
 class ServerWindow;
+class ToolTipTracker;
 
 class WindowPrivate {
  public:
@@ -21,6 +22,8 @@ class WindowPrivate {
   static void SetMenuTracker(BWindow* window, MenuTracker* tracker) {
     window->_SetMenuTracker(tracker);
   }
+  // The window's tooltips.
+  static ToolTipTracker* ToolTipsOf(const BWindow* window) { return window->_ToolTips(); }
   // A menu item's shortcut, registered while the item's menu is in the window.
   static void AddMenuShortcut(BWindow* window, uint32 key, uint32 modifiers, BMenuItem* item) {
     window->_AddMenuShortcut(key, modifiers, item);
