@@ -71,13 +71,15 @@ uint32 RunningProgram::FieldRule() const {
   return rule;
 }
 
-int RunProgramBenchmarks(int argc, char** argv, const char* sheets, RunningProgram** program) {
-  if (chdir(sheets) != 0) {
-    std::fprintf(stderr, "%s: no folder %s\n", argv[0], sheets);
+int RunningProgram::BenchmarkMain(int argc, char** argv, const char* name, const char* sheetFolder,
+                                  RunningProgram** program) {
+  // The rule diagram finds its picture sheet in the working directory.
+  if (chdir(sheetFolder) != 0) {
+    std::fprintf(stderr, "%s: no folder %s\n", name, sheetFolder);
     return 1;
   }
   if (DisplayDriver::StartHeadless() != B_OK) {
-    std::fprintf(stderr, "%s: the screenless display did not start\n", argv[0]);
+    std::fprintf(stderr, "%s: the screenless display did not start\n", name);
     return 1;
   }
   benchmark::Initialize(&argc, argv);

@@ -25,6 +25,12 @@ class RunningProgram {
   RuleControlWindow* RuleWindow() const;
   const BMessenger& Engine() const { return fEngine; }
 
+  // A benchmark program's main over the whole program: from the folder of
+  // the picture sheet, on the screenless display, with `*program` running
+  // while the benchmarks run. `name` goes before any error printed.
+  static int BenchmarkMain(int argc, char** argv, const char* name, const char* sheetFolder,
+                           RunningProgram** program);
+
   // Returns once the engine has handled everything sent to it so far.
   void Sync() const;
   int32 Ask(uint32 request, const char* field) const;
@@ -36,8 +42,3 @@ class RunningProgram {
   BMessenger fEngine;
   std::thread fRunner;
 };
-
-// A benchmark program's main: starts the screenless display and the program
-// in the picture sheet's folder `sheets`, where the rule diagram finds it,
-// runs the benchmarks with the program at *program and ends it.
-int RunProgramBenchmarks(int argc, char** argv, const char* sheets, RunningProgram** program);

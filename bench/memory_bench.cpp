@@ -137,5 +137,5 @@ BENCHMARK(BM_ResidentMemoryAfterPanels)->Iterations(1)->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunProgramBenchmarks(argc, argv, COMBRIX_SHEET_DIR, &gProgram);
+  return RunningProgram::BenchmarkMain(argc, argv, "memory_bench", COMBRIX_SHEET_DIR, &gProgram);
 }

@@ -385,5 +385,5 @@ BENCHMARK(BM_ResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunProgramBenchmarks(argc, argv, COMBRIX_SHEET_DIR, &gProgram);
+  return RunningProgram::BenchmarkMain(argc, argv, "ui_bench", COMBRIX_SHEET_DIR, &gProgram);
 }

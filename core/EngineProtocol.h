@@ -31,7 +31,9 @@ inline constexpr uint32 kRecordPopulation = 'CbP;';
 inline constexpr uint32 kGetPopulation = 'CbP<';
 
 // ---- the generation handler: the cell field -------------------------------
-inline constexpr uint32 kRandomize = 'CbG1';    // fill the whole field at random
+// Fill the whole field at random: an undo step, except the engine's own
+// fill at start-up, which carries kStartUpField.
+inline constexpr uint32 kRandomize = 'CbG1';
 inline constexpr uint32 kSetRule = 'CbG2';      // kRuleField
 inline constexpr uint32 kGetRule = 'CbG3';      // reply: kRuleField
 inline constexpr uint32 kResizeField = 'CbG4';  // kWidthField, kHeightField (int16)
@@ -44,6 +46,19 @@ inline constexpr uint32 kExportPattern = 'CbG6';
 // live cells that did not fit), or kErrorField (string) with the field
 // untouched.
 inline constexpr uint32 kImportPattern = 'CbG7';
+// Drawing on the display: kPointField (BPoint, one or more pixels of the
+// display's bitmap; each is joined to the one before by a line of cells),
+// kValueField (int32: 1 makes cells live, 0 dead), kStartField (bool, true
+// on the press: a new stroke, which is one undo step until kEndStroke).
+// Applied between two generations and painted at once, also while paused.
+inline constexpr uint32 kDrawCells = 'CbGd';
+inline constexpr uint32 kEndStroke = 'CbGe';  // the button went up
+// The user's last changes to the cells (strokes, imports, Randomize) taken
+// back and forth; nothing happens when there is none. Generations are not
+// steps.
+inline constexpr uint32 kUndo = 'CbGu';
+inline constexpr uint32 kRedo = 'CbGr';
+inline constexpr uint32 kGetHistory = 'CbGh';  // reply: kUndoField, kRedoField (int32 steps)
 
 // ---- the selection handler: the selected block and the Edit menu ----------
 // A block of whole rows and columns: kRowField, kColumnField, kRowsField,
@@ -115,6 +130,11 @@ inline constexpr const char* kPathField = "path";
 inline constexpr const char* kLostField = "lost";
 inline constexpr const char* kErrorField = "error";
 inline constexpr const char* kPixelsField = "pixels";
+inline constexpr const char* kPointField = "point";
+inline constexpr const char* kStartField = "start";
+inline constexpr const char* kStartUpField = "start up";
+inline constexpr const char* kUndoField = "undo";
+inline constexpr const char* kRedoField = "redo";
 inline constexpr const char* kGenerationField = "generation";
 inline constexpr const char* kCountsField = "counts";
 inline constexpr const char* kLastField = "last";

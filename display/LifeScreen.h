@@ -13,7 +13,8 @@ class CAPABILITY("screen buffer") LifeScreen {
   virtual ~LifeScreen() {}
 
   // Brings what the user sees up to date with the buffer before returning.
-  // Called once per frame, whether or not LockBuffer succeeded.
+  // Called once per frame, whether or not LockBuffer succeeded, and after
+  // an edit painted between frames (on the engine looper's thread).
   virtual void SyncScreen() = 0;
   // True only when the screen can be used.
   virtual bool InitCheck() = 0;

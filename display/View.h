@@ -1,4 +1,7 @@
-// The view that copies the display's bitmap into its window.
+// The view that copies the display's bitmap into its window, and where the
+// user draws: a press or drag of the left button makes the cells under the
+// pointer live, of the right button dead. The points go to the engine as
+// they are, in bitmap pixels; the engine finds the cells under them.
 #pragma once
 
 #include "interface/View.h"
@@ -12,8 +15,15 @@ class View : public BView {
   View(BBitmap* bitmap, BLocker* bufferLock);
 
   void Draw(BRect updateRect) override;
+  void MouseDown(BPoint where) override;
+  void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
+  void MouseUp(BPoint where) override;
 
  private:
+  void Send(BMessage* message);
+
   BBitmap* fBitmap;
   BLocker* fBufferLock;
+  bool fDrawing;  // a stroke goes on: a button went down here
+  int32 fValue;   // 1 makes cells live, 0 dead
 };

@@ -72,10 +72,13 @@ void Window::UpdateVisible() {
 // The destructor of the display holds up the engine's thread, which is the
 // one that drains the engine's port, until it has this window's lock; an
 // unbounded send here would wait for it for ever.
-void Window::Notify(uint32 code) {
-  BMessage message(code);
-  while (fTarget.SendMessage(&message, static_cast<BHandler*>(nullptr), kSendRetry) ==
-         B_TIMED_OUT) {
+void Window::Send(BMessage* message) {
+  while (fTarget.SendMessage(message, static_cast<BHandler*>(nullptr), kSendRetry) == B_TIMED_OUT) {
     if (fOwner->Closing()) return;
   }
+}
+
+void Window::Notify(uint32 code) {
+  BMessage message(code);
+  Send(&message);
 }

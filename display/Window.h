@@ -23,9 +23,11 @@ class Window : public MinimizingWindow {
   // hears of it.
   void UpdateVisible();
 
+  // Sends to the target (the engine), waiting for room in its port as long
+  // as the display is not being destroyed.
+  void Send(BMessage* message);
+
  private:
-  // Sends a notification, waiting for room in the target's port as long as
-  // the display is not being destroyed.
   void Notify(uint32 code);
 
   // Window thread only.

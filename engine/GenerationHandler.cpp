@@ -5,6 +5,7 @@
 #include "core/Combrix.h"
 #include "core/EngineProtocol.h"
 #include "core/RlePattern.h"
+#include "engine/CellEditor.h"
 #include "engine/LifeDaemon.h"
 #include "support/TypeConstants.h"
 
@@ -16,7 +17,10 @@ constexpr int32 kSeedPatch = 31;
 }  // namespace
 
 GenerationHandler::GenerationHandler(LifeDaemon* daemon)
-    : BHandler("GenerationHandler"), fField(std::make_unique<Combrix>()), fDaemon(daemon) {
+    : BHandler("GenerationHandler"),
+      fField(std::make_unique<Combrix>()),
+      fDaemon(daemon),
+      fEditor(std::make_unique<CellEditor>(daemon, fField.get())) {
   fField->SetSize(kInitialSize, kInitialSize);
   // A field that could not be sized is attached all the same: it generates
   // nothing and describes itself as empty.
@@ -37,6 +41,7 @@ void GenerationHandler::AttachField(Combrix* field) {
 void GenerationHandler::MessageReceived(BMessage* message) {
   switch (message->what) {
     case ep::kRandomize:
+      if (!message->HasBool(ep::kStartUpField)) fEditor->RecordUserChange();
       fField->Randomize();
       MarkChange(PopulationHistory::kRandomized);
       break;
@@ -63,6 +68,21 @@ void GenerationHandler::MessageReceived(BMessage* message) {
     case ep::kImportPattern:
       Import(message);
       break;
+    case ep::kDrawCells:
+      fEditor->Draw(message);
+      break;
+    case ep::kEndStroke:
+      fEditor->EndStroke();
+      break;
+    case ep::kUndo:
+      fEditor->Undo();
+      break;
+    case ep::kRedo:
+      fEditor->Redo();
+      break;
+    case ep::kGetHistory:
+      ReplyHistory(message);
+      break;
     default:
       BHandler::MessageReceived(message);
       break;
@@ -76,6 +96,8 @@ void GenerationHandler::Resize(BMessage* message) {
   if (message->FindInt16(ep::kWidthField, &width) == B_OK &&
       message->FindInt16(ep::kHeightField, &height) == B_OK)
     fField->SetSize(width, height);
+  // Steps of another size cannot be put back.
+  fEditor->Forget();
   if (fDaemon == nullptr) return;
   fDaemon->AssumeExclusive();
   fDaemon->SetField(fField->InitCheck() ? fField.get() : nullptr);
@@ -103,15 +125,18 @@ void GenerationHandler::Import(BMessage* message) {
   if (message->FindData(ep::kTextField, B_RAW_TYPE, &data, &size) != B_OK) return;
   BMessage reply(ep::kImportPattern);
   RlePattern pattern;
-  int64 lost = -1;
-  if (!pattern.Read(static_cast<const char*>(data), size))
+  if (!pattern.Read(static_cast<const char*>(data), size)) {
     reply.AddString(ep::kErrorField, pattern.Error());
-  else if ((lost = PlaceInMiddle(pattern)) < 0)
-    reply.AddString(ep::kErrorField, "The field is not ready for a pattern.");
-  else {
-    reply.AddInt32(ep::kRuleField, static_cast<int32>(fField->Rule()));
-    reply.AddInt64(ep::kLostField, lost);
-    MarkChange(PopulationHistory::kImported);
+  } else {
+    fEditor->RecordUserChange();
+    const int64 lost = PlaceInMiddle(pattern);
+    if (lost < 0) {
+      reply.AddString(ep::kErrorField, "The field is not ready for a pattern.");
+    } else {
+      reply.AddInt32(ep::kRuleField, static_cast<int32>(fField->Rule()));
+      reply.AddInt64(ep::kLostField, lost);
+      MarkChange(PopulationHistory::kImported);
+    }
   }
   message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
 }
@@ -136,4 +161,11 @@ void GenerationHandler::MarkChange(PopulationHistory::MarkKind kind) {
   if (fDaemon == nullptr) return;
   fDaemon->AssumeExclusive();
   fDaemon->Population()->MarkChange(kind);
+}
+
+void GenerationHandler::ReplyHistory(BMessage* message) {
+  BMessage reply(ep::kGetHistory);
+  reply.AddInt32(ep::kUndoField, fEditor->History().CountUndo());
+  reply.AddInt32(ep::kRedoField, fEditor->History().CountRedo());
+  message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class BMessage;
+class CellEditor;
 class Combrix;
 class LifeDaemon;
 class RlePattern;
@@ -20,11 +21,16 @@ class GenerationHandler : public BHandler {
   // Detaches the field from the daemon, then destroys it.
   ~GenerationHandler() override;
 
-  // Handles kRandomize to kResizeField, kExportPattern and kImportPattern;
-  // everything else goes down the chain. Runs on
+  // Handles kRandomize to kResizeField, kExportPattern, kImportPattern,
+  // drawing (kDrawCells, kEndStroke) and the history (kUndo, kRedo,
+  // kGetHistory); everything else goes down the chain. Runs on
   // the engine looper's thread, which holds the daemon lock for the whole
   // dispatch.
   void MessageReceived(BMessage* message) override;
+
+  // Where every user change to the cells records its undo step; the other
+  // handlers that change cells (the selection handler) call it too.
+  CellEditor* Editor() const { return fEditor.get(); }
 
  private:
   void Resize(BMessage* message);
@@ -35,6 +41,10 @@ class GenerationHandler : public BHandler {
   // For the population's plot: the user changed the field by hand.
   void MarkChange(PopulationHistory::MarkKind kind);
 
+  void ReplyHistory(BMessage* message);
+
   std::unique_ptr<Combrix> fField;
   LifeDaemon* fDaemon;
+  // A user's change to the cells goes through it: see CellEditor.
+  std::unique_ptr<CellEditor> fEditor;
 };

@@ -127,18 +127,26 @@ bool LifeDaemon::Draw(bool* flash, bool* seen) {
   if (!Lock()) return false;
   if (fField != nullptr && fRenderer != nullptr && fScreen != nullptr) {
     *flash = CanFlash(fField->Rule());
-    *seen = Paint();
+    *seen = Paint(false);
   }
   Unlock();
   return true;
 }
 
-bool LifeDaemon::Paint() {
+void LifeDaemon::Redraw() {
+  AssumeExclusive();
+  if (fField != nullptr && fRenderer != nullptr && fScreen != nullptr) Paint(true);
+}
+
+bool LifeDaemon::Paint(bool again) {
   bool painted = false;
   if (fScreen->LockBuffer()) {
     PixelMap destination = fScreen->GetBufferInfo();
     const PixelMap source = fField->GetBufferInfo();
-    fRenderer->Render(&source, &destination);
+    if (again)
+      fRenderer->Refresh(&source, &destination);
+    else
+      fRenderer->Render(&source, &destination);
     if (!fSelection.IsEmpty())
       SelectionOutline(GeometryOf(destination), fSelection)
           .Paint(&destination, SelectionOutline::Color());
@@ -147,11 +155,6 @@ bool LifeDaemon::Paint() {
   }
   fScreen->SyncScreen();
   return painted;
-}
-
-void LifeDaemon::DrawNow() {
-  AssumeExclusive();
-  if (fField != nullptr && fRenderer != nullptr && fScreen != nullptr) Paint();
 }
 
 PictureGeometry LifeDaemon::GeometryOf(const PixelMap& picture) const {

@@ -54,6 +54,11 @@ class LifeDaemon : public Thread, public RendererSink {
   // frame. For recording frame by frame.
   void AdvanceFrame() REQUIRES(fLock);
 
+  // Paints the field as it is now, between two frames, without ageing the
+  // colour states: an edit shows at once, also while paused. The caller
+  // holds the daemon lock (the engine looper's dispatch).
+  void Redraw() REQUIRES(fLock);
+
   int32 Period() const { return fPeriod.load(std::memory_order_relaxed); }
   void SetPeriod(int32 period);  // clamped to 1..30
   int32 Speed() const { return fSpeed.load(std::memory_order_relaxed); }
@@ -135,10 +140,6 @@ class LifeDaemon : public Thread, public RendererSink {
   // renderer's dot box over the field; dot size 1 and the field's own size
   // while there is no screen or renderer.
   PictureGeometry Geometry() REQUIRES(fLock);
-  // Renders the field as it is now and has the screen show it, between
-  // two frames: for a display that shows again while the frame loop sleeps
-  // or waits for a step.
-  void DrawNow() REQUIRES(fLock);
 
  private:
   static constexpr int kRingSize = 10;
@@ -148,7 +149,10 @@ class LifeDaemon : public Thread, public RendererSink {
   // False only when the daemon lock fails; `seen` is false when the screen
   // refused its buffer: nobody can see the picture.
   bool Draw(bool* flash, bool* seen);
-  bool Paint() REQUIRES(fLock);
+  // The drawing step on the attached field, renderer and screen; `again`
+  // refreshes instead of rendering a new frame. False when the screen
+  // refused its buffer.
+  bool Paint(bool again) REQUIRES(fLock);
   PictureGeometry GeometryOf(const PixelMap& picture) const REQUIRES(fLock);
   void Measure(std::atomic<int64>* sum, int64* ring, int index, bigtime_t sample);
 

@@ -30,7 +30,8 @@ LifeLooper::LifeLooper()
       fRenderHandler(std::make_unique<RenderHandler>(fDaemon.get())),
       fGenerationHandler(std::make_unique<GenerationHandler>(fDaemon.get())),
       fScreenHandler(std::make_unique<ScreenHandler>(fDaemon.get())),
-      fSelectionHandler(std::make_unique<SelectionHandler>(fDaemon.get())) {
+      fSelectionHandler(
+          std::make_unique<SelectionHandler>(fDaemon.get(), fGenerationHandler->Editor())) {
   AddHandler(fRenderHandler.get());
   AddHandler(fGenerationHandler.get());
   AddHandler(fSelectionHandler.get());
@@ -42,7 +43,10 @@ LifeLooper::LifeLooper()
   fGenerationHandler->SetNextHandler(fRenderHandler.get());
   SetPreferredHandler(fScreenHandler.get());
 
-  PostMessage(ep::kRandomize, fGenerationHandler.get());
+  // The first fill is the engine's own, not a step the user can undo.
+  BMessage fill(ep::kRandomize);
+  fill.AddBool(ep::kStartUpField, true);
+  PostMessage(&fill, fGenerationHandler.get());
   PostMessage(ep::kCreateScreen, fScreenHandler.get());
   fDaemon->Resume();
 }

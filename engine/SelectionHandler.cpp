@@ -4,6 +4,7 @@
 #include "core/Combrix.h"
 #include "core/EngineProtocol.h"
 #include "core/RlePattern.h"
+#include "engine/CellEditor.h"
 #include "engine/LifeDaemon.h"
 #include "support/TypeConstants.h"
 
@@ -17,8 +18,12 @@ void Reply(BMessage* request, BMessage* reply) {
 
 }  // namespace
 
-SelectionHandler::SelectionHandler(LifeDaemon* daemon)
-    : BHandler("SelectionHandler"), fDaemon(daemon) {}
+SelectionHandler::SelectionHandler(LifeDaemon* daemon, CellEditor* editor)
+    : BHandler("SelectionHandler"), fDaemon(daemon), fEditor(editor) {}
+
+void SelectionHandler::Record() {
+  if (fEditor != nullptr) fEditor->RecordUserChange();
+}
 
 void SelectionHandler::MessageReceived(BMessage* message) {
   fDaemon->AssumeExclusive();
@@ -51,15 +56,18 @@ void SelectionHandler::MessageReceived(BMessage* message) {
       ReplyWithText(message, field);
       break;
     case ep::kClearCells:
+      if (!fSelection.IsEmpty()) Record();
       fSelection.Clear(field);
       fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
       break;
     case ep::kClearOutside:
       if (fSelection.IsEmpty()) break;
+      Record();
       fSelection.ClearOutside(field);
       fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
       break;
     case ep::kFillCells:
+      if (!fSelection.IsEmpty()) Record();
       fSelection.FillRandomly(field);
       fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
       break;
@@ -96,6 +104,7 @@ void SelectionHandler::ReplyWithText(BMessage* request, Combrix* field) {
   } else {
     reply.AddData(ep::kTextField, B_RAW_TYPE, text.String(), text.Length());
     if (request->what == ep::kCutCells) {
+      Record();
       fSelection.Clear(field);
       fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
     }
@@ -119,9 +128,14 @@ void SelectionHandler::Paste(BMessage* message, Combrix* field) {
     fDaemon->Geometry().MiddleCell(&row, &column);
   }
   int64 lost = -1;
-  if (!pattern.Read(static_cast<const char*>(data), size))
+  const bool read = pattern.Read(static_cast<const char*>(data), size);
+  if (read && field != nullptr) {
+    Record();
+    lost = pattern.PlaceAt(field, row, column);
+  }
+  if (!read)
     reply.AddString(ep::kErrorField, pattern.Error());
-  else if (field == nullptr || (lost = pattern.PlaceAt(field, row, column)) < 0)
+  else if (lost < 0)
     reply.AddString(ep::kErrorField, "The field is not ready for a pattern.");
   else {
     reply.AddInt32(ep::kRuleField, static_cast<int32>(field->Rule()));

@@ -9,12 +9,15 @@
 #include "core/CellBlock.h"
 
 class BMessage;
+class CellEditor;
 class Combrix;
 class LifeDaemon;
 
 class SelectionHandler : public BHandler {
  public:
-  explicit SelectionHandler(LifeDaemon* daemon);
+  // Each change to the cells records its undo step in `editor` (not owned;
+  // it may be null).
+  SelectionHandler(LifeDaemon* daemon, CellEditor* editor);
 
   // kSelectCells to kPointerCell; everything else goes down the chain.
   void MessageReceived(BMessage* message) override;
@@ -24,7 +27,11 @@ class SelectionHandler : public BHandler {
   void ReplyWithText(BMessage* request, Combrix* field);
   void Paste(BMessage* message, Combrix* field);
 
+  // The undo step of a change about to be made.
+  void Record();
+
   LifeDaemon* fDaemon;
+  CellEditor* fEditor;
   CellBlock fSelection;
   bool fHasPointer = false;
   int32 fPointerRow = 0;

@@ -1,6 +1,7 @@
 #include "render/BufferedRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -38,6 +39,18 @@ void BufferedRenderer::Render(const PixelMap* source, PixelMap* destination) {
   if (buffer.pixelSize <= 0) return;
   first->Render(source, &buffer);
   second->Render(&buffer, destination);
+}
+
+void BufferedRenderer::Refresh(const PixelMap* source, PixelMap* destination) {
+  if (buffer.pixelSize <= 0) {
+    Render(source, destination);
+    return;
+  }
+  const size_t bytes = static_cast<size_t>(buffer.bitsPerRow / 8) * buffer.height;
+  kept.resize(bytes);
+  std::memcpy(kept.data(), buffer.bits, bytes);
+  Render(source, destination);
+  std::memcpy(buffer.bits, kept.data(), bytes);
 }
 
 area_id BufferedRenderer::InitBuffer(const PixelMap* source, const PixelMap* destination) {

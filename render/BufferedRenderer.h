@@ -10,6 +10,7 @@
 #include "render/Renderer.h"
 
 #include <memory>
+#include <vector>
 
 class BufferedRenderer : public Renderer {
  public:
@@ -19,6 +20,9 @@ class BufferedRenderer : public Renderer {
 
   void ColorModelChanged() override;
   void Render(const PixelMap* source, PixelMap* destination) override;
+  // Renders with the middle buffer put back afterwards: the colour states
+  // step once per frame, not once per refresh.
+  void Refresh(const PixelMap* source, PixelMap* destination) override;
 
   // Creates the middle buffer for the given first frame; returns the area
   // id, negative when nothing could be made (no memory, a stage with no
@@ -39,4 +43,5 @@ class BufferedRenderer : public Renderer {
   std::unique_ptr<Renderer> second;
   area_id bufferArea;
   size_t bufferBytes;
+  std::vector<uint8> kept;  // the middle buffer during a refresh
 };

@@ -2,10 +2,13 @@
 // from its top ghost row, start picture row b floor(b / 2) cells earlier
 // than buffer row b (undoing the field's shear; the cells skipped show at
 // the start of the next row, the helix) and shift odd rows of dot boxes
-// right by half a box.
+// right by half a box. Inside its box a dot is round at dot sizes 4 and 8
+// (box 8 x 7) and fills the box below.
 #pragma once
 
 #include "support/SupportDefs.h"
+
+#include <vector>
 
 class PictureGeometry {
  public:
@@ -29,8 +32,23 @@ class PictureGeometry {
   bool BoxAt(int32 px, int32 py, int32* x, int32* b) const;
   int32 BoxLeft(int32 x, int32 b) const { return x * fScaleX + (b % 2 == 1 ? fScaleX / 2 : 0); }
   int32 BoxTop(int32 b) const { return b * fScaleY; }
-  // The cell under a pixel; false where no box is painted.
+  // The box whose dot covers the pixel; false between dots.
+  bool DotAt(int32 px, int32 py, int32* x, int32* b) const;
+  // The box whose dot is under the pixel or, between dots, nearest to it
+  // (the first of equals from the top left); false outside the picture.
+  bool NearestDot(int32 px, int32 py, int32* x, int32* b) const;
+  // The cell under a pixel, as the user points at it: the cell of the dot
+  // under it, or of the nearest dot; false outside the picture.
   bool CellAt(int32 px, int32 py, int32* row, int32* column) const;
+
+  // A box of the picture, and the line of boxes from one to another, both
+  // included, each a neighbour of the one before on the hexagonal grid.
+  struct Box {
+    int32 x = 0;
+    int32 b = 0;
+    bool operator==(const Box& other) const = default;
+  };
+  static void Line(Box from, Box to, std::vector<Box>* boxes);
   // The cell that the middle of the part the user sees shows.
   void MiddleCell(int32* row, int32* column) const;
 
@@ -44,4 +62,5 @@ class PictureGeometry {
   int32 fBoxes;
   int32 fRows;
   int32 fFirstShown;
+  int32 fDotSize;  // 8 and 4 have round dots; any other fills its box
 };

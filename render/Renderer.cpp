@@ -9,3 +9,7 @@ void Renderer::ColorModelChanged() {}
 int32 Renderer::ScaleX() const { return scaleX; }
 
 int32 Renderer::ScaleY() const { return scaleY; }
+
+void Renderer::Refresh(const PixelMap* source, PixelMap* destination) {
+  Render(source, destination);
+}

@@ -17,6 +17,10 @@ class Renderer {
   // Rebuilds whatever tables the renderer derives from the shared colours.
   virtual void ColorModelChanged();
   virtual void Render(const PixelMap* source, PixelMap* destination) = 0;
+  // Paints the same frame again after a change between frames, without
+  // moving on what the renderer keeps from frame to frame, so that showing
+  // an edit at once does not age the cells. The base renders.
+  virtual void Refresh(const PixelMap* source, PixelMap* destination);
   // Destination pixels per source pixel horizontally, rows per source row.
   virtual int32 ScaleX() const;
   virtual int32 ScaleY() const;

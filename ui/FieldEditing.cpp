@@ -3,6 +3,7 @@
 #include "app/Clipboard.h"
 #include "app/Message.h"
 #include "core/EngineProtocol.h"
+#include "interface/InterfaceDefs.h"
 #include "interface/Menu.h"
 #include "interface/MenuItem.h"
 #include "support/Beep.h"
@@ -15,6 +16,9 @@ namespace cp = control_protocol;
 namespace ep = engine_protocol;
 
 namespace {
+
+// The engine answers between two generations; a busy one is not waited for.
+const bigtime_t kAskTimeout = 250000;
 
 BMenuItem* Item(const char* label, uint32 command, char shortcut, const BMessenger& target) {
   BMenuItem* item = new BMenuItem(label, new BMessage(command), shortcut, 0);
@@ -30,6 +34,12 @@ FieldEditing::FieldEditing(const BMessenger& engine, const BMessenger& placed)
 BMenu* FieldEditing::MakeMenu() {
   const BMessenger self(this);
   BMenu* menu = new BMenu("Edit", B_ITEMS_IN_COLUMN);
+  fMenu = menu;
+  menu->AddItem(Item("Undo", ep::kUndo, 'Z', fEngine));
+  BMenuItem* redo = Item("Redo", ep::kRedo, 'Z', fEngine);
+  redo->SetShortcut('Z', B_SHIFT_KEY);
+  menu->AddItem(redo);
+  menu->AddSeparatorItem();
   menu->AddItem(Item("Cut", cp::kEditCut, 'X', self));
   menu->AddItem(Item("Copy", cp::kEditCopy, 'C', self));
   menu->AddItem(Item("Paste", cp::kEditPaste, 'V', self));
@@ -40,6 +50,21 @@ BMenu* FieldEditing::MakeMenu() {
   menu->AddSeparatorItem();
   menu->AddItem(Item("Select All", ep::kSelectAll, 'A', fEngine));
   return menu;
+}
+
+void FieldEditing::UpdateHistoryItems() {
+  if (fMenu == nullptr) return;
+  BMessage request(ep::kGetHistory);
+  BMessage reply;
+  int32 undo = 1;
+  int32 redo = 1;
+  if (fEngine.SendMessage(&request, &reply, kAskTimeout, kAskTimeout) == B_OK &&
+      reply.what == ep::kGetHistory) {
+    reply.FindInt32(ep::kUndoField, &undo);
+    reply.FindInt32(ep::kRedoField, &redo);
+  }
+  if (BMenuItem* item = fMenu->FindItem(ep::kUndo)) item->SetEnabled(undo > 0);
+  if (BMenuItem* item = fMenu->FindItem(ep::kRedo)) item->SetEnabled(redo > 0);
 }
 
 void FieldEditing::MessageReceived(BMessage* message) {

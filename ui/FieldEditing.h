@@ -1,5 +1,6 @@
-// The Edit menu of "Controler" for the cells: what a user does to the
-// selected block, and the exchange of cells with the desktop's clipboard as
+// The Edit menu of "Controler" for the cells: Undo and Redo of the user's
+// last changes, which the engine keeps; what a user does to the selected
+// block, and the exchange of cells with the desktop's clipboard as
 // RLE text, the form that Export Pattern writes and other simulators paste.
 // A handler of the window, it runs on the window's thread.
 #pragma once
@@ -20,10 +21,16 @@ class FieldEditing : public BHandler {
   // The "Edit" menu; its cut, copy and paste items target this handler,
   // which must be in a window by then, the others the engine.
   BMenu* MakeMenu();
+  // Asks the engine what there is to undo and redo, and enables Undo and
+  // Redo to match; both stay enabled when the engine does not answer in
+  // time (an empty Undo does nothing there). For the window's
+  // MenusBeginning, which also runs before a shortcut.
+  void UpdateHistoryItems();
   // The menu's messages and the engine's answers to cut and copy.
   void MessageReceived(BMessage* message) override;
 
  private:
   BMessenger fEngine;
   BMessenger fPlaced;
+  BMenu* fMenu = nullptr;  // owned by the menu bar
 };

@@ -95,6 +95,8 @@ LifeControlWindow::~LifeControlWindow() {
   RemoveHandler(fFiles.get());
 }
 
+void LifeControlWindow::MenusBeginning() { fEditing->UpdateHistoryItems(); }
+
 void LifeControlWindow::SetRuleTarget(const BMessenger& target) {
   fRuleTarget = target;
   fFiles->SetRuleTarget(target);

@@ -1,5 +1,6 @@
 // The main control window "Controler": a File menu for the application and
-// for patterns and pictures, a Play menu for the engine, and the render
+// for patterns and pictures, an Edit menu for the cells, a Play menu for the
+// engine, and the render
 // panel. It opens showing only the panel's upper part; enlarged, it
 // uncovers the colour panel.
 #pragma once
@@ -20,6 +21,9 @@ class LifeControlWindow : public ControlWindow {
  public:
   LifeControlWindow(BPoint where, const BMessenger& engine);
   ~LifeControlWindow() override;
+
+  // Undo and Redo are enabled as the engine's history says.
+  void MenusBeginning() override;
 
   // Where an imported pattern's rule is shown: the rule window, whose rule
   // panel shows it without sending it again; Play, "Set Rule..." opens

@@ -200,15 +200,18 @@ bool BApplication::QuitRequested() { return QuitWindows(false); }
 // Each window is locked in turn, and unlocked or quit.
 bool BApplication::QuitWindows(bool force) NO_THREAD_SAFETY_ANALYSIS {
   AppRegistry& registry = AppRegistry::Default();
-  for (BLooper* window : registry.WindowLoopers()) {
-    // A window quit before (a panel that went with its owner) may be gone:
-    // nothing of it is touched until its lock, which outlives it, is held
-    // and the registry still knows it.
-    std::shared_ptr<BLocker> lock = registry.LockFor(window);
-    if (lock == nullptr || !lock->Lock()) continue;
-    // A looper at a reused address is not that window any more.
-    if (lock->IsClosed() || !registry.IsWindowLooper(window)) {
-      lock->Unlock();
+  // Messengers, not pointers: a window quit before may have taken others
+  // with it (the file panels it owns), and a messenger to one of those then
+  // finds nothing, where its pointer would lead into freed memory.
+  std::vector<BMessenger> windows;
+  for (BLooper* window : registry.WindowLoopers())
+    windows.emplace_back(nullptr, window);
+  for (const BMessenger& messenger : windows) {
+    BLooper* window = nullptr;
+    if (!messenger.LockTarget()) continue;  // gone meanwhile
+    messenger.Target(&window);
+    if (window == nullptr || !registry.IsWindowLooper(window)) {
+      if (window != nullptr) window->Unlock();
       continue;
     }
     if (!force && !window->QuitRequested()) {

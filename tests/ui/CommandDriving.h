@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -26,6 +27,26 @@ inline bool PollFor(double seconds, const std::function<bool()>& condition) {
   return true;
 }
 
+// In a child process: becomes the command, or ends with 127.
+[[noreturn]] inline void ExecCommand(const std::vector<std::string>& argv) {
+  std::vector<char*> args = Argv(argv);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+// Starts a command without waiting for it, in `directory` when one is
+// named, its standard error dropped when `quiet`; its process id, or -1.
+inline pid_t StartCommand(const std::vector<std::string>& argv, const char* directory = nullptr,
+                          bool quiet = false) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (directory != nullptr && chdir(directory) != 0) _exit(126);
+    if (quiet && freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
+    ExecCommand(argv);
+  }
+  return pid;
+}
+
 // Runs a command to its end, on the X display `display` when one is named;
 // its standard output, and whether it exited 0.
 inline bool RunCommand(const std::vector<std::string>& argv, std::string* output = nullptr,
@@ -38,9 +59,7 @@ inline bool RunCommand(const std::vector<std::string>& argv, std::string* output
     close(pipeFds[0]);
     close(pipeFds[1]);
     if (display != nullptr) setenv("DISPLAY", display, 1);
-    std::vector<char*> args = Argv(argv);
-    execvp(args[0], args.data());
-    _exit(127);
+    ExecCommand(argv);
   }
   close(pipeFds[1]);
   std::string text;

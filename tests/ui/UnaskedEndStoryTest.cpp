@@ -41,9 +41,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     dup2(null, 1);
     dup2(null, 2);
   }
-  std::vector<char*> args = Argv(argv);
-  execvp(args[0], args.data());
-  _exit(127);
+  uitest::ExecCommand(argv);
 }
 
 // Runs xdotool to its end on `display`; its output, and whether it exited 0.

@@ -74,7 +74,9 @@ void ActivateForApplication() {
   for (auto looper = windows.rbegin(); looper != windows.rend(); ++looper) {
     if (!(*looper)->Lock()) continue;
     auto* window = registry.IsWindowLooper(*looper) ? dynamic_cast<BWindow*>(*looper) : nullptr;
-    const bool shown = window != nullptr && !window->IsHidden();
+    // A window that never takes the focus (a tooltip) is passed over.
+    const bool shown =
+        window != nullptr && !window->IsHidden() && (window->Flags() & B_AVOID_FOCUS) == 0;
     if (shown) window->Activate();
     (*looper)->Unlock();
     if (shown) return;
