@@ -1,1 +1,1 @@
-combrix_bench(formats_bench SOURCES formats_bench.cpp LIBS combrix_core)
+combrix_bench(formats_bench SOURCES formats_bench.cpp LIBS combrix_core ZLIB::ZLIB)

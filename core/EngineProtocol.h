@@ -78,9 +78,14 @@ inline constexpr uint32 kFillCells = 'CbE7';  // at random, as kRandomize fills
 // selection's, else at the pointer's cell, else in the middle of what the
 // display shows. Reply as for kImportPattern.
 inline constexpr uint32 kPasteCells = 'CbE8';
-// The cell under the pointer in the display: kRowField, kColumnField, or
-// neither once the pointer has left it.
+// The pixel under the pointer in the display, kPointField (BPoint, bitmap
+// pixels), or none once the pointer has left it: a paste without a
+// selection lands at its cell.
 inline constexpr uint32 kPointerCell = 'CbE9';
+// A Ctrl-drag in the display selects the block between the cells under its
+// first and its latest point: kPointField (BPoint, bitmap pixels), and
+// kStartField (bool, true) on the press.
+inline constexpr uint32 kSelectFrom = 'CbEA';
 
 // ---- the screen handler: the display --------------------------------------
 inline constexpr uint32 kScreenNoOp = 'CbS1';

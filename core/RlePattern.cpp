@@ -68,47 +68,16 @@ class BodyWriter {
 
 }  // namespace
 
-RlePattern::RlePattern()
-    : fValid(false), fWidth(0), fHeight(0), fHasRule(false), fRule(0), fErrorPosition(-1) {}
-
-int64 RlePattern::LiveCells() const {
-  int64 cells = 0;
-  for (const RleRun& run : fRuns)
-    cells += run.length;
-  return cells;
-}
-
-bool RlePattern::Fail(const char* text, int64 position, const BString& error) {
-  int64 line = 1;
-  int64 lineStart = 0;
-  for (int64 i = 0; i < position; i++)
-    if (text[i] == '\n') {
-      line++;
-      lineStart = i + 1;
-    }
-  fError = BString("line ") << line << ", column " << (position - lineStart + 1) << ": " << error;
-  fErrorPosition = position;
-  fWidth = fHeight = 0;
-  fHasRule = false;
-  fRule = 0;
-  fRuns.clear();
-  fRuns.shrink_to_fit();
-  return false;
-}
+RlePattern::RlePattern() {}
 
 bool RlePattern::Read(const BString& text) { return Read(text.String(), text.Length()); }
 
 bool RlePattern::Read(const char* text, int64 length) {
-  fValid = false;
-  fWidth = fHeight = 0;
-  fHasRule = false;
-  fRule = 0;
-  fRuns.clear();
-  fError = "";
-  fErrorPosition = -1;
+  Clear();
   if (text == nullptr || length < 0) length = 0;
 
-  // Comment lines (#N, #C, ...) and blank lines come before the header.
+  // Comment lines (#N, #C, #CXRLE, ...) and blank lines come before the
+  // header; without a header the cells begin at once.
   int64 position = 0;
   while (position < length) {
     const void* found = memchr(text + position, '\n', static_cast<size_t>(length - position));
@@ -117,12 +86,12 @@ bool RlePattern::Read(const char* text, int64 length) {
     while (first < end && IsSpace(text[first]))
       first++;
     if (first < end && text[first] != '#') {
-      fValid = ReadHeader(text, first, end) && ReadBody(text, end, length);
-      return fValid;
+      if (Lower(text[first]) != 'x') return ReadBody(text, first, length, false) && Succeed();
+      return ReadHeader(text, first, end) && ReadBody(text, end, length, true) && Succeed();
     }
     position = end + 1;
   }
-  return Fail(text, length, "no header line \"x = ..., y = ...\"");
+  return Fail(text, length, "no pattern: neither a header \"x = ..., y = ...\" nor cells");
 }
 
 bool RlePattern::ReadHeader(const char* text, int64 start, int64 end) {
@@ -164,169 +133,100 @@ bool RlePattern::ReadHeader(const char* text, int64 start, int64 end) {
     return true;
   };
 
+  int32 width = 0;
+  int32 height = 0;
   if (!keyword("x")) return Fail(text, p, "the header begins with \"x = \"");
-  if (!number("x", &fWidth)) return false;
+  if (!number("x", &width)) return false;
   skip();
   if (p >= end || text[p] != ',' || (++p, !keyword("y")))
     return Fail(text, p, "the width must be followed by \", y = \"");
-  if (!number("y", &fHeight)) return false;
+  if (!number("y", &height)) return false;
+  SetSize(width, height);
   skip();
   if (p >= end) return true;
   if (text[p] != ',' || (++p, !keyword("rule")))
     return Fail(text, p, "the height may only be followed by \", rule = \"");
-
-  int64 ruleEnd = end;
-  while (ruleEnd > p && IsSpace(text[ruleEnd - 1]))
-    ruleEnd--;
-  const void* colon = memchr(text + p, ':', static_cast<size_t>(ruleEnd - p));
-  const int64 ruleStop = colon ? static_cast<const char*>(colon) - text : ruleEnd;
-  if (ruleStop - p > 1024) return Fail(text, p, "the rule is too long to be a hexagonal rule");
-  const RuleParseResult rule = ParseRuleText(text + p, static_cast<int32>(ruleStop - p));
-  if (!rule.ok) return Fail(text, p + rule.position, BString("rule: ") << rule.error);
-  fHasRule = true;
-  fRule = rule.rule;
-
-  if (colon != nullptr) {
-    // The grid: a letter for its kind (T torus, P plane, K Klein bottle, C
-    // cross-surface, S sphere) and its sizes; any bounded or unbounded grid
-    // is accepted, since the pattern is placed into our own.
-    int64 g = ruleStop + 1;
-    const char kind = g < ruleEnd ? Lower(text[g]) : '\0';
-    if (kind != 't' && kind != 'p' && kind != 'k' && kind != 'c' && kind != 's')
-      return Fail(text, g, "the grid after ':' begins with T, P, K, C or S");
-    for (g++; g < ruleEnd; g++)
-      if (strchr("0123456789,+-*", text[g]) == nullptr || text[g] == '\0')
-        return Fail(text, g, "the grid after ':' holds only sizes and shifts");
-  }
-  return true;
+  return ReadRule(text, p, end);
 }
 
-bool RlePattern::ReadBody(const char* text, int64 start, int64 length) {
+// Without a header the pattern is as large as its cells, up to kMaxSide a side.
+bool RlePattern::ReadBody(const char* text, int64 start, int64 length, bool sized) {
+  const int64 width = sized ? Width() : kMaxSide;
+  const int64 height = sized ? Height() : kMaxSide;
+  const auto tooLong = [&](int64 position, int64 row) {
+    return Fail(text, position,
+                sized ? BString("row ") << (row + 1) << " is longer than x = " << width
+                      : BString("row ") << (row + 1) << " is longer than " << width << " cells");
+  };
+  const auto tooHigh = [&](int64 position) {
+    return Fail(text, position,
+                sized ? BString("the pattern has more rows than y = ") << height
+                      : BString("the pattern has more than ") << height << " rows");
+  };
+  const auto isDigit = [&](int64 p) { return p < length && text[p] >= '0' && text[p] <= '9'; };
   int64 row = 0;
   int64 column = 0;
+  int64 right = 0;
   for (int64 p = start; p < length; p++) {
     const char c = text[p];
     if (IsSpace(c) || c == '\n') continue;
     int64 count = 1;
     const int64 tokenStart = p;
-    if (c >= '0' && c <= '9') {
+    if (isDigit(p)) {
       count = 0;
-      while (p < length && text[p] >= '0' && text[p] <= '9') {
-        if (count <= kMaxSide) count = count * 10 + (text[p] - '0');
-        p++;
+      while (p < length) {
+        if (isDigit(p)) {
+          if (count <= kMaxSide) count = count * 10 + (text[p] - '0');
+          p++;
+          continue;
+        }
+        // Some writers break lines inside a count, others between a count
+        // and its cell.
+        int64 next = p;
+        while (next < length && (text[next] == '\r' || text[next] == '\n'))
+          next++;
+        if (next == p || !isDigit(next)) break;
+        p = next;
       }
       if (count == 0) return Fail(text, tokenStart, "a run count is at least 1");
-      // Some writers break lines inside a token.
       while (p < length && (IsSpace(text[p]) || text[p] == '\n'))
         p++;
-      if (p >= length)
-        return Fail(text, tokenStart, "the pattern ends inside a run, before its '!'");
+      if (p >= length) return Fail(text, tokenStart, "the pattern ends inside a run");
     }
     switch (text[p]) {
       case 'b':
+      case '.':
       case 'o':
-        if (row >= fHeight)
-          return Fail(text, tokenStart, BString("the pattern has more rows than y = ") << fHeight);
-        if (count > fWidth - column)
-          return Fail(text, tokenStart,
-                      BString("row ") << (row + 1) << " is longer than x = " << fWidth);
-        if (text[p] == 'o') {
-          if (!fRuns.empty() && fRuns.back().row == row &&
-              fRuns.back().column + fRuns.back().length == column)
-            fRuns.back().length += static_cast<int32>(count);
-          else
-            fRuns.push_back(
-                {static_cast<int32>(row), static_cast<int32>(column), static_cast<int32>(count)});
+      case 'A':
+        if (row >= height) return tooHigh(tokenStart);
+        if (count > width - column) return tooLong(tokenStart, row);
+        if (text[p] == 'o' || text[p] == 'A') {
+          AddRun(static_cast<int32>(row), static_cast<int32>(column), static_cast<int32>(count));
+          if (column + count > right) right = column + count;
         }
         column += count;
         break;
       case '$':
         // A line end may close the last row, but no more.
-        if (count > fHeight - row)
-          return Fail(text, tokenStart, BString("the pattern has more rows than y = ") << fHeight);
+        if (count > height - row) return tooHigh(tokenStart);
         row += count;
         column = 0;
         break;
       case '!':
         if (p != tokenStart)
           return Fail(text, tokenStart, "a run count must be followed by b, o or $");
-        return true;
+        p = length;
+        break;
       default:
         return Fail(text, p,
-                    BString("'") << text[p] << "' is none of b, o, $ and ! of a two-state pattern");
+                    BString("'") << text[p]
+                                 << "' is none of b, o, $ and ! (nor . and A) of a two-state "
+                                    "pattern");
     }
   }
-  return Fail(text, length, "the pattern ends before its '!'");
-}
-
-int64 RlePattern::PlaceInto(int32 width, int32 height, uint32* buffer) const {
-  if (!fValid || buffer == nullptr || width <= 0 || width % 32 != 0 || height <= 0) return -1;
-  const int32 wordsPerRow = width / 32;
-  memset(buffer, 0, static_cast<size_t>(height + 2) * static_cast<size_t>(wordsPerRow) * 4);
-  const int64 left = (static_cast<int64>(width) - fWidth) / 2;
-  const int64 top = (static_cast<int64>(height) - fHeight) / 2;
-  int64 lost = 0;
-  for (const RleRun& run : fRuns) {
-    const int64 y = run.row + top;
-    int64 from = run.column + left;
-    int64 to = from + run.length;
-    if (y < 0 || y >= height) {
-      lost += run.length;
-      continue;
-    }
-    if (from < 0) from = 0;
-    if (to > width) to = width;
-    if (from >= to) {
-      lost += run.length;
-      continue;
-    }
-    lost += run.length - (to - from);
-    // Mirrored back: their column X is our column width - 1 - X.
-    cell_rows::SetRange(cell_rows::Row(buffer, width, static_cast<int32>(y)),
-                        static_cast<int32>(width - to), static_cast<int32>(width - from), true);
-  }
-  cell_rows::RefreshGhostRows(buffer, width, height);
-  return lost;
-}
-
-int64 RlePattern::PlaceInto(Combrix* field) const {
-  if (field == nullptr || !field->InitCheck()) return -1;
-  int32 width = 0;
-  int32 height = 0;
-  field->GetSize(&width, &height);
-  const int64 lost = PlaceInto(width, height, field->GetBuffer());
-  if (lost >= 0 && fHasRule) field->SetRule(fRule);
-  return lost;
-}
-
-int64 RlePattern::PlaceAt(Combrix* field, int32 row, int32 column) const {
-  if (!fValid || field == nullptr || !field->InitCheck()) return -1;
-  int32 width = 0;
-  int32 height = 0;
-  field->GetSize(&width, &height);
-  uint32* buffer = field->GetBuffer();
-  // Along the helix nothing falls off an edge; only what is wider or taller
-  // than the field itself cannot be placed.
-  const int32 columns = std::min(fWidth, width);
-  const int32 rows = std::min(fHeight, height);
-  for (int32 y = 0; y < rows; y++)
-    cell_rows::SetRun(buffer, width, height, static_cast<int64>(row) + y, column, columns, false);
-  int64 lost = 0;
-  for (const RleRun& run : fRuns) {
-    // Mirrored back: their column X is our column + width - 1 - X.
-    const int64 right = static_cast<int64>(fWidth) - run.column;
-    const int64 from = std::max<int64>(right - run.length, fWidth - columns);
-    if (run.row >= rows || from >= right) {
-      lost += run.length;
-      continue;
-    }
-    lost += run.length - (right - from);
-    cell_rows::SetRun(buffer, width, height, static_cast<int64>(row) + run.row,
-                      static_cast<int64>(column) + from - (fWidth - columns), right - from, true);
-  }
-  cell_rows::RefreshGhostRows(buffer, width, height);
-  if (fHasRule) field->SetRule(fRule);
-  return lost;
+  // The '!' may be missing at the end of the file.
+  if (!sized) SetSize(static_cast<int32>(right), Runs().empty() ? 0 : Runs().back().row + 1);
+  return true;
 }
 
 BString RlePattern::Write(int32 width, int32 height, const uint32* buffer, uint32 rule) {

@@ -31,8 +31,22 @@ void View::Draw(BRect updateRect) {
 
 void View::MouseDown(BPoint where) {
   int32 buttons = 0;
-  if (BMessage* current = Window()->CurrentMessage()) current->FindInt32("buttons", &buttons);
+  int32 modifiers = 0;
+  if (BMessage* current = Window()->CurrentMessage()) {
+    current->FindInt32("buttons", &buttons);
+    current->FindInt32("modifiers", &modifiers);
+  }
   if ((buttons & (B_PRIMARY_MOUSE_BUTTON | B_SECONDARY_MOUSE_BUTTON)) == 0) return;
+  // Ctrl and the left button select a block instead of drawing.
+  if ((modifiers & B_COMMAND_KEY) != 0 && (buttons & B_PRIMARY_MOUSE_BUTTON) != 0) {
+    fSelecting = true;
+    SetMouseEventMask(B_POINTER_EVENTS);
+    BMessage message(ep::kSelectFrom);
+    message.AddPoint(ep::kPointField, where);
+    message.AddBool(ep::kStartField, true);
+    Send(&message);
+    return;
+  }
   fValue = (buttons & B_PRIMARY_MOUSE_BUTTON) != 0 ? 1 : 0;
   fDrawing = true;
   // The drag goes on reaching this view outside it, up to the release.
@@ -44,8 +58,22 @@ void View::MouseDown(BPoint where) {
   Send(&message);
 }
 
-void View::MouseMoved(BPoint where, uint32 /*transit*/, const BMessage* dragMessage) {
-  if (!fDrawing || dragMessage != nullptr) return;
+void View::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) {
+  if (dragMessage != nullptr) return;
+  if (fSelecting) {
+    BMessage message(ep::kSelectFrom);
+    message.AddPoint(ep::kPointField, where);
+    Send(&message);
+    return;
+  }
+  if (!fDrawing) {
+    // Where a paste without a selection lands.
+    BMessage pointer(ep::kPointerCell);
+    if (transit != B_EXITED_VIEW && transit != B_OUTSIDE_VIEW)
+      pointer.AddPoint(ep::kPointField, where);
+    Send(&pointer);
+    return;
+  }
   BMessage message(ep::kDrawCells);
   message.AddPoint(ep::kPointField, where);
   message.AddInt32(ep::kValueField, fValue);
@@ -53,6 +81,13 @@ void View::MouseMoved(BPoint where, uint32 /*transit*/, const BMessage* dragMess
 }
 
 void View::MouseUp(BPoint where) {
+  if (fSelecting) {
+    fSelecting = false;
+    BMessage message(ep::kSelectFrom);
+    message.AddPoint(ep::kPointField, where);
+    Send(&message);
+    return;
+  }
   if (!fDrawing) return;
   int32 buttons = 0;
   if (BMessage* current = Window()->CurrentMessage()) current->FindInt32("buttons", &buttons);

@@ -1,7 +1,8 @@
 // The view that copies the display's bitmap into its window, and where the
 // user draws: a press or drag of the left button makes the cells under the
-// pointer live, of the right button dead. The points go to the engine as
-// they are, in bitmap pixels; the engine finds the cells under them.
+// pointer live, of the right button dead; with Ctrl, the left button
+// selects a block of cells. Where the pointer rests is told too, for pastes. The points go to the
+// engine as they are, in bitmap pixels; the engine finds the cells under them.
 #pragma once
 
 #include "interface/View.h"
@@ -24,6 +25,7 @@ class View : public BView {
 
   BBitmap* fBitmap;
   BLocker* fBufferLock;
-  bool fDrawing;  // a stroke goes on: a button went down here
-  int32 fValue;   // 1 makes cells live, 0 dead
+  bool fDrawing;            // a stroke goes on: a button went down here
+  bool fSelecting = false;  // a Ctrl-drag goes on
+  int32 fValue;             // 1 makes cells live, 0 dead
 };

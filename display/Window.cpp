@@ -16,7 +16,7 @@ const bigtime_t kSendRetry = 50000;
 }  // namespace
 
 Window::Window(BRect frame, const BMessenger& target, LifeWindow* owner)
-    : MinimizingWindow(frame, "life display", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0,
+    : MinimizingWindow(frame, kTitle, B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0,
                        B_CURRENT_WORKSPACE),
       fOnWorkspace(true),
       fMinimized(false),

@@ -10,6 +10,8 @@ class LifeWindow;
 
 class Window : public MinimizingWindow {
  public:
+  static constexpr const char* kTitle = "life display";
+
   // Created hidden; `target` receives kScreenShown, kScreenHidden and kSetColor.
   Window(BRect frame, const BMessenger& target, LifeWindow* owner);
 

@@ -4,6 +4,7 @@
 #include "core/CellBlock.h"
 #include "core/Combrix.h"
 #include "core/EngineProtocol.h"
+#include "core/PatternReader.h"
 #include "core/RlePattern.h"
 #include "engine/CellEditor.h"
 #include "engine/LifeDaemon.h"
@@ -124,7 +125,7 @@ void GenerationHandler::Import(BMessage* message) {
   ssize_t size = 0;
   if (message->FindData(ep::kTextField, B_RAW_TYPE, &data, &size) != B_OK) return;
   BMessage reply(ep::kImportPattern);
-  RlePattern pattern;
+  PatternReader pattern;
   if (!pattern.Read(static_cast<const char*>(data), size)) {
     reply.AddString(ep::kErrorField, pattern.Error());
   } else {
@@ -143,7 +144,7 @@ void GenerationHandler::Import(BMessage* message) {
 
 // A pattern lands in the middle of what the display shows now, whatever the
 // dot size. One as wide or as tall as the field fills it as it was written.
-int64 GenerationHandler::PlaceInMiddle(const RlePattern& pattern) {
+int64 GenerationHandler::PlaceInMiddle(const CellPattern& pattern) {
   int32 width = 0;
   int32 height = 0;
   fField->GetSize(&width, &height);

@@ -10,9 +10,9 @@
 
 class BMessage;
 class CellEditor;
+class CellPattern;
 class Combrix;
 class LifeDaemon;
-class RlePattern;
 
 class GenerationHandler : public BHandler {
  public:
@@ -36,7 +36,7 @@ class GenerationHandler : public BHandler {
   void Resize(BMessage* message);
   void Export(BMessage* message);
   void Import(BMessage* message);
-  int64 PlaceInMiddle(const RlePattern& pattern);
+  int64 PlaceInMiddle(const CellPattern& pattern);
   void AttachField(Combrix* field);
   // For the population's plot: the user changed the field by hand.
   void MarkChange(PopulationHistory::MarkKind kind);

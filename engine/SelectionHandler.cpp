@@ -3,6 +3,7 @@
 #include "app/Message.h"
 #include "core/Combrix.h"
 #include "core/EngineProtocol.h"
+#include "core/PatternReader.h"
 #include "core/RlePattern.h"
 #include "engine/CellEditor.h"
 #include "engine/LifeDaemon.h"
@@ -28,7 +29,12 @@ void SelectionHandler::Record() {
 void SelectionHandler::MessageReceived(BMessage* message) {
   fDaemon->AssumeExclusive();
   Combrix* field = fDaemon->Field();
+  // What changes the cells or the outline shows at once, also while paused.
+  bool shown = true;
   switch (message->what) {
+    case ep::kSelectFrom:
+      SelectFrom(message, field);
+      break;
     case ep::kSelectCells: {
       int32 row = 0, column = 0, rows = 0, columns = 0;
       message->FindInt32(ep::kRowField, &row);
@@ -42,6 +48,7 @@ void SelectionHandler::MessageReceived(BMessage* message) {
       Select(field != nullptr ? CellBlock::Whole(*field) : CellBlock(), field);
       break;
     case ep::kGetSelection: {
+      shown = false;
       Select(fSelection, field);  // the field may have been resized since
       BMessage reply(ep::kGetSelection);
       reply.AddInt32(ep::kRowField, fSelection.Row());
@@ -75,13 +82,44 @@ void SelectionHandler::MessageReceived(BMessage* message) {
       Paste(message, field);
       break;
     case ep::kPointerCell:
-      fHasPointer = message->FindInt32(ep::kRowField, &fPointerRow) == B_OK &&
-                    message->FindInt32(ep::kColumnField, &fPointerColumn) == B_OK;
+      shown = false;
+      PointAt(message);
       break;
     default:
       BHandler::MessageReceived(message);
-      break;
+      return;
   }
+  if (shown) fDaemon->Redraw();
+}
+
+// A Ctrl-drag in the display: the block between the cell where it began
+// and the cell under the pointer now. Pixels between dots take the nearest
+// dot; off the picture the last cell found stays.
+void SelectionHandler::SelectFrom(BMessage* message, Combrix* field) {
+  fDaemon->AssumeExclusive();
+  BPoint where;
+  if (message->FindPoint(ep::kPointField, &where) != B_OK) return;
+  int32 row = 0;
+  int32 column = 0;
+  if (!fDaemon->Geometry().CellAt(static_cast<int32>(where.x), static_cast<int32>(where.y), &row,
+                                  &column))
+    return;
+  bool start = false;
+  if (message->FindBool(ep::kStartField, &start) == B_OK && start) {
+    fAnchorRow = row;
+    fAnchorColumn = column;
+  }
+  Select(CellBlock::Between(fAnchorRow, fAnchorColumn, row, column), field);
+}
+
+// The cell under the pointer in the display, where a paste without a
+// selection lands; a message without a point: the pointer left.
+void SelectionHandler::PointAt(BMessage* message) {
+  fDaemon->AssumeExclusive();
+  BPoint where;
+  fHasPointer = message->FindPoint(ep::kPointField, &where) == B_OK &&
+                fDaemon->Geometry().CellAt(static_cast<int32>(where.x), static_cast<int32>(where.y),
+                                           &fPointerRow, &fPointerColumn);
 }
 
 void SelectionHandler::Select(const CellBlock& block, Combrix* field) {
@@ -118,7 +156,7 @@ void SelectionHandler::Paste(BMessage* message, Combrix* field) {
   ssize_t size = 0;
   if (message->FindData(ep::kTextField, B_RAW_TYPE, &data, &size) != B_OK) return;
   BMessage reply(ep::kPasteCells);
-  RlePattern pattern;
+  PatternReader pattern;  // RLE or any other format, as an import reads
   int32 row = fSelection.Row();
   int32 column = fSelection.Column();
   if (fSelection.IsEmpty() && fHasPointer) {

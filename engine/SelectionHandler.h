@@ -24,6 +24,8 @@ class SelectionHandler : public BHandler {
 
  private:
   void Select(const CellBlock& block, Combrix* field);
+  void SelectFrom(BMessage* message, Combrix* field);
+  void PointAt(BMessage* message);
   void ReplyWithText(BMessage* request, Combrix* field);
   void Paste(BMessage* message, Combrix* field);
 
@@ -33,6 +35,8 @@ class SelectionHandler : public BHandler {
   LifeDaemon* fDaemon;
   CellEditor* fEditor;
   CellBlock fSelection;
+  int32 fAnchorRow = 0;  // where the Ctrl-drag going on began
+  int32 fAnchorColumn = 0;
   bool fHasPointer = false;
   int32 fPointerRow = 0;
   int32 fPointerColumn = 0;

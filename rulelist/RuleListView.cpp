@@ -37,6 +37,7 @@ const uint32 kReadLimit = 1 << 20;
 // Only this much of the header line tells a rule list from other files.
 const size_t kHeaderCompared = 7;
 
+// Where a name dialog is made; it opens centred on its list.
 const BPoint kDialogAt(100, 100);
 
 }  // namespace
@@ -289,6 +290,7 @@ void RuleListView::DialogAdd(BMessage* reply) {
   NameInputDialog* dialog =
       new NameInputDialog(kDialogAt, add, this, "Add current rule as:", "new rule");
   dialog->AddToSubset(Window());
+  dialog->CenterIn(Window()->Frame());
   dialog->Show();
 }
 
@@ -302,6 +304,7 @@ void RuleListView::DialogRename() {
   NameInputDialog* dialog = new NameInputDialog(kDialogAt, new BMessage(kRename), this,
                                                 "Rename rule as:", RuleName(selected));
   dialog->AddToSubset(Window());
+  dialog->CenterIn(Window()->Frame());
   dialog->Show();
   beep();
 }

@@ -35,8 +35,11 @@ inline bool Run(const std::string& file, int generations, std::string* result,
   const std::string in = std::string(dir) + "/in" + suffix;
   const std::string out = std::string(dir) + "/" + output;
   std::ofstream(in, std::ios::binary) << file;
-  const std::string command = Find() + " -q -q -m " + std::to_string(generations) + " -o " + out +
-                              " " + in + " > /dev/null 2>&1";
+  // Only the hashing algorithm reads and writes macrocells.
+  const bool macrocell = (suffix + output).find(".mc") != std::string::npos;
+  const std::string command = Find() + (macrocell ? " -a HashLife" : "") + " -q -q -m " +
+                              std::to_string(generations) + " -o " + out + " " + in +
+                              " > /dev/null 2>&1";
   const bool ran = std::system(command.c_str()) == 0;
   std::ifstream written(out, std::ios::binary);
   std::stringstream text;

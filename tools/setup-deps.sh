@@ -7,9 +7,9 @@ packages=(
   clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libxcb1-dev libfreetype-dev libfontconfig1-dev fonts-dejavu-core
-  libpng-dev libstb-dev libgif-dev
+  libpng-dev libstb-dev libgif-dev zlib1g-dev
   libmagic-dev libmagic1 libmagic-mgc
-  xvfb xauth xdotool openbox x11-utils
+  xvfb xauth xdotool x11-utils openbox
   desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin
   golly
 )

@@ -3,7 +3,9 @@
 # stopped afterwards. Without any X server the command still runs; tests
 # that need one then report that no display could be opened.
 # --private: a private Xvfb even when the caller has a display, for tests
-# that move the real pointer and must not share the screen with others.
+# that move the real pointer and must not share the screen with others. It
+# runs a window manager (openbox, when installed), as a desktop has, and
+# the command starts once the manager has taken the screen.
 set -euo pipefail
 
 private=0
@@ -28,7 +30,12 @@ fi
 # and going, one of them would find no display.
 number_file="$(mktemp)"
 xvfb_pid=""
+wm_pid=""
 stop_xvfb() {
+  if [ -n "$wm_pid" ]; then
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+  fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -64,4 +71,20 @@ if [ -z "$number" ]; then
 fi
 
 export DISPLAY=":${number}"
+if [ "$private" -eq 1 ] && command -v openbox >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1; then
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm_pid=$!
+  # A manager that runs names its check window on the root window.
+  for _ in $(seq 1 100); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+      break
+    fi
+    if ! kill -0 "$wm_pid" 2>/dev/null; then
+      echo "with-display.sh: openbox did not start; running without a window manager" >&2
+      wm_pid=""
+      break
+    fi
+    sleep 0.1
+  done
+fi
 "$@"

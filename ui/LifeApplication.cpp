@@ -5,17 +5,24 @@
 #include "app/Messenger.h"
 #include "core/ApplicationProtocol.h"
 #include "core/EngineProtocol.h"
+#include "display/Window.h"
 #include "engine/LifeLooper.h"
 #include "interface/Alert.h"
+#include "interface/Screen.h"
 #include "kernel/OS.h"
 #include "rulelist/RuleListProtocol.h"
 #include "rulelist/RuleListWindow.h"
 #include "storage/EntryRef.h"
 #include "storage/FilePanel.h"
 #include "support/Autolock.h"
+#include "ui/AppIcon.h"
 #include "ui/LifeControlWindow.h"
 #include "ui/RuleControlWindow.h"
 #include "ui/RuleFileFilter.h"
+#include "ui/WindowPlacement.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -34,6 +41,10 @@ const BPoint kRuleWindowAt(20, 30);
 // How long the start waits for the engine to show its screen.
 const bigtime_t kStartWait = 5000000;
 const BRect kRuleListFrame(540, 200, 800, 600);
+// New lists cascade from there while others are open, at least this far
+// apart and at most this many steps before starting over.
+const float kCascadeStep = 20;
+const int32 kCascadeSteps = 10;
 
 // The user guide beside the installed program (<prefix>/bin/Combrix and
 // <prefix>/share/doc/combrix/guide.md), else the source tree's for a
@@ -75,6 +86,8 @@ LifeApplication::LifeApplication()
   // Without a display there is nothing to show, and a later start only
   // hands its files on; main() sees which.
   if (InitCheck() != B_OK) return;
+  // Before any window: each is made with it.
+  AppIcon::Install();
   // The engine's own loop waits for ReadyToRun; the panels queue their
   // start-up messages for it meanwhile.
   fLooper = new LifeLooper;
@@ -91,15 +104,17 @@ LifeApplication::~LifeApplication() {
 
 void LifeApplication::ReadyToRun() {
   fLooper->Run();
-  fControlWindow->Show();
-  fRuleWindow->Show();
-  // Each window shown takes the keyboard, and the engine shows its screen
-  // on its own thread: once it has answered, the screen is up, and the
+  // The engine shows its screen on its own thread: once it has answered,
+  // the screen is up. Each window shown takes the keyboard: the control
+  // windows come next, placed around the screen before they show, and the
   // lists the user asked for (or the question about kept ones) come last,
   // in front with the keyboard, not robbed of it a moment later.
   BMessage sync(engine_protocol::kSync);
   BMessage answer;
   BMessenger(nullptr, fLooper).SendMessage(&sync, &answer, kStartWait, kStartWait);
+  PlaceStartWindows();
+  fControlWindow->Show();
+  fRuleWindow->Show();
   fReady = true;
   for (BMessage& refs : fLaunchRefs)
     OpenLists(&refs);
@@ -161,11 +176,45 @@ void LifeApplication::OpenLists(BMessage* message) {
     const BMessenger showing = RuleListWindow::WindowShowing(first);
     if (showing.IsValid() && showing.SendMessage(rule_list_protocol::kActivate) == B_OK) return;
   }
+  int32 open = 0;
+  {
+    BAutolock lock(RuleListWindow::window_list_lock);
+    if (lock.IsLocked()) open = RuleListWindow::window_list.CountItems();
+  }
   RuleListWindow* window = new RuleListWindow(kRuleListFrame, BMessenger(nullptr, fRuleWindow));
+  // A step as deep as the desktop's title bar, so that each list's shows.
+  const BRect frame = window->Frame();
+  const float step = std::max(kCascadeStep, frame.top - window->DecoratorFrame().top);
+  window->MoveBy(step * (open % kCascadeSteps), step * (open % kCascadeSteps));
   // Queued before the window runs, so that its document is the first thing
   // it handles and no one finds it idle and empty.
   window->PostMessage(message);
   window->Show();
+}
+
+// Each window is held only while read or moved; clang cannot follow LockWithTimeout().
+void LifeApplication::PlaceStartWindows() NO_THREAD_SAFETY_ANALYSIS {
+  // The display is the engine's: the one window of that title.
+  BWindow* screen = nullptr;
+  for (int32 i = 0; i < CountWindows() && screen == nullptr; i++) {
+    BWindow* window = WindowAt(i);
+    if (window != nullptr && std::strcmp(window->Title(), Window::kTitle) == 0) screen = window;
+  }
+  std::vector<BWindow*> windows = {fRuleWindow, fControlWindow};
+  if (screen != nullptr) windows.push_back(screen);
+  std::vector<WindowPlacement::Window> frames;
+  for (BWindow* window : windows) {
+    if (window->LockWithTimeout(kStartWait) != B_OK) return;
+    frames.push_back({window->Frame(), window->DecoratorFrame()});
+    window->Unlock();
+  }
+  const std::vector<BPoint> where = WindowPlacement::Arrange(frames, BScreen().Frame());
+  for (size_t i = 0; i < windows.size(); i++) {
+    if (where[i] == frames[i].content.LeftTop()) continue;
+    if (windows[i]->LockWithTimeout(kStartWait) != B_OK) continue;
+    windows[i]->MoveTo(where[i]);
+    windows[i]->Unlock();
+  }
 }
 
 void LifeApplication::AboutRequested() {

@@ -55,6 +55,9 @@ class LifeApplication : public BApplication {
   bool fReady = false;
 
   void OpenLists(BMessage* message);
+  // The screen and the control windows, moved apart as far as it takes for
+  // none to lie under another's title bar or border.
+  void PlaceStartWindows();
   void QuitControlWindows();
   // B_END_REQUESTED: every unsaved list is kept, then the program ends.
   void KeepListsAndEnd(BMessage* message);

@@ -124,7 +124,13 @@ void LifeControlWindow::MessageReceived(BMessage* message) {
               [this] { return new NeighboursWindow(kNeighboursAt, fEngine, fRuleTarget); });
       break;
     case kAnimationItem:
-      ShowOne(&fAnimation, [this] { return new AnimationWindow(kAnimationAt, fEngine); });
+      ShowOne(&fAnimation, [this] {
+        // A dialog of this window's, opened on it.
+        BWindow* dialog = new AnimationWindow(kAnimationAt, fEngine);
+        dialog->SetTransientFor(this);
+        dialog->CenterIn(Frame());
+        return dialog;
+      });
       break;
     case kOpenSetRule:
       fRuleTarget.SendMessage(kOpenSetRule);

@@ -6,6 +6,7 @@
 #include "interface/Button.h"
 #include "interface/Screen.h"
 #include "interface/private/ServerProtocol.h"
+#include "interface/private/WindowPrivate.h"
 #include "kernel/OS.h"
 
 #include "app/Application.h"
@@ -216,6 +217,7 @@ int32 BAlert::Go() {
   fResultSlot = &result;
   fSem = sem;
   auto* caller = dynamic_cast<BWindow*>(BLooper::LooperForThread(find_thread(nullptr)));
+  WindowPrivate::OpenAsDialog(this);
   Register(true);
   Show();
   // The end may have come between the first look and Register.
@@ -230,6 +232,7 @@ int32 BAlert::Go() {
 
 status_t BAlert::Go(BInvoker* invoker) {
   fInvoker = invoker;
+  WindowPrivate::OpenAsDialog(this);
   Show();
   return B_OK;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class BBitmap;
 class BButton;
 class BMenuBar;
 class BMenuItem;
@@ -109,6 +110,20 @@ class BWindow : public BLooper {
   status_t RemoveFromSubset(BWindow* window);
   uint32 Workspaces() const;
   void SetWorkspaces(uint32 workspaces);
+
+  // ---- the desktop ----------------------------------------------------------------------
+  // Makes this window a dialog of `window` (null: of none): the desktop
+  // keeps it above that window and treats the two together.
+  void SetTransientFor(BWindow* window);
+  // The frame with what the desktop adds around it (title bar, borders);
+  // for a window not yet shown, what it will add. Asks the desktop each time.
+  BRect DecoratorFrame() const;
+  // Moves the window so that its content is centred on `rect`, then keeps
+  // its frame on the screen.
+  void CenterIn(const BRect& rect);
+  // The picture that every window of the program shows on the desktop (in
+  // task lists, title bars), from now on; a copy is kept. Null removes it.
+  static status_t SetAppIcon(const BBitmap* icon);
 
   // ---- views ----------------------------------------------------------------------------
   void AddChild(BView* child, BView* before = nullptr);

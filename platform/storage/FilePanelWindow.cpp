@@ -8,6 +8,7 @@
 #include "interface/ScrollView.h"
 #include "interface/StringItem.h"
 #include "interface/TextControl.h"
+#include "interface/private/WindowPrivate.h"
 #include "storage/Entry.h"
 #include "storage/Path.h"
 #include "storage/private/FilePanelProtocol.h"
@@ -178,6 +179,11 @@ void FilePanelWindow::ShowPanel() {
     return;
   }
   fShowing = true;
+  // A dialog of the window it serves: its target's, else the one the user
+  // asked from.
+  BLooper* looper = nullptr;
+  if (fHasTarget) fTarget.Target(&looper);
+  WindowPrivate::OpenAsDialog(this, dynamic_cast<BWindow*>(looper));
   Relist();  // what changed on disk while hidden shows now
   if (fNameField != nullptr)
     fNameField->MakeFocus();

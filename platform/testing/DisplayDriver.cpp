@@ -158,6 +158,10 @@ void DisplayDriver::Move(BWindow* window, BPoint leftTop) {
   Inject(e);
 }
 
+void DisplayDriver::Maximize(BWindow* window) {
+  Inject(WindowEvent(BackendEvent::kZoomRequested, window));
+}
+
 void DisplayDriver::SwitchWorkspace(int32 workspace) {
   if (DisplayServer* server = Server()) server->Backend().SwitchWorkspace(workspace);
 }
@@ -265,6 +269,45 @@ bool DisplayDriver::IsOnScreen(BWindow* window) {
   auto shown = std::make_shared<std::atomic<bool>>(false);
   server->RunAndWait([headless, id, shown] { shown->store(headless->IsOnScreen(id)); });
   return shown->load();
+}
+
+void DisplayDriver::SetFrameExtents(float left, float top, float right, float bottom) {
+  DisplayServer* server = Server();
+  auto* headless = server != nullptr ? dynamic_cast<HeadlessBackend*>(&server->Backend()) : nullptr;
+  if (headless == nullptr) return;
+  const int32 scale = Scale();
+  auto device = [scale](float v) { return static_cast<int32>(std::lround(v)) * scale; };
+  BackendFrameExtents extents{device(left), device(top), device(right), device(bottom)};
+  server->RunAndWait([headless, extents] { headless->SetDecoratorExtents(extents); });
+}
+
+bool DisplayDriver::IsTransientFor(BWindow* dialog, BWindow* window) {
+  DisplayServer* server = Server();
+  auto* headless = server != nullptr ? dynamic_cast<HeadlessBackend*>(&server->Backend()) : nullptr;
+  if (headless == nullptr || dialog == nullptr || window == nullptr) return false;
+  const int32 id = WindowPrivate::ServerWindowOf(dialog)->Id();
+  const int32 owner = WindowPrivate::ServerWindowOf(window)->Id();
+  auto same = std::make_shared<std::atomic<bool>>(false);
+  server->RunAndWait(
+      [headless, id, owner, same] { same->store(headless->TransientFor(id) == owner); });
+  return same->load();
+}
+
+bool DisplayDriver::WindowIcon(BWindow* window, std::vector<uint32>* pixels, int32* width,
+                               int32* height) {
+  DisplayServer* server = Server();
+  auto* headless = server != nullptr ? dynamic_cast<HeadlessBackend*>(&server->Backend()) : nullptr;
+  if (headless == nullptr || window == nullptr) return false;
+  const int32 id = WindowPrivate::ServerWindowOf(window)->Id();
+  auto icon = std::make_shared<BackendIcon>();
+  server->RunAndWait([headless, id, icon] {
+    if (const BackendIcon* found = headless->Icon(id)) *icon = *found;
+  });
+  if (icon->pixels.empty()) return false;
+  *pixels = icon->pixels;
+  *width = icon->width;
+  *height = icon->height;
+  return true;
 }
 
 // The lock LockTarget() takes is the tip window's, which clang cannot see.

@@ -37,6 +37,7 @@ class DisplayDriver {
   static void Activate(BWindow* window);
   static void Resize(BWindow* window, float width, float height);  // frame units
   static void Move(BWindow* window, BPoint leftTop);
+  static void Maximize(BWindow* window);
   static void SwitchWorkspace(int32 workspace);
   static void SetWorkspaceCount(int32 count);
 
@@ -64,6 +65,14 @@ class DisplayDriver {
   static BWindow* ToolTip(BWindow* window, std::string* text = nullptr);
   // Headless: the pixel as last presented; false without one.
   static bool ScreenPixelAt(BWindow* window, BPoint where, rgb_color* color);
+
+  // Headless: what the stand-in window manager adds around each window with
+  // a border, in frame units (from now on; by default nothing).
+  static void SetFrameExtents(float left, float top, float right, float bottom);
+  // Headless: whether the desktop holds `dialog` as a dialog of `window`.
+  static bool IsTransientFor(BWindow* dialog, BWindow* window);
+  // Headless: the picture the desktop shows for the window; false without one.
+  static bool WindowIcon(BWindow* window, std::vector<uint32>* pixels, int32* width, int32* height);
 
   // `hook` runs on the thread that shows a window for the first time, once
   // the window's thread runs and the showing thread holds none of its

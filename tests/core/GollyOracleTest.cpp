@@ -3,17 +3,12 @@
 // result must equal ours cell for cell. Skipped where bgolly is missing.
 #include "core/Combrix.h"
 #include "core/CommunityRuleFormats.h"
+#include "core/GollyOracle.h"
 #include "core/RlePattern.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,101 +16,18 @@ namespace {
 
 const int kGenerations = 100;
 
-std::string FindBgolly() {
-  const char* path = getenv("PATH");
-  std::istringstream dirs(path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    const std::string candidate = (dir.empty() ? "." : dir) + "/bgolly";
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return "";
-}
-
-class GollyOracle : public ::testing::Test {
+class GollyOracle : public golly::OracleTest {
  protected:
-  void SetUp() override {
-    fBgolly = FindBgolly();
-    if (fBgolly.empty())
-      GTEST_SKIP() << "bgolly is not installed (tools/setup-deps.sh installs golly)";
-    char dir[] = "/tmp/combrix-oracle-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    fDir = dir;
-  }
-
-  void TearDown() override {
-    if (!fDir.empty()) {
-      std::remove((fDir + "/in.rle").c_str());
-      std::remove((fDir + "/out.rle").c_str());
-      rmdir(fDir.c_str());
-    }
-  }
-
   // Runs bgolly on `file` and returns what it wrote.
   std::string Run(const std::string& file) {
-    const std::string in = fDir + "/in.rle";
-    const std::string out = fDir + "/out.rle";
-    std::ofstream(in) << file;
-    std::remove(out.c_str());
-    const std::string command = fBgolly + " -q -q -m " + std::to_string(kGenerations) + " -o " +
-                                out + " " + in + " > /dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream result(out);
-    std::stringstream text;
-    text << result.rdbuf();
-    return text.str();
+    return OracleTest::Run("in.rle", file, kGenerations, "out.rle");
   }
-
-  std::string fBgolly;
-  std::string fDir;
 };
 
 // Under a rule with birth on 0 and survival on 6 the background stays
 // alive, and bgolly takes the cells of a file, and writes its own, as the
 // inverted field: it runs the complementary rule on them.
 bool WrittenInverted(uint32 rule) { return (rule & 0x00011000) == 0x00011000; }
-
-// The live cells of the field in their orientation (mirrored), cut to
-// their bounding box, against a read pattern of the same box. bgolly writes
-// only the box of the live cells, without its place; the torus looks the
-// same from every place, so the box is compared where it stands here.
-void ExpectSameCells(const Combrix& field, const RlePattern& pattern, bool inverted,
-                     const std::string& what) {
-  int32 width = 0;
-  int32 height = 0;
-  field.GetSize(&width, &height);
-  const uint32* buffer = field.GetBuffer();
-  const auto alive = [&](int32 row, int32 column) {
-    const int32 x = width - 1 - column;
-    const uint32 word = buffer[(row + 1) * (width / 32) + x / 32];
-    return (((word >> (31 - x % 32)) & 1) != 0) != inverted;
-  };
-  int32 left = width, right = -1, top = height, bottom = -1;
-  for (int32 r = 0; r < height; r++)
-    for (int32 c = 0; c < width; c++)
-      if (alive(r, c)) {
-        left = std::min(left, c);
-        right = std::max(right, c);
-        top = std::min(top, r);
-        bottom = std::max(bottom, r);
-      }
-  if (right < 0) {
-    EXPECT_EQ(pattern.LiveCells(), 0) << what << ": no live cells here";
-    return;
-  }
-  ASSERT_EQ(pattern.Width(), right - left + 1) << what;
-  ASSERT_EQ(pattern.Height(), bottom - top + 1) << what;
-  std::vector<char> theirs(static_cast<size_t>(pattern.Width()) * pattern.Height(), 0);
-  for (const RleRun& run : pattern.Runs())
-    for (int32 k = 0; k < run.length; k++)
-      theirs[static_cast<size_t>(run.row) * pattern.Width() + run.column + k] = 1;
-  int64 differing = 0;
-  for (int32 r = top; r <= bottom; r++)
-    for (int32 c = left; c <= right; c++)
-      if (alive(r, c) != (theirs[static_cast<size_t>(r - top) * pattern.Width() + c - left] != 0))
-        differing++;
-  EXPECT_EQ(differing, 0) << what;
-}
 
 // Every cell of the field, ghost rows too.
 void InvertCells(Combrix* field) {
@@ -139,7 +51,7 @@ void Compare(const std::string& bgollyOutput, Combrix* field, uint32 rule,
       << bgollyOutput.substr(0, 200);
   ASSERT_TRUE(result.HasRule()) << what;
   EXPECT_EQ(result.Rule(), rule & 0x1FFF1FFF) << what;
-  ExpectSameCells(*field, result, WrittenInverted(rule), what);
+  golly::ExpectSameCells(*field, result, WrittenInverted(rule), what);
 }
 
 // A field of random cells, its ghost rows in place, through our own import.

@@ -163,11 +163,10 @@ TEST(RlePattern, RefusesBadInputWithoutTouchingTheField) {
     const char* file;
     const char* says;
   } cases[] = {
-      {"", "no header"},
-      {"#C only a comment\n", "no header"},
-      {"3o!", "begins with \"x = \""},
+      {"", "no pattern"},
+      {"#C only a comment\n", "no pattern"},
+      {"xy = 3\n3o!", "begins with \"x = \""},
       {"x = 3\n3o!", "followed by \", y = \""},
-      {"x = 3, y = 2\n3o$", "ends before its '!'"},  // truncated
       {"x = 3, y = 2\n3o$2", "ends inside a run"},
       {"x = 3, y = 2\n4o!", "row 1 is longer than x = 3"},
       {"x = 3, y = 2\n2b2o!", "row 1 is longer"},
@@ -176,7 +175,9 @@ TEST(RlePattern, RefusesBadInputWithoutTouchingTheField) {
       {"x = 3, y = 1\n99999999999999999999999999o!", "longer than x = 3"},
       {"x = 3, y = 1\n0o!", "at least 1"},
       {"x = 3, y = 1\n3x!", "'x' is none of b, o, $ and !"},
-      {"x = 3, y = 1\n2A!", "'A' is none of"},
+      {"x = 3, y = 1\n2B!", "'B' is none of"},          // a state of a multi-state pattern
+      {"70000o!", "row 1 is longer than 65536 cells"},  // without a header
+      {"o65536$o!", "more than 65536 rows"},
       {"x = 3, y = 1\n2!", "followed by b, o or $"},
       {"x = 2000000000, y = 1\no!", "2000000000 cells wide"},
       {"x = 3, y = 99999999999999999999999\no!", "cells high"},
@@ -209,7 +210,7 @@ TEST(RlePattern, NamesTheLineOfTheFault) {
   RlePattern pattern;
   ASSERT_FALSE(pattern.Read(BString("#C x\nx = 3, y = 2\n3o$\n2bx!")));
   EXPECT_EQ(Std(pattern.Error()),
-            "line 4, column 3: 'x' is none of b, o, $ and ! of a "
+            "line 4, column 3: 'x' is none of b, o, $ and ! (nor . and A) of a "
             "two-state pattern");
   EXPECT_EQ(pattern.ErrorPosition(), 24);
 }

@@ -6,6 +6,7 @@
 #include "app/Message.h"
 #include "app/Messenger.h"
 #include "core/Combrix.h"
+#include "core/PatternTexts.h"
 #include "core/RlePattern.h"
 #include "engine/LifeDaemon.h"
 #include "support/TypeConstants.h"
@@ -261,16 +262,30 @@ TEST_F(GenerationHandlerTest, ImportPlacesThePatternAndAnswersItsRuleAndTheCells
 TEST_F(GenerationHandlerTest, ImportOfBadTextAnswersTheErrorAndChangesNothing) {
   Send(RuleMessage(kFrozen));
   const int32 live = Attached().live;
-  const BMessage reply = Send(ImportMessage("x = 3, y = 3, rule = B2/S34H\nbo$3o$o"));
+  const BMessage reply = Send(ImportMessage("x = 3, y = 3, rule = B2/S34H\nbo$3o$oq!"));
   ASSERT_EQ(reply.what, static_cast<uint32>(ep::kImportPattern));
   const char* error = nullptr;
   ASSERT_EQ(reply.FindString(ep::kErrorField, &error), B_OK);
-  EXPECT_STREQ(error, "line 2, column 8: the pattern ends before its '!'");
+  EXPECT_STREQ(error,
+               "line 2, column 8: 'q' is none of b, o, $ and ! (nor . and A) of a two-state "
+               "pattern");
   EXPECT_FALSE(reply.HasInt32(ep::kRuleField));
   EXPECT_EQ(ReportedRule(), static_cast<int32>(kFrozen));
   EXPECT_EQ(Attached().live, live);
   // Without any text there is nothing to answer.
   EXPECT_EQ(Send(ep::kImportPattern).what, static_cast<uint32>(B_NO_REPLY));
+}
+
+TEST_F(GenerationHandlerTest, ImportReadsTheOtherFormatsCompressedToo) {
+  Send(RuleMessage(kFrozen));
+  const std::string file = patterns::Gzip("!Name: row\n.OOO\n");
+  const BMessage reply = Send(ImportMessage(file));
+  int64 lost = -1;
+  EXPECT_FALSE(reply.HasString(ep::kErrorField));
+  EXPECT_EQ(reply.FindInt64(ep::kLostField, &lost), B_OK);
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(ReportedRule(), static_cast<int32>(kFrozen));  // the file names none
+  EXPECT_EQ(Attached().live, 3);
 }
 
 TEST(GenerationHandlerLifetime, DestructorDetachesTheField) {

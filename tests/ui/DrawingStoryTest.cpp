@@ -294,11 +294,28 @@ TEST_F(DrawingStoryTest, TheEditMenusChangesAreStepsToo) {
   uitest::ChooseFrom(control, "Edit", "Clear");
   ASSERT_TRUE(DisplayDriver::WaitForIdle(control));
   Sync();
-  ASSERT_NE(FieldCells(), filled);
+  const std::vector<uint32> cleared = FieldCells();
+  ASSERT_NE(cleared, filled);
+  DisplayDriver::SetDesktopClipboard("x = 3, y = 2\n3o$obo!\n");
+  uitest::ChooseFrom(control, "Edit", "Paste");
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(control));
+  Sync();
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(control));
+  Sync();
+  const std::vector<uint32> pasted = FieldCells();
+  ASSERT_NE(pasted, cleared);
+  Undo();
+  EXPECT_EQ(FieldCells(), cleared);
   Undo();
   EXPECT_EQ(FieldCells(), filled);
   Undo();
   EXPECT_EQ(FieldCells(), stroked);
+  // And forth again, up to the paste.
+  for (const std::vector<uint32>* want : {&filled, &cleared, &pasted}) {
+    ASSERT_EQ(engine.SendMessage(ep::kRedo), B_OK);
+    Sync();
+    EXPECT_EQ(FieldCells(), *want);
+  }
 }
 
 }  // namespace

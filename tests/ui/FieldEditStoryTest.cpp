@@ -9,7 +9,11 @@
 
 #include "core/CommunityRuleFormats.h"
 #include "core/RlePattern.h"
+#include "display/LifeWindow.h"
 #include "interface/Alert.h"
+#include "interface/Screen.h"
+#include "render/PictureGeometry.h"
+#include "render/SelectionOutline.h"
 #include "ui/RulePanel.h"
 
 #include <algorithm>
@@ -44,11 +48,20 @@ class FieldEditStoryTest : public ProgramTest {
     ASSERT_EQ(engine.SendMessage(&select), B_OK);
   }
 
-  void PointAt(int32 row, int32 column) {
-    BMessage pointer(ep::kPointerCell);
-    pointer.AddInt32(ep::kRowField, row);
-    pointer.AddInt32(ep::kColumnField, column);
-    ASSERT_EQ(engine.SendMessage(&pointer), B_OK);
+  // The cell the display shows at bitmap pixel (x, y), at dot size 1: the
+  // geometry that the hit-test stories check against the renderers.
+  static void CellUnder(int32 x, int32 y, int32* row, int32* column) {
+    const PictureGeometry geometry(512, 512, 1, 1, kSide, kSide, LifeWindow::kHiddenColumns);
+    ASSERT_TRUE(geometry.CellAt(x, y, row, column));
+  }
+
+  // The pointer comes to rest over bitmap pixel (x, y) of the display.
+  void HoverAt(int32 x, int32 y) {
+    BWindow* display = dtest::DisplayWindow();
+    ASSERT_NE(display, nullptr);
+    DisplayDriver::MouseMoved(display, BPoint(x - LifeWindow::kHiddenColumns, y));
+    ASSERT_TRUE(DisplayDriver::WaitForIdle(display));
+    Sync();
   }
 
   // Chooses an Edit item and waits until the window and the engine, and the
@@ -170,15 +183,59 @@ TEST_F(FieldEditStoryTest, APasteLandsAtTheSelectionElseAtThePointerAndTakesItsR
   Edit("Select All");
   Edit("Clear");
   Select(0, 0, 0, 0);
-  PointAt(300, 77);
+  int32 row = 0;
+  int32 column = 0;
+  CellUnder(230, 301, &row, &column);
+  HoverAt(230, 301);
   Edit("Paste");
-  expectShape(300, 77);
+  expectShape(row, column);
   EXPECT_EQ(EngineRule(), pasted.rule);
   EXPECT_TRUE(eventually([&] { return PanelRule() == pasted.rule; })) << "the diagram follows";
 
+  // Any format an import reads pastes too: the same shape as plaintext.
+  DisplayDriver::SetDesktopClipboard("!Name: the same shape\nOOO\nO.O\n");
   Select(20, 400, 5, 5);
   Edit("Paste");
   expectShape(20, 400);
+  EXPECT_EQ(EngineRule(), pasted.rule) << "a pattern without a rule keeps the rule";
+}
+
+TEST_F(FieldEditStoryTest, ACtrlDragSelectsTheBlockBetweenItsEndsAndOutlinesItAtOnce) {
+  BWindow* display = dtest::DisplayWindow();
+  ASSERT_NE(display, nullptr);
+  const rgb_color ring = BScreen().ColorForIndex(SelectionOutline::Color());
+  const uint32 ringPixel =
+      0xFF000000u | (uint32(ring.red) << 16) | (uint32(ring.green) << 8) | ring.blue;
+  std::vector<uint32> pixels;
+  int32 width = 0, height = 0;
+  ASSERT_TRUE(DisplayDriver::CopyPixels(display, &pixels, &width, &height));
+  const auto ringed = std::count(pixels.begin(), pixels.end(), ringPixel);
+  const BPoint from(100 - LifeWindow::kHiddenColumns, 120);
+  const BPoint to(180 - LifeWindow::kHiddenColumns, 90);  // up and to the right
+  DisplayDriver::MouseDown(display, from, B_PRIMARY_MOUSE_BUTTON, 1, B_COMMAND_KEY);
+  DisplayDriver::MouseMoved(display, BPoint(140, 200), B_PRIMARY_MOUSE_BUTTON, B_COMMAND_KEY);
+  DisplayDriver::MouseMoved(display, to, B_PRIMARY_MOUSE_BUTTON, B_COMMAND_KEY);
+  DisplayDriver::MouseUp(display, to, 0, B_COMMAND_KEY);
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(display));
+  Sync();
+  const std::vector<uint32> before = FieldCells();
+  int32 r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+  CellUnder(100, 120, &r1, &c1);
+  CellUnder(180, 90, &r2, &c2);
+  BMessage reply;
+  ASSERT_EQ(engine.SendMessage(ep::kGetSelection, &reply), B_OK);
+  const CellBlock want = CellBlock::Between(r1, c1, r2, c2);
+  EXPECT_EQ(uitest::Int32Of(reply, ep::kRowField, -1), want.Row());
+  EXPECT_EQ(uitest::Int32Of(reply, ep::kColumnField, -1), want.Column());
+  EXPECT_EQ(uitest::Int32Of(reply, ep::kRowsField, -1), want.Rows());
+  EXPECT_EQ(uitest::Int32Of(reply, ep::kColumnsField, -1), want.Columns());
+  EXPECT_EQ(FieldCells(), before) << "selecting draws nothing";
+  // Paused, the outline shows all the same: the window's own pixels. Its
+  // four sides are about 2 x (80 + 30) pixels long.
+  ASSERT_TRUE(eventually([&] {
+    return DisplayDriver::CopyPixels(display, &pixels, &width, &height) &&
+           std::count(pixels.begin(), pixels.end(), ringPixel) > ringed + 150;
+  }));
 }
 
 // The display's pixels once the frame loop has drawn one more frame.

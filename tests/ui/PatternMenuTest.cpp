@@ -6,6 +6,7 @@
 #include "TempFolder.h"
 
 #include "core/CommunityRuleFormats.h"
+#include "core/PatternReader.h"
 #include "core/RlePattern.h"
 #include "interface/Alert.h"
 #include "interface/MenuBar.h"
@@ -248,7 +249,7 @@ TEST_F(PatternMenuTest, BadFilesAreRefusedWithTheReadersMessage) {
     const char* name;
     std::string text;
   } cases[] = {
-      {"truncated.rle", "x = 3, y = 3, rule = B2/S34H\nbo$3o$o"},
+      {"truncated.rle", "x = 3, y = 3, rule = B2/S34H\nbo$3o$2"},
       {"huge.rle", "x = 2000000000, y = 3, rule = B2/S34H\nbo$3o$o!\n"},
       {"unknown-rule.rle", "x = 3, y = 3, rule = B3/S23\nbo$3o$o!\n"},
       {"too-many-rows.rle", "x = 3, y = 1, rule = B2/S34H\nbo$3o$o!\n"},
@@ -258,7 +259,7 @@ TEST_F(PatternMenuTest, BadFilesAreRefusedWithTheReadersMessage) {
     WriteFile(dir + "/" + bad.name, bad.text);
     const std::vector<uint32> before = FieldCells();
     const uint32 ruleBefore = EngineRule();
-    RlePattern reader;
+    PatternReader reader;
     ASSERT_FALSE(reader.Read(bad.text.data(), static_cast<int64>(bad.text.size())));
     Import(bad.name);
     BAlert* alert = WaitForAlert("Error");

@@ -63,7 +63,8 @@ TEST_F(RuleListStory, OneWindowPerMessageLoadingOnlyItsFirstFile) {
   EXPECT_FALSE(Dirty(empty));
   BAutolock lock(empty);
   EXPECT_FALSE(empty->IsBound());
-  EXPECT_EQ(empty->Frame().LeftTop(), BPoint(540, 200));
+  // A step down and right of the list still open.
+  EXPECT_EQ(empty->Frame().LeftTop(), BPoint(560, 220));
 }
 
 TEST_F(RuleListStory, AForeignFileAsksFirst) {

@@ -10,7 +10,9 @@
 #include "app/Messenger.h"
 #include "core/ApplicationProtocol.h"
 #include "core/CommunityRuleFormats.h"
+#include "core/EngineProtocol.h"
 #include "core/RuleListLines.h"
+#include "engine/LifeLooper.h"
 #include "interface/Window.h"
 #include "kernel/OS.h"
 #include "storage/EntryRef.h"
@@ -104,10 +106,44 @@ std::string WriteRuleList(const std::string& folder) {
   return path;
 }
 
+// A hexagon of live cells drawn by hand in a cleared, paused field, and a
+// block selected beside it with Ctrl held, as the display then shows them.
+bool ShootDrawing(const BMessenger& engine, const std::string& path) {
+  BWindow* display = FindWindow("life display");
+  if (display == nullptr) return false;
+  BMessage step(engine_protocol::kStep);
+  BMessage reply;
+  engine.SendMessage(&step, &reply);
+  engine.SendMessage(engine_protocol::kSelectAll);
+  engine.SendMessage(engine_protocol::kClearCells);
+  BMessage scale(engine_protocol::kSetScale);
+  scale.AddInt32(engine_protocol::kScaleField, 4);
+  engine.SendMessage(&scale);
+  engine.SendMessage(engine_protocol::kSync, &reply);
+  const BPoint ring[] = {{200, 160}, {280, 160}, {320, 230}, {280, 300},
+                         {200, 300}, {160, 230}, {200, 160}};
+  DisplayDriver::MouseDown(display, ring[0]);
+  for (const BPoint& point : ring) {
+    DisplayDriver::MouseMoved(display, point, B_PRIMARY_MOUSE_BUTTON);
+    DisplayDriver::WaitForIdle(display);  // every corner reaches the view
+  }
+  DisplayDriver::MouseUp(display, ring[6]);
+  DisplayDriver::MouseDown(display, BPoint(470, 140), B_PRIMARY_MOUSE_BUTTON, 1, B_COMMAND_KEY);
+  DisplayDriver::MouseMoved(display, BPoint(380, 320), B_PRIMARY_MOUSE_BUTTON, B_COMMAND_KEY);
+  DisplayDriver::MouseUp(display, BPoint(380, 320), 0, B_COMMAND_KEY);
+  DisplayDriver::WaitForIdle(display);
+  engine.SendMessage(engine_protocol::kSync, &reply);
+  snooze(200000);
+  return Shoot("life display", path);
+}
+
 // The guide's pictures: each window as a user meets it.
 bool ShootGuide(LifeApplication* application, const std::string& folder) {
   BWindow* control = application->ControlWindow();
+  const BMessenger engine(nullptr, application->Engine());
   bool good = Shoot("Rule", folder + "/rule.png") && Shoot("Controler", folder + "/controler.png");
+  BMessenger(control).SendMessage(control_protocol::kOpenSetRule);
+  good = Shoot("Set Rule", folder + "/setrule.png") && good;
   BMessenger(control).SendMessage(control_protocol::kPopulationItem);
   snooze(2000000);
   good = Shoot("Population", folder + "/population.png") && good;
@@ -124,7 +160,7 @@ bool ShootGuide(LifeApplication* application, const std::string& folder) {
     good = Shoot("found.rules", folder + "/rulelist.png") && good;
   }
   std::remove((folder + "/found.rules").c_str());
-  return good;
+  return ShootDrawing(engine, folder + "/drawing.png") && good;
 }
 
 }  // namespace

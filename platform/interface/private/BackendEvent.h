@@ -20,6 +20,7 @@ struct BackendEvent {
     kShown,   // shown again by the desktop (its workspace came back)
     kHidden,  // hidden by the desktop (another workspace)
     kCloseRequested,
+    kZoomRequested,      // the user maximised the window through the desktop
     kResized,            // width, height: the new content size
     kMoved,              // x, y: the content's new top-left on the screen
     kExposed,            // the desktop lost what was on screen; present all again

@@ -34,6 +34,14 @@ class DisplayBackend {
   virtual void ShowWindow(int32 id, bool show) = 0;
   virtual void MinimizeWindow(int32 id, bool minimize) = 0;
   virtual void ActivateWindow(int32 id) = 0;
+  // The window serves `owner` (-1: none): the desktop treats it as that
+  // window's dialog and keeps it above it.
+  virtual void SetTransientFor(int32 id, int32 owner) = 0;
+  // What the desktop adds around the window; for one not yet shown, what it
+  // will add. All zero where nothing is added or the desktop cannot say.
+  virtual BackendFrameExtents FrameExtents(int32 id) = 0;
+  // The picture the desktop shows for the window (an empty one: none).
+  virtual void SetIcon(int32 id, const BackendIcon& icon) = 0;
   // Copies the framebuffer's `dirty` part towards the screen; the caller
   // holds the framebuffer's mutex, so this should only copy. FinishPresent
   // then shows it, with the mutex released, so that drawing goes on.

@@ -437,8 +437,11 @@ void DisplayServer::CreateNative(ServerWindow& w) {
   spec.look = st.look;
   spec.feel = st.feel;
   spec.flags = st.flags;
+  spec.transientFor = Find(st.transientFor) ? st.transientFor : -1;
   st.created = fBackend->CreateWindow(w.Id(), spec);
-  if (st.created) ApplyLimits(w);
+  if (!st.created) return;
+  ApplyLimits(w);
+  if (!fIcon.pixels.empty()) fBackend->SetIcon(w.Id(), fIcon);
 }
 
 void DisplayServer::ApplyLimits(ServerWindow& w) {
@@ -475,6 +478,10 @@ void DisplayServer::RemoveWindow(int32 id) {
     for (auto& entry : fWindows) {
       std::vector<int32>& subset = entry.second->fState.subset;
       subset.erase(std::remove(subset.begin(), subset.end(), id), subset.end());
+      if (entry.second->fState.transientFor == id) {
+        entry.second->fState.transientFor = -1;
+        if (entry.second->fState.created) fBackend->SetTransientFor(entry.first, -1);
+      }
     }
     UpdateSubsetVisibility();
   });
@@ -606,7 +613,46 @@ void DisplayServer::SetSubset(int32 id, int32 other, bool add) {
     auto it = std::find(subset.begin(), subset.end(), other);
     if (add && it == subset.end()) subset.push_back(other);
     if (!add && it != subset.end()) subset.erase(it);
+    // A window shown for a subset is its first member's dialog, unless
+    // it was made another's.
+    ServerWindow::State& st = w->fState;
+    if (add && st.transientFor < 0 && Find(other)) {
+      st.transientFor = other;
+      if (st.created) fBackend->SetTransientFor(id, other);
+    } else if (!add && st.transientFor == other) {
+      st.transientFor = subset.empty() ? -1 : subset.front();
+      if (st.created) fBackend->SetTransientFor(id, st.transientFor);
+    }
     UpdateSubsetVisibility();
+  });
+}
+
+void DisplayServer::SetTransientFor(int32 id, int32 owner) {
+  Run([this, id, owner] {
+    auto w = Find(id);
+    if (!w || owner == id) return;
+    const int32 served = Find(owner) ? owner : -1;
+    if (w->fState.transientFor == served) return;
+    w->fState.transientFor = served;
+    if (w->fState.created) fBackend->SetTransientFor(id, served);
+  });
+}
+
+BackendFrameExtents DisplayServer::FrameExtents(int32 id) {
+  auto extents = std::make_shared<BackendFrameExtents>();
+  RunAndWait([this, id, extents] {
+    auto w = Find(id);
+    if (w && w->fState.created) *extents = fBackend->FrameExtents(id);
+  });
+  return *extents;
+}
+
+void DisplayServer::SetIcon(const BackendIcon& icon) {
+  Run([this, icon] {
+    fIcon = icon;
+    for (auto& entry : fWindows) {
+      if (entry.second->fState.created) fBackend->SetIcon(entry.first, fIcon);
+    }
   });
 }
 

@@ -77,6 +77,13 @@ class DisplayServer {
   void Activate(int32 id);
   void SetWorkspaces(int32 id, uint32 workspaces);
   void SetSubset(int32 id, int32 other, bool add);
+  // The window serves `owner` (-1: none), as its dialog.
+  void SetTransientFor(int32 id, int32 owner);
+  // What the desktop adds around the window, in device pixels. Waits for
+  // the server (not from the server thread's own commands).
+  BackendFrameExtents FrameExtents(int32 id);
+  // The picture every window shows on the desktop, now and when made.
+  void SetIcon(const BackendIcon& icon);
   // A drag from the window: the message goes to where the mouse is released.
   // `outline` (screen coordinates, may be invalid) follows the mouse.
   void StartDrag(int32 id, const BMessage& message, BPoint offset, BRect outline,
@@ -136,5 +143,6 @@ class DisplayServer {
   std::vector<int32> fPresentWork;
   std::map<int32, std::shared_ptr<ServerWindow>> fWindows;
   std::vector<int32> fZOrder;  // front first
+  BackendIcon fIcon;
   int64 fShowSerial = 0;
 };

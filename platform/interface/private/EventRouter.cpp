@@ -113,6 +113,18 @@ void EventRouter::Handle(const BackendEvent& e) {
       if (!hidden) fServer.MarkAllDirty(*w);
       return;
     }
+    case BackendEvent::kZoomRequested:
+      // Back where it was before the desktop maximised it, if it was, then
+      // zoomed in place up to what it can show, as its zoom button does.
+      if (e.width > 0 && e.height > 0) {
+        BackendEvent back = e;
+        back.type = BackendEvent::kMoved;
+        Handle(back);
+        back.type = BackendEvent::kResized;
+        Handle(back);
+      }
+      if ((st.flags & B_NOT_ZOOMABLE) == 0) fServer.Post(*w, new BMessage(B_ZOOM), false);
+      return;
     case BackendEvent::kCloseRequested: {
       int32 blocker = Blocker(*w);
       if (blocker >= 0) {

@@ -159,6 +159,24 @@ void HeadlessBackend::ActivateWindow(int32 id) {
   Focus(id);
 }
 
+void HeadlessBackend::SetTransientFor(int32 id, int32 owner) {
+  auto it = fWindows.find(id);
+  if (it != fWindows.end()) it->second.spec.transientFor = owner;
+}
+
+BackendFrameExtents HeadlessBackend::FrameExtents(int32 id) {
+  auto it = fWindows.find(id);
+  if (it == fWindows.end()) return BackendFrameExtents();
+  const window_look look = it->second.spec.look;
+  return look == B_NO_BORDER_WINDOW_LOOK || look == B_BORDERED_WINDOW_LOOK ? BackendFrameExtents()
+                                                                           : fExtents;
+}
+
+void HeadlessBackend::SetIcon(int32 id, const BackendIcon& icon) {
+  auto it = fWindows.find(id);
+  if (it != fWindows.end()) it->second.icon = icon;
+}
+
 void HeadlessBackend::Present(int32 id, const Framebuffer& fb, const IntRect& dirty) {
   // A copy as a compositor would keep it, so that tests see what was shown.
   std::lock_guard<std::mutex> lock(fLock);

@@ -38,6 +38,9 @@ class HeadlessBackend : public DisplayBackend {
   void ShowWindow(int32 id, bool show) override;
   void MinimizeWindow(int32 id, bool minimize) override;
   void ActivateWindow(int32 id) override;
+  void SetTransientFor(int32 id, int32 owner) override;
+  BackendFrameExtents FrameExtents(int32 id) override;
+  void SetIcon(int32 id, const BackendIcon& icon) override;
   void Present(int32 id, const Framebuffer& fb, const IntRect& dirty) override;
 
   bool WaitEvent(BackendEvent* event, bigtime_t timeout) override;
@@ -63,6 +66,19 @@ class HeadlessBackend : public DisplayBackend {
   void SwitchWorkspace(int32 workspace) override;
   void SetWorkspaceCount(int32 count) override;
 
+  // Server thread: what the stand-in window manager adds around every
+  // window with a border (by default nothing), the window a window serves
+  // (-1: none), and the picture it was given (null: none).
+  void SetDecoratorExtents(const BackendFrameExtents& extents) { fExtents = extents; }
+  int32 TransientFor(int32 id) const {
+    auto it = fWindows.find(id);
+    return it != fWindows.end() ? it->second.spec.transientFor : -1;
+  }
+  const BackendIcon* Icon(int32 id) const {
+    auto it = fWindows.find(id);
+    return it != fWindows.end() && !it->second.icon.pixels.empty() ? &it->second.icon : nullptr;
+  }
+
  private:
   struct Window {
     BackendWindowSpec spec;
@@ -72,6 +88,7 @@ class HeadlessBackend : public DisplayBackend {
     int32 minHeight = 1;
     int32 maxWidth = 1 << 20;
     int32 maxHeight = 1 << 20;
+    BackendIcon icon;
   };
 
   // Server thread only: turns one incoming event into what a desktop
@@ -106,4 +123,5 @@ class HeadlessBackend : public DisplayBackend {
   std::vector<int32> fFocusHistory;  // most recent last
   int32 fFocused = -1;
   std::string fClipboard;  // the desktop's, standing in for other programs
+  BackendFrameExtents fExtents;
 };

@@ -2,6 +2,7 @@
 
 #include "interface/InterfaceDefs.h"
 #include "interface/private/DisplayServer.h"
+#include "interface/private/X11Desktop.h"
 #include "interface/private/X11Probe.h"
 #include "kernel/OS.h"
 
@@ -127,6 +128,8 @@ status_t SDLBackend::Open(std::string* error) {
   return B_OK;
 }
 
+SDLBackend::SDLBackend() = default;
+
 SDLBackend::~SDLBackend() {
   if (fWakeFd >= 0) close(fWakeFd);
 }
@@ -157,6 +160,7 @@ void SDLBackend::Close() {
     fWindows.clear();
     fIds.clear();
   }
+  fX11.reset();
   CloseBell();
   // No SDL_Quit: the server closes as the process ends, and SDL would
   // unload the desktop's libraries under whatever still holds their memory.
@@ -203,17 +207,71 @@ bool SDLBackend::CreateWindow(int32 id, const BackendWindowSpec& spec) {
       SDL_CreateWindow(spec.title.c_str(), spec.frame.x0, spec.frame.y0,
                        std::max(1, spec.frame.Width()), std::max(1, spec.frame.Height()), flags);
   if (w == nullptr) return false;
-  if (fWakeFd >= 0 && fDesktopFd < 0) {
+  if (fX11 == nullptr) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(w, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
-      fDesktopFd = ConnectionNumber(info.info.x11.display);
+    if (SDL_GetWindowWMInfo(w, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+      if (fWakeFd >= 0 && fDesktopFd < 0) fDesktopFd = ConnectionNumber(info.info.x11.display);
+      fX11 = X11Desktop::Open(info.info.x11.display);
+    }
   }
-  std::lock_guard<std::mutex> lock(fMapLock);
-  fWindows[id] = w;
-  fIds[SDL_GetWindowID(w)] = id;
-  fOurHide[id] = true;
+  {
+    std::lock_guard<std::mutex> lock(fMapLock);
+    fWindows[id] = w;
+    fIds[SDL_GetWindowID(w)] = id;
+    fOurHide[id] = true;
+    fDecorated[id] = !borderless;
+    fEverShown[id] = false;
+    fPlace[id] = spec.frame;
+    fNormal[id] = spec.frame;
+  }
+  // Told before the window maps: managers fix a window's kind then.
+  if (spec.transientFor >= 0) SetTransientFor(id, spec.transientFor);
   return true;
+}
+
+unsigned long SDLBackend::XWindowOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11)
+    return 0;
+  return info.info.x11.window;
+}
+
+void SDLBackend::SetTransientFor(int32 id, int32 owner) {
+  SDL_Window* w = Find(id);
+  if (w == nullptr || fX11 == nullptr) return;
+  fX11->SetTransientFor(XWindowOf(w), owner >= 0 ? XWindowOf(Find(owner)) : 0);
+}
+
+BackendFrameExtents SDLBackend::FrameExtents(int32 id) {
+  SDL_Window* w = Find(id);
+  bool decorated = false;
+  {
+    std::lock_guard<std::mutex> lock(fMapLock);
+    auto it = fDecorated.find(id);
+    decorated = it != fDecorated.end() && it->second;
+  }
+  if (w == nullptr || !decorated) return BackendFrameExtents();
+  if (fX11 != nullptr) return fX11->FrameExtents(XWindowOf(w));
+  BackendFrameExtents extents;
+  if (SDL_GetWindowBordersSize(w, &extents.top, &extents.left, &extents.bottom, &extents.right) !=
+      0)
+    return BackendFrameExtents();
+  return extents;
+}
+
+void SDLBackend::SetIcon(int32 id, const BackendIcon& icon) {
+  SDL_Window* w = Find(id);
+  if (w == nullptr || icon.pixels.empty()) return;
+  // SDL copies the pixels into the window's _NET_WM_ICON (or the desktop's own form).
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32*>(icon.pixels.data()), icon.width,
+                                         icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(w, surface);
+  SDL_FreeSurface(surface);
 }
 
 void SDLBackend::DestroyWindow(int32 id) {
@@ -226,6 +284,11 @@ void SDLBackend::DestroyWindow(int32 id) {
     fIds.erase(SDL_GetWindowID(w));
     fWindows.erase(it);
     fOurHide.erase(id);
+    fDecorated.erase(id);
+    fEverShown.erase(id);
+    fPlace.erase(id);
+    fNormal.erase(id);
+    fUnmaximizing.erase(id);
   }
   SDL_DestroyWindow(w);
 }
@@ -235,7 +298,24 @@ void SDLBackend::SetTitle(int32 id, const char* title) {
 }
 
 void SDLBackend::MoveWindow(int32 id, int32 x, int32 y) {
-  if (SDL_Window* w = Find(id)) SDL_SetWindowPosition(w, x, y);
+  bool decorated = false;
+  {
+    std::lock_guard<std::mutex> lock(fMapLock);
+    fPlace[id] = IntRect(x, y, x + 1, y + 1);
+    decorated = fDecorated[id];
+  }
+  SDL_Window* w = Find(id);
+  if (w == nullptr) return;
+  // SDL takes the frame off only once it has heard what the manager adds,
+  // which may be later: the frame goes where it leaves the content at (x, y).
+  if (fX11 != nullptr && decorated) {
+    const BackendFrameExtents extents = FrameExtents(id);
+    if (extents.left != 0 || extents.top != 0) {
+      fX11->PlaceForFrame(XWindowOf(w), x, y, extents);
+      return;
+    }
+  }
+  SDL_SetWindowPosition(w, x, y);
 }
 
 void SDLBackend::ResizeWindow(int32 id, int32 width, int32 height) {
@@ -262,6 +342,22 @@ void SDLBackend::ShowWindow(int32 id, bool show) {
   {
     std::lock_guard<std::mutex> lock(fMapLock);
     fOurHide[id] = !show;
+  }
+  if (show && fX11 != nullptr) {
+    bool first = false;
+    IntRect place;
+    {
+      std::lock_guard<std::mutex> lock(fMapLock);
+      first = !fEverShown[id];
+      fEverShown[id] = true;
+      place = fPlace[id];
+    }
+    // A window manager puts the frame, not the content, where the window
+    // was asked to go: the content is kept where the program put it. (SDL's
+    // own idea of the place is off once the manager said what it adds.)
+    if (first && (SDL_GetWindowFlags(w) & SDL_WINDOW_BORDERLESS) == 0) {
+      fX11->PlaceForFrame(XWindowOf(w), place.x0, place.y0, FrameExtents(id));
+    }
   }
   if (show) {
     // A pop-up (a menu) shows without taking the focus from its owner;

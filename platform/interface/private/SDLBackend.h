@@ -6,14 +6,16 @@
 #include "interface/private/DisplayBackend.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 
 struct SDL_Window;
 union SDL_Event;
+class X11Desktop;
 
 class SDLBackend : public DisplayBackend {
  public:
-  SDLBackend() = default;
+  SDLBackend();
   ~SDLBackend() override;
 
   const char* Name() const override { return "SDL"; }
@@ -35,6 +37,9 @@ class SDLBackend : public DisplayBackend {
   void ShowWindow(int32 id, bool show) override;
   void MinimizeWindow(int32 id, bool minimize) override;
   void ActivateWindow(int32 id) override;
+  void SetTransientFor(int32 id, int32 owner) override;
+  BackendFrameExtents FrameExtents(int32 id) override;
+  void SetIcon(int32 id, const BackendIcon& icon) override;
   void Present(int32 id, const Framebuffer& fb, const IntRect& dirty) override;
   void FinishPresent(int32 id, const IntRect& dirty) override;
 
@@ -66,6 +71,13 @@ class SDLBackend : public DisplayBackend {
   // The pointer left a window of ours: a move to where it is now.
   bool PointerLeft(BackendEvent* event);
   static int32 DetectScale();
+  // A window the desktop maximised goes back and asks to zoom instead;
+  // false when that was asked already.
+  bool Unmaximize(BackendEvent* event);
+  // Follows a window's place and size while the desktop has not maximised it.
+  void KeepNormal(const BackendEvent& event);
+  // The window's X11 id, 0 off X11.
+  unsigned long XWindowOf(SDL_Window* window);
 
   // Pushes into SDL's queue (any thread) against SDL_Quit.
   void Push(SDL_Event* event);
@@ -96,4 +108,10 @@ class SDLBackend : public DisplayBackend {
   std::map<int32, SDL_Window*> fWindows;
   std::map<uint32, int32> fIds;
   std::map<int32, bool> fOurHide;  // hidden by us, not by the desktop
+  std::map<int32, bool> fDecorated;
+  std::map<int32, bool> fEverShown;
+  std::map<int32, IntRect> fPlace;      // where the program last put the content
+  std::map<int32, IntRect> fNormal;     // the content while not maximised
+  std::map<int32, bool> fUnmaximizing;  // asked the desktop to restore it
+  std::unique_ptr<X11Desktop> fX11;     // on X11 once a window is made
 };

@@ -2,6 +2,8 @@
 // injected into SDL for tests.
 #include "interface/private/SDLBackend.h"
 
+#include "interface/private/X11Desktop.h"
+
 #include "interface/InterfaceDefs.h"
 #include "kernel/OS.h"
 
@@ -383,15 +385,22 @@ bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
         case SDL_WINDOWEVENT_CLOSE:
           e->type = BackendEvent::kCloseRequested;
           return true;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          // A window manager maximises to the top-left of the screen, over
+          // the program's other windows: the window goes back and zooms
+          // where it is instead.
+          return Unmaximize(e);
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           e->type = BackendEvent::kResized;
           e->width = sdl.window.data1;
           e->height = sdl.window.data2;
+          KeepNormal(*e);
           return true;
         case SDL_WINDOWEVENT_MOVED:
           e->type = BackendEvent::kMoved;
           e->x = static_cast<float>(sdl.window.data1);
           e->y = static_cast<float>(sdl.window.data2);
+          KeepNormal(*e);
           return true;
         case SDL_WINDOWEVENT_EXPOSED:
           e->type = BackendEvent::kExposed;
@@ -436,6 +445,63 @@ bool SDLBackend::NextEvent(SDL_Event* sdl, bigtime_t deadline) {
       uint64_t count = 0;
       (void)!read(fWakeFd, &count, sizeof count);
     }
+  }
+}
+
+bool SDLBackend::Unmaximize(BackendEvent* e) {
+  SDL_Window* w = Find(e->window);
+  if (w == nullptr) return false;
+  IntRect normal;
+  bool asked = false;
+  {
+    std::lock_guard<std::mutex> lock(fMapLock);
+    normal = fNormal[e->window];
+    asked = fUnmaximizing[e->window];
+    fUnmaximizing[e->window] = true;
+  }
+  // Back as it was (see KeepNormal for where). SDL may report the
+  // maximising more than once before the manager has heard: the window
+  // zooms once.
+  SDL_RestoreWindow(w);
+  if (asked) return false;
+  SDL_SetWindowSize(w, std::max(1, normal.Width()), std::max(1, normal.Height()));
+  e->type = BackendEvent::kZoomRequested;
+  e->x = static_cast<float>(normal.x0);
+  e->y = static_cast<float>(normal.y0);
+  e->width = normal.Width();
+  e->height = normal.Height();
+  return true;
+}
+
+void SDLBackend::KeepNormal(const BackendEvent& e) {
+  SDL_Window* w = Find(e.window);
+  if (w == nullptr) return;
+  // Asked of the manager, which has set the state by the time its move is
+  // seen here; SDL may learn of it only later.
+  const bool maximized = fX11 != nullptr ? fX11->IsMaximized(XWindowOf(w))
+                                         : (SDL_GetWindowFlags(w) & SDL_WINDOW_MAXIMIZED) != 0;
+  if (maximized) return;
+  std::unique_lock<std::mutex> lock(fMapLock);
+  auto normal = fNormal.find(e.window);
+  if (normal == fNormal.end()) return;
+  IntRect& r = normal->second;
+  if (fUnmaximizing[e.window]) {
+    // The first move after the manager restored it: managers differ in
+    // where they put it back, so it goes where it was, now that the frame
+    // around it is its usual one again.
+    if (e.type != BackendEvent::kMoved) return;
+    fUnmaximizing[e.window] = false;
+    const int32 x = r.x0;
+    const int32 y = r.y0;
+    lock.unlock();
+    if (static_cast<int32>(e.x) != x || static_cast<int32>(e.y) != y) MoveWindow(e.window, x, y);
+    return;
+  }
+  if (e.type == BackendEvent::kMoved) {
+    r = r.Offset(static_cast<int32>(e.x) - r.x0, static_cast<int32>(e.y) - r.y0);
+  } else {
+    r.x1 = r.x0 + e.width;
+    r.y1 = r.y0 + e.height;
   }
 }
 

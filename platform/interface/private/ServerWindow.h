@@ -58,6 +58,7 @@ class ServerWindow {
     window_feel feel = B_NORMAL_WINDOW_FEEL;
     uint32 flags = 0;
     uint32 workspaces = 1;
+    int32 transientFor = -1;  // the window this one serves, or -1
     bool created = false;
     bool shown = false;
     bool minimized = false;

@@ -32,6 +32,13 @@ class WindowPrivate {
     window->_RemoveMenuShortcut(item);
   }
 
+  // The window that a dialog opened now serves: the one whose thread opens
+  // it, else the program's active window; null when there is none.
+  static BWindow* ServedWindow();
+  // Makes `dialog` a dialog of `owner` (the served window when null), centred
+  // on it; a dialog with no window to serve stays where it is.
+  static void OpenAsDialog(BWindow* dialog, BWindow* owner = nullptr);
+
   // For tests: runs on the thread that shows a window for the first time,
   // once the window's own thread runs and the showing thread holds none of
   // its locks. The window may be gone already: reach it by messenger.
