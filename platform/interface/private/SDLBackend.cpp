@@ -164,7 +164,7 @@ void SDLBackend::Close() {
     fIds.clear();
   }
   fX11.reset();
-  if (fAudioDevice != 0) SDL_CloseAudioDevice(fAudioDevice);
+  CloseBell();
   // No SDL_Quit: the server closes as the process ends, and SDL would
   // unload the desktop's libraries under whatever still holds their memory.
   fOpen = false;
@@ -429,40 +429,6 @@ void SDLBackend::Wake() {
   std::memset(&e, 0, sizeof(e));
   e.type = fWakeEvent;
   Push(&e);
-}
-
-void SDLBackend::Beep() {
-  // A short soft tone through the audio device; without one, the terminal's bell.
-  if (!fAudioTried) {
-    fAudioTried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      SDL_AudioSpec want;
-      std::memset(&want, 0, sizeof(want));
-      want.freq = 22050;
-      want.format = AUDIO_S16SYS;
-      want.channels = 1;
-      want.samples = 1024;
-      fAudioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-      if (fAudioDevice != 0) SDL_PauseAudioDevice(fAudioDevice, 0);
-    }
-  }
-  if (fAudioDevice == 0) {
-    static const char bell = '\a';
-    (void)!write(STDERR_FILENO, &bell, 1);
-    return;
-  }
-  static int16 tone[22050 / 8];
-  static bool made = false;
-  if (!made) {
-    const int32 n = static_cast<int32>(sizeof(tone) / sizeof(tone[0]));
-    for (int32 i = 0; i < n; i++) {
-      double envelope = std::min(1.0, std::min(i, n - i) / 200.0);
-      tone[i] = static_cast<int16>(6000 * envelope * std::sin(2 * M_PI * 880.0 * i / 22050.0));
-    }
-    made = true;
-  }
-  SDL_ClearQueuedAudio(fAudioDevice);
-  SDL_QueueAudio(fAudioDevice, tone, sizeof(tone));
 }
 
 void SDLBackend::SetClipboardText(const std::string& text) {

@@ -100,8 +100,14 @@ class SDLBackend : public DisplayBackend {
   uint32 fPendingModifiers = 0;
   std::vector<std::string> fDropped;  // the files of a drop still coming in
   bool fClipboardOurs = false;        // no other program took it since we set it
-  bool fAudioTried = false;
+  // The bell's audio device, open only while a tone plays (SDLBackendBell.cpp).
+  void CloseBell();
+  void BellMayHaveEnded();
+  static uint32 BellTimer(uint32 interval, void* backend);
+  static constexpr int32 kBellCheck = 2;  // the wake event's code that calls BellMayHaveEnded
   uint32 fAudioDevice = 0;
+  int fBellTimer = 0;
+  uint64 fBellEnds = 0;  // SDL ticks in ms
 
   mutable std::mutex fMapLock;  // the maps are read by InjectForTest
   std::map<int32, SDL_Window*> fWindows;

@@ -558,6 +558,10 @@ bool SDLBackend::WaitEvent(BackendEvent* event, bigtime_t timeout) {
     SDL_Event sdl;
     if (!NextEvent(&sdl, deadline)) return false;
     if (sdl.type == fWakeEvent) {
+      if (sdl.user.code == kBellCheck) {
+        BellMayHaveEnded();
+        continue;
+      }
       if (sdl.user.code != 1) return false;
       auto* injected = static_cast<BackendEvent*>(sdl.user.data1);
       *event = *injected;
