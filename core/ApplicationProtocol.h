@@ -17,5 +17,9 @@ inline constexpr uint32 kKeptListsAnswer = 'LaKp';
 // rule window, whose panel opens the Set Rule window with the rule shown, or
 // brings it forward.
 inline constexpr uint32 kOpenSetRule = 'RpSt';
+// Files dropped on a window from another program: the drop's "refs", and
+// whether they came to the display (whose drops import patterns).
+inline constexpr uint32 kFilesDropped = 'LaDf';
+inline constexpr const char* kOnDisplayField = "display";
 
 }  // namespace application_protocol

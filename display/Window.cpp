@@ -4,6 +4,7 @@
 #include "app/Message.h"
 #include "core/EngineProtocol.h"
 #include "display/CommonShortcuts.h"
+#include "display/DroppedFiles.h"
 #include "display/LifeWindow.h"
 #include "interface/InterfaceDefs.h"
 
@@ -35,6 +36,10 @@ Window::Window(BRect frame, const BMessenger& target, LifeWindow* owner)
   BLooper* engine = nullptr;
   target.Target(&engine);
   if (engine != nullptr) CommonShortcuts::AddTo(this, BMessenger(nullptr, engine), true);
+}
+
+void Window::MessageReceived(BMessage* message) {
+  if (!DroppedFiles::HandOn(message, true)) MinimizingWindow::MessageReceived(message);
 }
 
 bool Window::QuitRequested() {

@@ -140,6 +140,9 @@ void LifeApplication::MessageReceived(BMessage* message) {
       fOpenPanel->SetPanelDirectory(fPanelDirectory.get());
       fOpenPanel->Show();
       break;
+    case kFilesDropped:
+      FilesDropped(message);
+      break;
     case B_END_REQUESTED:
       KeepListsAndEnd(message);
       break;

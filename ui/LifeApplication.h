@@ -58,6 +58,8 @@ class LifeApplication : public BApplication {
   void OpenLists(BMessage* message);
   // A rule-list window, hidden and locked, with the Play keys.
   RuleListWindow* NewListWindow();
+  // kFilesDropped: rule lists open, a pattern dropped on the display imports.
+  void FilesDropped(BMessage* message);
   // The screen and the control windows, moved apart as far as it takes for
   // none to lie under another's title bar or border.
   void PlaceStartWindows();

@@ -8,6 +8,7 @@
 #include "interface/Menu.h"
 #include "interface/MenuBar.h"
 #include "interface/MenuItem.h"
+#include "ui/ActivitySwitch.h"
 #include "ui/AnimationWindow.h"
 #include "ui/ControlProtocol.h"
 #include "ui/FieldEditing.h"
@@ -38,8 +39,10 @@ BMenuItem* Item(const char* label, uint32 command, char shortcut) {
 LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
     : ControlWindow(BRect(where.x, where.y, where.x, where.y), "Controler", 0),
       fEngine(engine),
-      fFiles(std::make_unique<PatternFiles>(engine)) {
+      fFiles(std::make_unique<PatternFiles>(engine)),
+      fActivity(std::make_unique<ActivitySwitch>()) {
   AddHandler(fFiles.get());
+  AddHandler(fActivity.get());
   fEditing = std::make_unique<FieldEditing>(engine, BMessenger(fFiles.get()));
   AddHandler(fEditing.get());
   BMenuBar* bar = new BMenuBar(FRAME_MBAR, kMenuBarName, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
@@ -77,6 +80,7 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
   BMenuItem* neighbours = Item("Explore Neighbours", kNeighboursItem, 0);
   play->AddItem(neighbours);
   neighbours->SetTarget(this);
+  play->AddItem(fActivity->MakeItem());
   bar->AddItem(play);
 
   AddChild(bar);
@@ -90,6 +94,7 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
 LifeControlWindow::~LifeControlWindow() {
   RemoveHandler(fEditing.get());
   RemoveHandler(fFiles.get());
+  RemoveHandler(fActivity.get());
 }
 
 void LifeControlWindow::MenusBeginning() { fEditing->UpdateHistoryItems(); }
@@ -97,6 +102,7 @@ void LifeControlWindow::MenusBeginning() { fEditing->UpdateHistoryItems(); }
 void LifeControlWindow::SetRuleTarget(const BMessenger& target) {
   fRuleTarget = target;
   fFiles->SetRuleTarget(target);
+  fActivity->SetRuleTarget(target);
 }
 
 BMenuBar* LifeControlWindow::MenuBar() const {
@@ -105,6 +111,10 @@ BMenuBar* LifeControlWindow::MenuBar() const {
 
 RenderPanel* LifeControlWindow::Panel() const {
   return dynamic_cast<RenderPanel*>(FindView(kPanelName));
+}
+
+BMessenger LifeControlWindow::PatternFilesMessenger() const {
+  return BMessenger(fFiles.get(), this);
 }
 
 BFilePanel* LifeControlWindow::ExportPanel() const { return fFiles->ExportPanel(); }
