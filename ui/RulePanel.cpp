@@ -144,6 +144,9 @@ void RulePanel::OpenSetRule() {
   const BRect frame = Window()->Frame();
   auto* dialog = new SetRuleDialog(BPoint(frame.left, frame.bottom + 40), Rule(), BMessenger(this));
   fSetRuleDialog = BMessenger(dialog);
+  // A dialog of the rule window; it opens below it, so that the diagram it
+  // changes stays in sight.
+  dialog->SetTransientFor(Window());
   dialog->Show();
 }
 
