@@ -14,6 +14,7 @@ namespace {
 
 const uint32 kDefaultRule = 0x001C1920;
 const uint32 kChaoticRule = 0x001C07E0;
+const uint32 kEveryBit = 0x1FFF1FFF;  // the most transitions to count
 
 struct Buffers {
   int32 wordsPerRow;
@@ -38,14 +39,19 @@ void Report(benchmark::State& state, int64 cellsPerGeneration) {
       benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsRate);
 }
 
+// With a third argument of 1 the transitions are counted too, as while the
+// rule window shows them.
 void BM_Generate(benchmark::State& state) {
   const int32 size = static_cast<int32>(state.range(0));
   const uint32 rule = static_cast<uint32>(state.range(1));
   Buffers b(size);
   HexGenerator generator(rule);
+  uint64 counts[32];
+  uint64* activity = state.range(2) != 0 ? counts : nullptr;
   for (auto _ : state) {
-    generator.Generate(b.src.data(), b.dst.data(), b.words, b.wordsPerRow);
+    generator.Generate(b.src.data(), b.dst.data(), b.words, b.wordsPerRow, activity);
     std::swap(b.src, b.dst);
+    benchmark::DoNotOptimize(counts);
     benchmark::ClobberMemory();
   }
   Report(state, static_cast<int64>(size) * size);
@@ -64,13 +70,8 @@ void BM_NaiveModel(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Generate)
-    ->ArgNames({"cells", "rule"})
-    ->Args({512, kDefaultRule})
-    ->Args({512, kChaoticRule})
-    ->Args({2048, kDefaultRule})
-    ->Args({2048, kChaoticRule})
-    ->Args({8192, kDefaultRule})
-    ->Args({8192, kChaoticRule});
+    ->ArgNames({"cells", "rule", "count"})
+    ->ArgsProduct({{512, 2048, 8192}, {kDefaultRule, kChaoticRule, kEveryBit}, {0, 1}});
 
 BENCHMARK(BM_NaiveModel)
     ->ArgNames({"cells", "rule"})

@@ -1,6 +1,10 @@
 // The whole engine with its display on the screenless backend: the frame
 // rates it reaches at speed 100, the memory it holds, what a frame costs in
-// allocations, and that a minimized display renders nothing.
+// allocations, that a minimized display renders nothing, and what the
+// program costs at the default speed, shown and minimized.
+#include "ProcessUsage.h"
+#include "engine/EngineStartup.h"
+
 #include "app/Message.h"
 #include "app/private/AppRegistry.h"
 #include "core/EngineProtocol.h"
@@ -92,14 +96,7 @@ class Engine {
   explicit Engine(int32 speed) : fLooper(new LifeLooper) {
     fLooper->Run();
     BMessenger messenger(nullptr, fLooper);
-    BMessage scale(ep::kSetScale);
-    scale.AddInt32(ep::kScaleField, 1);
-    messenger.SendMessage(&scale);
-    const auto& colors = kDefaultColors;
-    BMessage palette(ep::kSetColors);
-    palette.AddData(ep::kColorsField, B_RGB_COLOR_TYPE, colors.data(),
-                    static_cast<ssize_t>(colors.size() * sizeof(rgb_color)));
-    messenger.SendMessage(&palette);
+    SendStartupSettings(messenger);
     BMessage pace(ep::kSetSpeed);
     pace.AddInt32(ep::kSpeedField, speed);
     BMessage reply;
@@ -181,6 +178,38 @@ void BM_MinimizedDisplay(benchmark::State& state) {
   state.counters["frames_per_s"] = current;
 }
 BENCHMARK(BM_MinimizedDisplay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the program costs at the default speed, shown and minimised: the
+// hidden display is not drawn on, and its generations keep the pace the
+// shown one had.
+void CpuAtDefaultSpeed(benchmark::State& state, bool minimized) {
+  Engine engine(50);
+  BWindow* window = DisplayWindow();
+  snooze(500000);  // the rings fill with shown frames
+  if (minimized) {
+    DisplayDriver::Minimize(window, true);
+    DisplayDriver::WaitForIdle(window);
+  }
+  snooze(200000);
+  double percent = 0;
+  for (auto _ : state) {
+    const double cpu0 = ProcessCpuSeconds();
+    const bigtime_t start = system_time();
+    snooze(2000000);
+    percent = (ProcessCpuSeconds() - cpu0) * 1e8 / static_cast<double>(system_time() - start);
+  }
+  if (minimized) DisplayDriver::Minimize(window, false);
+  state.counters["cpu_percent"] = percent;
+}
+
+void BM_CpuShownAtDefaultSpeed(benchmark::State& state) { CpuAtDefaultSpeed(state, false); }
+BENCHMARK(BM_CpuShownAtDefaultSpeed)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CpuMinimizedAtDefaultSpeed(benchmark::State& state) { CpuAtDefaultSpeed(state, true); }
+BENCHMARK(BM_CpuMinimizedAtDefaultSpeed)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

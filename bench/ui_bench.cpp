@@ -3,6 +3,7 @@
 // full redraw of each control window costs, what the program costs when
 // paused in step mode, a paste of a whole field from the clipboard, and the
 // memory it holds with every window open.
+#include "ProcessUsage.h"
 #include "RunningProgram.h"
 
 #include "app/Handler.h"
@@ -29,7 +30,6 @@
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -334,13 +334,6 @@ std::map<std::string, double> ThreadTimes() {
   return times;
 }
 
-double ProcessCpuSeconds() {
-  rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // The program paused in step mode, nobody touching it, for 10 s.
 void BM_IdleInStepMode(benchmark::State& state) {
   BMessage step(ep::kStep);
@@ -372,16 +365,6 @@ void BM_IdleInStepMode(benchmark::State& state) {
   state.SetLabel("busiest thread: " + busiest);
 }
 BENCHMARK(BM_IdleInStepMode)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-
-double StatusMegabytes(const char* key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(key) + ":";
-  while (std::getline(status, line)) {
-    if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size())) / 1024.0;  // kB
-  }
-  return -1;
-}
 
 // Display, "Controler" enlarged and "Rule" all open, the engine running.
 void BM_ResidentMemory(benchmark::State& state) {

@@ -95,7 +95,13 @@ void Combrix::RandomizeLocal(int32 size) {
 
 void Combrix::Generate() {
   if (!fReady) return;
-  fGenerator->Generate(fCurrent, fNext, fBufferLength / 4, fWidth / kCellsPerWord);
+  if (fCounting) {
+    uint64 counts[32] = {};
+    fGenerator->Generate(fCurrent, fNext, fBufferLength / 4, fWidth / kCellsPerWord, counts);
+    fActivity.Record(counts);
+  } else {
+    fGenerator->Generate(fCurrent, fNext, fBufferLength / 4, fWidth / kCellsPerWord);
+  }
   uint32* swap = fCurrent;
   fCurrent = fNext;
   fNext = swap;
@@ -127,6 +133,12 @@ uint32 Combrix::Rule() const { return fRule; }
 void Combrix::SetRule(uint32 rule) {
   fRule = rule;
   fGenerator->SetRule(rule);
+  fActivity.Reset();
+}
+
+void Combrix::SetCounting(bool counting) {
+  if (counting && !fCounting) fActivity.Reset();
+  fCounting = counting;
 }
 
 void Combrix::Dispose() {

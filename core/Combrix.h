@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/PixelMap.h"
+#include "core/RuleActivity.h"
 #include "kernel/OS.h"
 #include "support/SupportDefs.h"
 
@@ -39,7 +40,14 @@ class Combrix {
   int64 CountLive() const;
 
   uint32 Rule() const;
+  // A new rule starts its activity afresh.
   void SetRule(uint32 rule);
+
+  // While counting, each generation also counts the cells that took each
+  // transition of the rule; turned on, it starts afresh.
+  void SetCounting(bool counting);
+  bool IsCounting() const { return fCounting; }
+  const RuleActivity& Activity() const { return fActivity; }
 
   void Dispose();
   bool InitCheck() const;
@@ -54,4 +62,6 @@ class Combrix {
   uint32 fRule;
   std::unique_ptr<HexGenerator> fGenerator;
   bool fReady;
+  bool fCounting = false;
+  RuleActivity fActivity;
 };

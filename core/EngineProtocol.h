@@ -46,6 +46,14 @@ inline constexpr uint32 kExportPattern = 'CbG6';
 // live cells that did not fit), or kErrorField (string) with the field
 // untouched.
 inline constexpr uint32 kImportPattern = 'CbG7';
+// Counting of the transitions each generation takes: kValueField, 1 on, 0
+// off. Off, it costs the generation nothing.
+inline constexpr uint32 kSetActivity = 'CbG8';
+// Reply: kCountsField (32 int64, indexed like the rule word: the cells that
+// took each transition in the last generation) and kQuietField (int32, the
+// transitions untaken over the last 100 generations), both empty while
+// counting is off.
+inline constexpr uint32 kGetActivity = 'CbG9';
 // Drawing on the display: kPointField (BPoint, one or more pixels of the
 // display's bitmap; each is joined to the one before by a line of cells),
 // kValueField (int32: 1 makes cells live, 0 dead), kStartField (bool, true
@@ -148,5 +156,6 @@ inline constexpr const char* kRowField = "row";
 inline constexpr const char* kColumnField = "column";
 inline constexpr const char* kRowsField = "rows";
 inline constexpr const char* kColumnsField = "columns";
+inline constexpr const char* kQuietField = "quiet";
 
 }  // namespace engine_protocol

@@ -1,5 +1,6 @@
 #include "core/HexGenerator.h"
 
+#include "core/ActivityTally.h"
 #include "core/HexRule.h"
 
 #include <cstdint>
@@ -30,10 +31,12 @@ template <typename V>
 }
 
 // Computes the words at s[0 .. n) into d[0 .. n), n being the width of V in
-// words. `w` is the row length in words.
-template <typename V>
-[[gnu::always_inline]] inline void Step(const uint32* s, uint32* d, int32 w,
-                                        const TermMasks<V>& m) {
+// words. `w` is the row length in words. The counting variant also writes
+// the cells' states and neighbourhood classes to `out`; the other is the
+// plain generation, with nothing added.
+template <typename V, bool kCount>
+[[gnu::always_inline]] inline void Step(const uint32* s, uint32* d, int32 w, const TermMasks<V>& m,
+                                        typename ActivityTally<V>::Block* out) {
   V x, right, left, up, upRight, down, downLeft;
   Load(&x, s);
   Load(&right, s + 1);
@@ -59,7 +62,9 @@ template <typename V>
   const V oddB = NW ^ E ^ SW;
   const V t1 = oddA ^ oddB;
   const V t2 = (oddA & oddB) ^ t4;
-  const V t3 = (W | NE | SE) ^ (NW | E | SW) ^ t7 ^ t1;
+  const V anyA = W | NE | SE;
+  const V anyB = NW | E | SW;
+  const V t3 = anyA ^ anyB ^ t7 ^ t1;
   const V t5 = ((t2 ^ t3) & t1) ^ t7;
   const V t8 = (t3 ^ t4) & t2;
   const V t6 = t1 & t2;
@@ -79,6 +84,27 @@ template <typename V>
                   ((m.flip[10] & t10) ^ (m.flip[11] & t11) ^ (m.flip[12] & t12)));
   const V next = dead ^ (x & flip);
   memcpy(d, &next, sizeof(V));
+
+  if constexpr (kCount) {
+    // Each class as the exclusive-or of its terms (ARITHMETIC_MAP).
+    const V t69 = t6 ^ t9;
+    const V t911 = t9 ^ t11;
+    const V t57 = t5 ^ t7;
+    out->live = x;
+    out->cls[0] = ~(anyA | anyB);
+    out->cls[1] = t1 ^ t57 ^ t6 ^ t11;
+    out->cls[2] = t2 ^ t6 ^ t8;
+    out->cls[3] = t3 ^ t57 ^ t69;
+    out->cls[4] = t4 ^ t69 ^ t8 ^ t12;
+    out->cls[5] = t5 ^ t911;
+    out->cls[6] = t6;
+    out->cls[7] = t7 ^ t911;
+    out->cls[8] = t8;
+    out->cls[9] = t9;
+    out->cls[10] = t10 ^ t11 ^ t12;
+    out->cls[11] = t11;
+    out->cls[12] = t12;
+  }
 }
 
 template <typename V>
@@ -103,17 +129,25 @@ bool Overlap(const uint32* a, const uint32* b, int32 words) {
 HexGenerator::HexGenerator(uint32 rule) { SetRule(rule); }
 
 void HexGenerator::SetRule(uint32 rule) {
+  fRule = rule;
   const uint32 coefficients = ArithmeticRule(rule);
   for (int k = 0; k < 32; k++)
     fMasks[k] = (coefficients & (1u << k)) ? 0xFFFFFFFFu : 0;
 }
 
-void HexGenerator::Generate(uint32* src, uint32* dst, int32 words, int32 wordsPerRow) {
+void HexGenerator::Generate(uint32* src, uint32* dst, int32 words, int32 wordsPerRow,
+                            uint64* activity) {
   if (src == nullptr || dst == nullptr || wordsPerRow <= 0 || words <= 0) return;
-  const int32 w = wordsPerRow;
-  const int32 rows = words / w;
+  const int32 rows = words / wordsPerRow;
   if (rows < 3 || Overlap(src, dst, words)) return;
+  if (activity == nullptr)
+    Run<false>(src, dst, rows, wordsPerRow, nullptr);
+  else
+    Run<true>(src, dst, rows, wordsPerRow, activity);
+}
 
+template <bool kCount>
+void HexGenerator::Run(const uint32* src, uint32* dst, int32 rows, int32 w, uint64* activity) {
   TermMasks<WordBlock> blockMasks;
   TermMasks<uint32> wordMasks;
   LoadMasks(&blockMasks, fMasks);
@@ -123,10 +157,23 @@ void HexGenerator::Generate(uint32* src, uint32* dst, int32 words, int32 wordsPe
   // are the linear ones, so the run needs no per-row handling.
   const int32 end = w * (rows - 1);
   int32 j = w;
-  for (; j <= end - kBlockWords; j += kBlockWords)
-    Step(src + j, dst + j, w, blockMasks);
-  for (; j < end; j++)
-    Step(src + j, dst + j, w, wordMasks);
+  if constexpr (kCount) {
+    {
+      ActivityTally<WordBlock> tally(fRule, activity);
+      for (; j <= end - kBlockWords; j += kBlockWords)
+        Step<WordBlock, true>(src + j, dst + j, w, blockMasks, tally.Next());
+    }
+    for (; j < end; j++) {
+      ActivityTally<uint32>::Block block;
+      Step<uint32, true>(src + j, dst + j, w, wordMasks, &block);
+      ActivityTally<uint32>::CountNow(block, fRule, activity);
+    }
+  } else {
+    for (; j <= end - kBlockWords; j += kBlockWords)
+      Step<WordBlock, false>(src + j, dst + j, w, blockMasks, nullptr);
+    for (; j < end; j++)
+      Step<uint32, false>(src + j, dst + j, w, wordMasks, nullptr);
+  }
 
   // Last ghost row := first real row, first ghost row := last real row.
   const size_t rowBytes = static_cast<size_t>(w) * sizeof(uint32);

@@ -17,9 +17,20 @@ class HexGenerator {
   // rows. `words` is one buffer's length, ghost rows included. Arguments
   // that describe no such buffer pair (fewer than three rows, a row of no
   // words, overlapping buffers) leave `dst` untouched.
-  void Generate(uint32* src, uint32* dst, int32 words, int32 wordsPerRow);
+  //
+  // With `activity`, 32 counters indexed like the rule word, it also counts
+  // the cells of the real rows that took each transition the rule has: entry
+  // k the live cells of class k that stay alive, entry 16 + k the dead cells
+  // of class k that are born; the other entries become 0. Without it the
+  // generation costs nothing more.
+  void Generate(uint32* src, uint32* dst, int32 words, int32 wordsPerRow,
+                uint64* activity = nullptr);
 
  private:
+  template <bool kCount>
+  void Run(const uint32* src, uint32* dst, int32 rows, int32 w, uint64* activity);
+
+  uint32 fRule = 0;
   // Mask k is all ones when bit k of the coefficient word is set.
   uint32 fMasks[32];
 };

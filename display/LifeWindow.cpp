@@ -55,6 +55,8 @@ LifeWindow::~LifeWindow() {
 }
 
 void LifeWindow::SyncScreen() {
+  // Nobody can see the window: copying the picture to it would be wasted.
+  if (!BufferEnabled()) return;
   if (fView == nullptr || fWindowHandle->LockLooperWithTimeout(kSyncLockTimeout) != B_OK) return;
   fView->Draw(fView->Bounds());
   fWindowHandle->UnlockLooper();
@@ -89,6 +91,13 @@ bool LifeWindow::LockBuffer() {
 void LifeWindow::UnlockBuffer() NO_THREAD_SAFETY_ANALYSIS { fBufferLock->Unlock(); }
 
 PixelMap LifeWindow::GetBufferInfo() { return GetPixelMap(fBitmap.get()); }
+
+bool LifeWindow::BufferEnabled() {
+  if (!fBufferLock->Lock()) return false;
+  const bool enabled = fEnabled;
+  fBufferLock->Unlock();
+  return enabled;
+}
 
 void LifeWindow::EnableBuffer(bool enable) {
   if (!fBufferLock->Lock()) return;

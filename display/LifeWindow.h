@@ -58,6 +58,8 @@ class LifeWindow : public LifeScreen {
   bool Closing() const { return fClosing.load(); }
 
  private:
+  bool BufferEnabled() EXCLUDES(fBufferLock);
+
   // Destroyed in the reverse order: the handle, the bitmap, then the lock.
   std::unique_ptr<BLocker> fBufferLock;  // guards the bitmap's pixels and fEnabled
   std::unique_ptr<BBitmap> fBitmap;

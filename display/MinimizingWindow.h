@@ -10,4 +10,6 @@ class MinimizingWindow : public BWindow {
 
   // Minimises the window and refuses to quit.
   bool QuitRequested() override;
+  // Files dropped on it go to the application.
+  void MessageReceived(BMessage* message) override;
 };

@@ -1,7 +1,10 @@
 #include "display/Window.h"
 
+#include "app/Looper.h"
 #include "app/Message.h"
 #include "core/EngineProtocol.h"
+#include "display/CommonShortcuts.h"
+#include "display/DroppedFiles.h"
 #include "display/LifeWindow.h"
 #include "interface/InterfaceDefs.h"
 
@@ -27,6 +30,16 @@ Window::Window(BRect frame, const BMessenger& target, LifeWindow* owner)
   SetSizeLimits(100, frame.right - frame.left, 100, frame.bottom - frame.top);
   // Content left edge and width on 4-byte boundaries of the frame buffer.
   SetWindowAlignment(B_BYTE_ALIGNMENT, 4, 0, 4, 0, 0, 0, 0, 0);
+  // The display has the focus at start, and drawing happens here: the Play
+  // keys, Undo and Redo work here too, sent to the engine as the menus send
+  // them.
+  BLooper* engine = nullptr;
+  target.Target(&engine);
+  if (engine != nullptr) CommonShortcuts::AddTo(this, BMessenger(nullptr, engine), true);
+}
+
+void Window::MessageReceived(BMessage* message) {
+  if (!DroppedFiles::HandOn(message, true)) MinimizingWindow::MessageReceived(message);
 }
 
 bool Window::QuitRequested() {

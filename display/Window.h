@@ -20,6 +20,8 @@ class Window : public MinimizingWindow {
   void WorkspaceActivated(int32 workspace, bool active) override;
   void Minimize(bool minimize) override;
   void WindowActivated(bool active) override;
+  // Files dropped on the display: patterns among them are imported.
+  void MessageReceived(BMessage* message) override;
 
   // Publishes a change of visibility: the buffer follows it and the target
   // hears of it.

@@ -63,6 +63,14 @@ void GenerationHandler::MessageReceived(BMessage* message) {
     case ep::kResizeField:
       Resize(message);
       break;
+    case ep::kSetActivity: {
+      int32 value = 0;
+      if (message->FindInt32(ep::kValueField, &value) == B_OK) fField->SetCounting(value != 0);
+      break;
+    }
+    case ep::kGetActivity:
+      ReplyActivity(message);
+      break;
     case ep::kExportPattern:
       Export(message);
       break;
@@ -88,6 +96,18 @@ void GenerationHandler::MessageReceived(BMessage* message) {
       BHandler::MessageReceived(message);
       break;
   }
+}
+
+// Counting off, the reply says so by carrying nothing.
+void GenerationHandler::ReplyActivity(BMessage* message) {
+  BMessage reply(ep::kGetActivity);
+  if (fField->IsCounting()) {
+    const RuleActivity& activity = fField->Activity();
+    for (int bit = 0; bit < 32; bit++)
+      reply.AddInt64(ep::kCountsField, static_cast<int64>(activity.Count(bit)));
+    reply.AddInt32(ep::kQuietField, static_cast<int32>(activity.QuietMask()));
+  }
+  message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
 }
 
 // The daemon keeps the field only while it is ready, so a refused resize

@@ -22,10 +22,10 @@ class GenerationHandler : public BHandler {
   ~GenerationHandler() override;
 
   // Handles kRandomize to kResizeField, kExportPattern, kImportPattern,
-  // drawing (kDrawCells, kEndStroke) and the history (kUndo, kRedo,
-  // kGetHistory); everything else goes down the chain. Runs on
-  // the engine looper's thread, which holds the daemon lock for the whole
-  // dispatch.
+  // kSetActivity, kGetActivity, drawing (kDrawCells, kEndStroke) and the
+  // history (kUndo, kRedo, kGetHistory); everything else goes down the
+  // chain. Runs on the engine looper's thread, which holds the daemon lock
+  // for the whole dispatch.
   void MessageReceived(BMessage* message) override;
 
   // Where every user change to the cells records its undo step; the other
@@ -36,6 +36,7 @@ class GenerationHandler : public BHandler {
   void Resize(BMessage* message);
   void Export(BMessage* message);
   void Import(BMessage* message);
+  void ReplyActivity(BMessage* message);
   int64 PlaceInMiddle(const CellPattern& pattern);
   void AttachField(Combrix* field);
   // For the population's plot: the user changed the field by hand.

@@ -9,12 +9,15 @@
 #include "render/SelectionOutline.h"
 #include "support/Locker.h"
 
+#include <sys/prctl.h>
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int64 kInitialSample = 1000;
 constexpr int64 kInitialSum = 10000;
 constexpr bigtime_t kIdlePoll = 1000;
+constexpr bigtime_t kUnseenTick = 1000;
 }  // namespace
 
 LifeDaemon::LifeDaemon()
@@ -55,8 +58,12 @@ bool LifeDaemon::Stop(status_t* exitStatus) {
 }
 
 int32 LifeDaemon::Run() {
+  // Linux stretches each sleep by the thread's timer slack, 50 µs unless
+  // set: far more than the shortest sleep between frames.
+  prctl(PR_SET_TIMERSLACK, 1, 0, 0, 0);
   int index = 0;
   bool flash = false;
+  bigtime_t owed = 0;  // sleep put off by unseen frames
   while (!fQuit.load()) {
     const bigtime_t start = system_time();
 
@@ -72,7 +79,8 @@ int32 LifeDaemon::Run() {
     int32 count = Period();
     if (flash && AvoidFlash()) count = (count + 1) & ~1;
     if (!RunGenerations(count)) return -1;
-    if (!Draw(&flash)) return -1;
+    bool seen = true;
+    if (!Draw(&flash, &seen)) return -1;
 
     if (fStepMode.load()) {
       const sem_id sem = fStepSem.load();
@@ -80,8 +88,19 @@ int32 LifeDaemon::Run() {
       continue;
     }
 
-    Measure(&fWorkSum, fWorkRing, index, system_time() - start);
-    snooze(PlanSleep(fWorkSum.load(), Speed()));
+    const bigtime_t work = system_time() - start;
+    if (seen) Measure(&fWorkSum, fWorkRing, index, work);
+    bigtime_t sleep = PlanSleep(fWorkSum.load(), Speed());
+    if (seen) {
+      owed = 0;
+    } else {
+      // A frame nobody sees costs only its generations. It keeps the pace
+      // of the frames people see, sleeping for their drawing too, and the
+      // short sleeps gather into one a tick, for far fewer wake-ups.
+      owed += sleep + std::max<bigtime_t>(fWorkSum.load() / 10 - work, 0);
+      sleep = owed >= kUnseenTick ? std::exchange(owed, 0) : 0;
+    }
+    if (sleep > 0) snooze(sleep);
     Measure(&fFrameSum, fFrameRing, index, system_time() - start);
     index = (index + 1) % kRingSize;
   }
@@ -104,11 +123,11 @@ bool LifeDaemon::RunGenerations(int32 count) {
   return true;
 }
 
-bool LifeDaemon::Draw(bool* flash) {
+bool LifeDaemon::Draw(bool* flash, bool* seen) {
   if (!Lock()) return false;
   if (fField != nullptr && fRenderer != nullptr && fScreen != nullptr) {
     *flash = CanFlash(fField->Rule());
-    Paint(false);
+    *seen = Paint(false);
   }
   Unlock();
   return true;
@@ -119,7 +138,8 @@ void LifeDaemon::Redraw() {
   if (fField != nullptr && fRenderer != nullptr && fScreen != nullptr) Paint(true);
 }
 
-void LifeDaemon::Paint(bool again) {
+bool LifeDaemon::Paint(bool again) {
+  bool painted = false;
   if (fScreen->LockBuffer()) {
     PixelMap destination = fScreen->GetBufferInfo();
     const PixelMap source = fField->GetBufferInfo();
@@ -131,8 +151,10 @@ void LifeDaemon::Paint(bool again) {
       SelectionOutline(GeometryOf(destination), fSelection)
           .Paint(&destination, SelectionOutline::Color());
     fScreen->UnlockBuffer();
+    painted = true;
   }
   fScreen->SyncScreen();
+  return painted;
 }
 
 PictureGeometry LifeDaemon::GeometryOf(const PixelMap& picture) const {
@@ -191,7 +213,8 @@ void LifeDaemon::AdvanceFrame() {
     fPopulation.Generated(*fField);
   }
   bool flash = false;
-  Draw(&flash);
+  bool seen = true;
+  Draw(&flash, &seen);
 }
 
 void LifeDaemon::Step() {

@@ -146,10 +146,13 @@ class LifeDaemon : public Thread, public RendererSink {
 
   void CheckExclusive() const;
   bool RunGenerations(int32 count);
-  bool Draw(bool* flash);
+  // False only when the daemon lock fails; `seen` is false when the screen
+  // refused its buffer: nobody can see the picture.
+  bool Draw(bool* flash, bool* seen);
   // The drawing step on the attached field, renderer and screen; `again`
-  // refreshes instead of rendering a new frame.
-  void Paint(bool again) REQUIRES(fLock);
+  // refreshes instead of rendering a new frame. False when the screen
+  // refused its buffer.
+  bool Paint(bool again) REQUIRES(fLock);
   PictureGeometry GeometryOf(const PixelMap& picture) const REQUIRES(fLock);
   void Measure(std::atomic<int64>* sum, int64* ring, int index, bigtime_t sample);
 

@@ -29,6 +29,13 @@ void ScreenHandler::MessageReceived(BMessage* message) {
     case ep::kCopyPicture:
       CopyPicture(message);
       break;
+    case ep::kScreenShown:
+      // Hidden, the display was not drawn on: it shows the current
+      // generation at once, not the one it was hidden with. Handlers
+      // further down may want to know too.
+      fDaemon->Redraw();
+      BHandler::MessageReceived(message);
+      break;
     case ep::kRecordFrame:
       RecordFrame(message);
       break;

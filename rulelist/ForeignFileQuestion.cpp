@@ -7,5 +7,6 @@ int32 AskToLoadForeignFile() {
                              "This file may not be created by Combrix Application. "
                              "Are you sure you want to load from the file?",
                              "Open", "Don't open", nullptr, B_WIDTH_AS_USUAL, B_INFO_ALERT);
+  alert->SetShortcut(1, B_ESCAPE);
   return alert->Go();
 }

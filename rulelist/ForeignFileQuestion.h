@@ -3,6 +3,6 @@
 
 #include "support/SupportDefs.h"
 
-// 0 for "Open", 1 for "Don't open", -1 when the alert went away unanswered;
+// 0 for "Open", 1 for "Don't open" (Escape too), -1 when the alert went away unanswered;
 // blocks the calling window's thread until the user answers.
 int32 AskToLoadForeignFile();

@@ -67,6 +67,20 @@ NameInputDialog::NameInputDialog(BPoint where, BMessage* message, BHandler* hand
 
 NameInputDialog::~NameInputDialog() = default;
 
+// Escape answers as "Cancel" does, wherever the focus is.
+void NameInputDialog::DispatchMessage(BMessage* message, BHandler* handler) {
+  const char* bytes = nullptr;
+  int32 modifiers = 0;
+  if (message->what == B_KEY_DOWN && message->FindString("bytes", &bytes) == B_OK &&
+      bytes != nullptr && bytes[0] == B_ESCAPE && bytes[1] == 0 &&
+      message->FindInt32("modifiers", &modifiers) == B_OK &&
+      (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) == 0) {
+    PostMessage(B_QUIT_REQUESTED);
+    return;
+  }
+  BWindow::DispatchMessage(message, handler);
+}
+
 void NameInputDialog::MessageReceived(BMessage* message) {
   if (message->what != kConfirm) {
     BWindow::MessageReceived(message);

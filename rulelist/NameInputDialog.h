@@ -1,6 +1,7 @@
 // A small window that asks for one line of text, a rule's name. On "OK" or
 // Enter it sends a copy of its message with the text added as "name" to its
-// handler and closes; "Cancel" and the close box close it and send nothing.
+// handler and closes; "Cancel", Escape and the close box close it and send
+// nothing.
 #pragma once
 
 #include "app/Invoker.h"
@@ -16,6 +17,7 @@ class NameInputDialog : public BWindow, public BInvoker {
                   const char* text);
   ~NameInputDialog() override;
 
+  void DispatchMessage(BMessage* message, BHandler* handler) override;
   void MessageReceived(BMessage* message) override;
 
   BTextControl* TextControl() const { return fTextControl; }

@@ -1,5 +1,6 @@
 #include "rulelist/RuleListView.h"
 
+#include "app/Clipboard.h"
 #include "app/Message.h"
 #include "app/Messenger.h"
 #include "core/DataIOText.h"
@@ -44,6 +45,7 @@ const BPoint kDialogAt(100, 100);
 
 RuleItem RuleListView::clip_board("empty", 0);
 BLocker RuleListView::clip_board_lock("rule clip");
+std::string RuleListView::copied_line;
 const char* const RuleListView::DATA_HEADER = "%Combrix vers.1.0";
 
 RuleListView::RuleListView(BRect frame)
@@ -98,7 +100,7 @@ void RuleListView::MessageReceived(BMessage* message) {
 }
 
 void RuleListView::KeyDown(const char* bytes, int32 numBytes) {
-  if (numBytes == 1 && bytes[0] == B_BACKSPACE) {
+  if (numBytes == 1 && (bytes[0] == B_BACKSPACE || bytes[0] == B_DELETE)) {
     RemoveRule();
     return;
   }
@@ -260,11 +262,22 @@ void RuleListView::CopyRule() {
   if (selected < 0) return;
   clip_board.SetText(RuleName(selected));
   clip_board.SetRule(RuleData(selected));
+  copied_line = SelectedLine();
+  BClipboard::PutText(copied_line);
 }
 
 void RuleListView::PasteRule() {
+  // Taken before the rule clipboard's lock: reading the desktop waits for
+  // the display server.
+  std::string text;
+  BClipboard::TakeText(&text);
   BAutolock lock(clip_board_lock);
   if (!lock.IsLocked()) return;
+  if (!text.empty() && text != copied_line) {
+    lock.Unlock();
+    PasteLines(text);
+    return;
+  }
   const int32 count = CountItems();
   if (count >= kMaxRules) {
     beep();

@@ -11,6 +11,8 @@
 #include "support/DataIO.h"
 #include "support/Locker.h"
 
+#include <string>
+
 class LoadReport;
 
 class RuleListView : public BListView {
@@ -57,8 +59,10 @@ class RuleListView : public BListView {
   void SetDirty(bool dirty) { fDirty = dirty; }
   bool IsDirty() const { return fDirty; }
 
+  // Copy also hands the rule to the desktop as Copy as Text does; Paste
+  // takes the desktop's text as Paste Text does when another program put
+  // it there since, and else the rule clipboard. Beeps when the list is full.
   void CopyRule();
-  // Beeps instead when the list is full.
   void PasteRule();
   // The desktop's clipboard: the selected rule as one line of text, and
   // rules from lines of text, inserted where PasteRule inserts (the first
@@ -84,6 +88,12 @@ class RuleListView : public BListView {
 
  private:
   RuleItem* RuleAt(int32 index) const;
+  // The selected rule as a line of text; empty when nothing is selected.
+  std::string SelectedLine() const;
+  void PasteLines(const std::string& text);
+
+  // The line the last Copy handed the desktop, guarded by clip_board_lock.
+  static std::string copied_line;
   // The row a drag from this list carries, where it is now; -1 when it went.
   int32 DraggedRow(const BMessage* drag) const;
 

@@ -20,17 +20,24 @@ std::string Lines(int32 count, const char* one, const char* many) {
 
 }  // namespace
 
-void RuleListView::CopyAsText() {
+std::string RuleListView::SelectedLine() const {
   const int32 selected = CurrentSelection();
-  if (selected < 0) return;
+  if (selected < 0) return "";
   const BString line = RuleLines::Write(RuleName(selected), RuleData(selected));
-  BClipboard::PutText(std::string(line.String(), static_cast<size_t>(line.Length())));
+  return std::string(line.String(), static_cast<size_t>(line.Length()));
+}
+
+void RuleListView::CopyAsText() {
+  if (CurrentSelection() >= 0) BClipboard::PutText(SelectedLine());
 }
 
 void RuleListView::PasteText() {
   std::string text;
   BClipboard::TakeText(&text);
+  PasteLines(text);
+}
 
+void RuleListView::PasteLines(const std::string& text) {
   int32 skipped = 0;
   const std::vector<NamedRule> rules =
       RuleLines::Read(text.data(), static_cast<int64>(text.size()), &skipped);

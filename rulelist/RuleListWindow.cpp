@@ -4,6 +4,7 @@
 #include "app/Application.h"
 #include "app/Message.h"
 #include "core/ApplicationProtocol.h"
+#include "display/DroppedFiles.h"
 #include "interface/Alert.h"
 #include "interface/Menu.h"
 #include "interface/MenuBar.h"
@@ -97,8 +98,9 @@ RuleListWindow::RuleListWindow(BRect frame, const BMessenger& rules)
   fEditMenu->AddItem(Item("Copy", kCopy, 'C'));
   fEditMenu->AddItem(Item("Paste", kPaste, 'V'));
   fEditMenu->AddItem(Item("Rename...", kDialogRename, 0));
-  fEditMenu->AddItem(Item("Copy as Text", kCopyText, 0));
-  fEditMenu->AddItem(Item("Paste Text", kPasteText, 0));
+  // Shift with the letters of Copy and Paste, as terminals have them.
+  fEditMenu->AddItem(new BMenuItem("Copy as Text", new BMessage(kCopyText), 'C', B_SHIFT_KEY));
+  fEditMenu->AddItem(new BMenuItem("Paste Text", new BMessage(kPasteText), 'V', B_SHIFT_KEY));
   fMenuBar->AddItem(fEditMenu);
 
   AddChild(fMenuBar);
@@ -146,7 +148,8 @@ void RuleListWindow::MessageReceived(BMessage* message) {
       Activate();
       break;
     default:
-      BWindow::MessageReceived(message);
+      // Files dropped from a file manager open as the command line's do.
+      if (!DroppedFiles::HandOn(message, false)) BWindow::MessageReceived(message);
       break;
   }
 }

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libxcb1-dev libfreetype-dev libfontconfig1-dev fonts-dejavu-core
+  libsdl2-dev libxcb1-dev libx11-dev libfreetype-dev libfontconfig1-dev fonts-dejavu-core
   libpng-dev libstb-dev libgif-dev zlib1g-dev
   libmagic-dev libmagic1 libmagic-mgc
   xvfb xauth xdotool x11-utils openbox

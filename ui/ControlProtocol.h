@@ -16,6 +16,9 @@ inline constexpr uint32 kPictureItem = 'LcPi';
 inline constexpr uint32 kExportChosen = 'LcEc';
 inline constexpr uint32 kImportChosen = 'LcIc';
 inline constexpr uint32 kPictureChosen = 'LcPc';
+// A file dropped on the display, in "refs": imported as a chosen one is,
+// though the panels keep their folder.
+inline constexpr uint32 kImportDropped = 'LcId';
 
 // ---- the field editing (FieldEditing): the Edit menu's clipboard items -----
 inline constexpr uint32 kEditCut = 'FeCt';
@@ -29,9 +32,9 @@ inline constexpr uint32 kFill = 'Fill';       // every rule bit set
 // A rule the engine already runs, installed elsewhere (an imported
 // pattern's): shown, not sent. Carries the int32 "rule".
 inline constexpr uint32 kShowRule = 'RpSh';
-// Play, "Set Rule...": opens the Set Rule window with the rule shown, or
-// brings it forward.
-inline constexpr uint32 kOpenSetRule = 'RpSt';
+// Play > Show Activity, and what it tells the rule panel: int32 "value", 1
+// to lay the engine's transition counts over the diagram, 0 to stop.
+inline constexpr uint32 kShowActivity = 'RpAc';
 
 // ---- the Set Rule window (SetRuleDialog) ------------------------------------
 inline constexpr uint32 kSetRuleApply = 'SrOk';    // "OK", or Enter

@@ -3,6 +3,7 @@
 #include "app/Clipboard.h"
 #include "app/Message.h"
 #include "core/EngineProtocol.h"
+#include "display/CommonShortcuts.h"
 #include "interface/InterfaceDefs.h"
 #include "interface/Menu.h"
 #include "interface/MenuItem.h"
@@ -35,10 +36,13 @@ BMenu* FieldEditing::MakeMenu() {
   const BMessenger self(this);
   BMenu* menu = new BMenu("Edit", B_ITEMS_IN_COLUMN);
   fMenu = menu;
-  menu->AddItem(Item("Undo", ep::kUndo, 'Z', fEngine));
-  BMenuItem* redo = Item("Redo", ep::kRedo, 'Z', fEngine);
-  redo->SetShortcut('Z', B_SHIFT_KEY);
-  menu->AddItem(redo);
+  // Undo and Redo, whose keys every window takes.
+  for (const CommonShortcuts::Command& command : CommonShortcuts::Commands()) {
+    if (command.menu != CommonShortcuts::kEditMenu) continue;
+    BMenuItem* item = Item(command.label, command.what, command.key, fEngine);
+    item->SetShortcut(command.key, command.modifiers);
+    menu->AddItem(item);
+  }
   menu->AddSeparatorItem();
   menu->AddItem(Item("Cut", cp::kEditCut, 'X', self));
   menu->AddItem(Item("Copy", cp::kEditCopy, 'C', self));

@@ -5,6 +5,7 @@
 #include "app/Messenger.h"
 #include "core/ApplicationProtocol.h"
 #include "core/EngineProtocol.h"
+#include "display/CommonShortcuts.h"
 #include "display/Window.h"
 #include "engine/LifeLooper.h"
 #include "interface/Alert.h"
@@ -40,7 +41,7 @@ const BPoint kControlWindowAt(540, 30);
 const BPoint kRuleWindowAt(20, 30);
 // How long the start waits for the engine to show its screen.
 const bigtime_t kStartWait = 5000000;
-const BRect kRuleListFrame(540, 200, 800, 600);
+const BRect kRuleListFrame(540, 200, 800, 600);  // where every rule list opens
 // New lists cascade from there while others are open, at least this far
 // apart and at most this many steps before starting over.
 const float kCascadeStep = 20;
@@ -139,11 +140,19 @@ void LifeApplication::MessageReceived(BMessage* message) {
       fOpenPanel->SetPanelDirectory(fPanelDirectory.get());
       fOpenPanel->Show();
       break;
+    case kFilesDropped:
+      FilesDropped(message);
+      break;
     case B_END_REQUESTED:
       KeepListsAndEnd(message);
       break;
     case kKeptListsAnswer:
       AnswerKeptLists(message);
+      break;
+    case kOpenSetRule:
+      // From any window's Play keys or Controler's menu: the rule panel,
+      // the rule window's preferred handler, holds the rule in force.
+      if (fRuleWindow != nullptr) BMessenger(nullptr, fRuleWindow).SendMessage(message);
       break;
     case B_CANCEL:
       // The open panel went away: its directory is kept for the next one.
@@ -166,6 +175,12 @@ void LifeApplication::RefsReceived(BMessage* message) {
   OpenLists(message);
 }
 
+RuleListWindow* LifeApplication::NewListWindow() {
+  auto* window = new RuleListWindow(kRuleListFrame, BMessenger(nullptr, fRuleWindow));
+  CommonShortcuts::AddTo(window, BMessenger(nullptr, fLooper));
+  return window;
+}
+
 void LifeApplication::OpenLists(BMessage* message) {
   // One window per message, however many refs it holds. Its rules go to the
   // rule window with no handler named, so to the rule panel.
@@ -181,7 +196,7 @@ void LifeApplication::OpenLists(BMessage* message) {
     BAutolock lock(RuleListWindow::window_list_lock);
     if (lock.IsLocked()) open = RuleListWindow::window_list.CountItems();
   }
-  RuleListWindow* window = new RuleListWindow(kRuleListFrame, BMessenger(nullptr, fRuleWindow));
+  RuleListWindow* window = NewListWindow();
   // A step as deep as the desktop's title bar, so that each list's shows.
   const BRect frame = window->Frame();
   const float step = std::max(kCascadeStep, frame.top - window->DecoratorFrame().top);

@@ -17,6 +17,7 @@ class LifeControlWindow;
 class LifeLooper;
 class RuleControlWindow;
 class RuleFileFilter;
+class RuleListWindow;
 struct entry_ref;
 
 class LifeApplication : public BApplication {
@@ -55,6 +56,10 @@ class LifeApplication : public BApplication {
   bool fReady = false;
 
   void OpenLists(BMessage* message);
+  // A rule-list window, hidden and locked, with the Play keys.
+  RuleListWindow* NewListWindow();
+  // kFilesDropped: rule lists open, a pattern dropped on the display imports.
+  void FilesDropped(BMessage* message);
   // The screen and the control windows, moved apart as far as it takes for
   // none to lie under another's title bar or border.
   void PlaceStartWindows();

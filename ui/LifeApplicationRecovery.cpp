@@ -28,8 +28,6 @@
 
 namespace {
 
-const BRect kRuleListFrame(540, 200, 800, 600);  // where every rule list opens
-
 // How long the end waits for the rule-list windows, all together. Their
 // alerts are answered as the end begins, so only a window stuck elsewhere
 // takes that long.
@@ -123,7 +121,7 @@ void LifeApplication::AnswerKeptLists(BMessage* message) {
   for (const RecoveryStore::Kept& kept : offered) {
     if (which == 1 && fRuleWindow != nullptr) {
       // A new window is locked by its maker until it first shows.
-      auto* window = new RuleListWindow(kRuleListFrame, BMessenger(nullptr, fRuleWindow));
+      RuleListWindow* window = NewListWindow();
       BMemoryIO document(kept.document.data(), kept.document.size());
       window->ListView()->LoadRules(&document);
       entry_ref origin;

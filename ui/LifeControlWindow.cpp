@@ -4,10 +4,11 @@
 #include "app/Application.h"
 #include "app/Message.h"
 #include "core/ApplicationProtocol.h"
-#include "core/EngineProtocol.h"
+#include "display/CommonShortcuts.h"
 #include "interface/Menu.h"
 #include "interface/MenuBar.h"
 #include "interface/MenuItem.h"
+#include "ui/ActivitySwitch.h"
 #include "ui/AnimationWindow.h"
 #include "ui/ControlProtocol.h"
 #include "ui/FieldEditing.h"
@@ -20,7 +21,6 @@ namespace {
 
 using namespace application_protocol;
 using namespace control_protocol;
-using namespace engine_protocol;
 
 const BRect FRAME_MBAR(0, 0, 330, 20);
 const char* const kMenuBarName = "life control mbar";
@@ -39,8 +39,10 @@ BMenuItem* Item(const char* label, uint32 command, char shortcut) {
 LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
     : ControlWindow(BRect(where.x, where.y, where.x, where.y), "Controler", 0),
       fEngine(engine),
-      fFiles(std::make_unique<PatternFiles>(engine)) {
+      fFiles(std::make_unique<PatternFiles>(engine)),
+      fActivity(std::make_unique<ActivitySwitch>()) {
   AddHandler(fFiles.get());
+  AddHandler(fActivity.get());
   fEditing = std::make_unique<FieldEditing>(engine, BMessenger(fFiles.get()));
   AddHandler(fEditing.get());
   BMenuBar* bar = new BMenuBar(FRAME_MBAR, kMenuBarName, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
@@ -66,20 +68,19 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
   bar->AddItem(fEditing->MakeMenu());
 
   BMenu* play = new BMenu("Play", B_ITEMS_IN_COLUMN);
-  play->AddItem(Item("Go", kGo, 'P'));
-  play->AddItem(Item("Step", kStep, ']'));
-  play->AddItem(Item("Randomize", kRandomize, 'R'));
-  play->SetTargetForItems(BMessenger(engine));
+  for (const CommonShortcuts::Command& command : CommonShortcuts::Commands()) {
+    if (command.menu != CommonShortcuts::kPlayMenu) continue;
+    BMenuItem* item = Item(command.label, command.what, command.key);
+    play->AddItem(item);
+    item->SetTarget(command.route == CommonShortcuts::kToEngine ? engine : be_app_messenger);
+  }
   BMenuItem* population = Item("Population", kPopulationItem, 0);
   play->AddItem(population);
   population->SetTarget(this);
   BMenuItem* neighbours = Item("Explore Neighbours", kNeighboursItem, 0);
   play->AddItem(neighbours);
   neighbours->SetTarget(this);
-  // Opened by the rule panel, which holds the rule in force.
-  BMenuItem* setRule = Item("Set Rule...", kOpenSetRule, 'T');
-  play->AddItem(setRule);
-  setRule->SetTarget(this);
+  play->AddItem(fActivity->MakeItem());
   bar->AddItem(play);
 
   AddChild(bar);
@@ -93,6 +94,7 @@ LifeControlWindow::LifeControlWindow(BPoint where, const BMessenger& engine)
 LifeControlWindow::~LifeControlWindow() {
   RemoveHandler(fEditing.get());
   RemoveHandler(fFiles.get());
+  RemoveHandler(fActivity.get());
 }
 
 void LifeControlWindow::MenusBeginning() { fEditing->UpdateHistoryItems(); }
@@ -100,6 +102,7 @@ void LifeControlWindow::MenusBeginning() { fEditing->UpdateHistoryItems(); }
 void LifeControlWindow::SetRuleTarget(const BMessenger& target) {
   fRuleTarget = target;
   fFiles->SetRuleTarget(target);
+  fActivity->SetRuleTarget(target);
 }
 
 BMenuBar* LifeControlWindow::MenuBar() const {
@@ -108,6 +111,10 @@ BMenuBar* LifeControlWindow::MenuBar() const {
 
 RenderPanel* LifeControlWindow::Panel() const {
   return dynamic_cast<RenderPanel*>(FindView(kPanelName));
+}
+
+BMessenger LifeControlWindow::PatternFilesMessenger() const {
+  return BMessenger(fFiles.get(), this);
 }
 
 BFilePanel* LifeControlWindow::ExportPanel() const { return fFiles->ExportPanel(); }
@@ -132,9 +139,6 @@ void LifeControlWindow::MessageReceived(BMessage* message) {
         return dialog;
       });
       break;
-    case kOpenSetRule:
-      fRuleTarget.SendMessage(kOpenSetRule);
-      break;
     default:
       ControlWindow::MessageReceived(message);
       break;
@@ -153,6 +157,7 @@ void LifeControlWindow::ShowOne(BMessenger* window, const std::function<BWindow*
     return;
   }
   BWindow* made = make();
+  CommonShortcuts::AddTo(made, fEngine);
   *window = BMessenger(made);
   made->Show();
 }

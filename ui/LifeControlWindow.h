@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class ActivitySwitch;
 class BFilePanel;
 class BMenuBar;
 class FieldEditing;
@@ -42,6 +43,8 @@ class LifeControlWindow : public ControlWindow {
   BFilePanel* ExportPanel() const;
   BFilePanel* ImportPanel() const;
   BFilePanel* PicturePanel() const;
+  // Where a pattern file to import goes (control_protocol::kImportDropped).
+  BMessenger PatternFilesMessenger() const;
 
  private:
   BMessenger fEngine;
@@ -50,6 +53,8 @@ class LifeControlWindow : public ControlWindow {
   std::unique_ptr<PatternFiles> fFiles;
   // The Edit menu's cut, copy and paste; a handler of this window too.
   std::unique_ptr<FieldEditing> fEditing;
+  // Play > Show Activity; a handler of this window.
+  std::unique_ptr<ActivitySwitch> fActivity;
   void ShowOne(BMessenger* window, const std::function<BWindow*()>& make);
 
   BMessenger fPopulation;  // the population window while one is open

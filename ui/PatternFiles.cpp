@@ -60,7 +60,10 @@ void PatternFiles::MessageReceived(BMessage* message) {
       }
       break;
     case kImportChosen:
-      ImportChosen(message);
+      ImportChosen(message, true);
+      break;
+    case kImportDropped:
+      ImportChosen(message, false);
       break;
     case kExportPattern:
       ExportDone(message);
@@ -107,7 +110,7 @@ bool PatternFiles::SavePath(BMessage* message, std::string* path) {
   return true;
 }
 
-void PatternFiles::ImportChosen(BMessage* message) {
+void PatternFiles::ImportChosen(BMessage* message, bool rememberFolder) {
   entry_ref ref;
   if (message->FindRef("refs", &ref) != B_OK) return;
   BPath path(&ref);
@@ -116,7 +119,7 @@ void PatternFiles::ImportChosen(BMessage* message) {
     return;
   }
   BPath parent;
-  if (path.GetParent(&parent) == B_OK) fFolder = parent.Path();
+  if (rememberFolder && path.GetParent(&parent) == B_OK) fFolder = parent.Path();
   Import(path.Path());
 }
 

@@ -37,7 +37,8 @@ class PatternFiles : public BHandler {
  private:
   void ShowPanel(std::unique_ptr<BFilePanel>* panel, int32 mode, uint32 what);
   bool SavePath(BMessage* message, std::string* path);
-  void ImportChosen(BMessage* message);
+  // With `rememberFolder`, the next panel opens in the file's folder.
+  void ImportChosen(BMessage* message, bool rememberFolder);
   void ExportDone(BMessage* reply);
   void ImportDone(BMessage* reply);
   void PictureDone(BMessage* reply);

@@ -1,5 +1,6 @@
 #include "ui/RuleControlWindow.h"
 
+#include "display/CommonShortcuts.h"
 #include "ui/RulePanel.h"
 
 RuleControlWindow::RuleControlWindow(BPoint where, const BMessenger& engine)
@@ -10,6 +11,7 @@ RuleControlWindow::RuleControlWindow(BPoint where, const BMessenger& engine)
   AddChild(fRulePanel);
   fRulePanel->MakeFocus(true);
   FitTo(fRulePanel);
+  CommonShortcuts::AddTo(this, fMessenger);
 }
 
 RuleControlWindow::~RuleControlWindow() = default;

@@ -1,6 +1,8 @@
 #include "ui/RulePanel.h"
 
 #include "app/Message.h"
+#include "app/MessageRunner.h"
+#include "core/ApplicationProtocol.h"
 #include "core/EngineProtocol.h"
 #include "core/HexRule.h"
 #include "interface/Button.h"
@@ -21,6 +23,8 @@ const BRect FRAME_RANDOM(8, 32, 87, 63);
 
 // What the diagram shows until the engine tells it the rule in force.
 const uint32 kDefaultRule = 0x001C1920;
+
+const bigtime_t kActivityPoll = 100000;
 
 }  // namespace
 
@@ -96,7 +100,7 @@ void RulePanel::MessageReceived(BMessage* message) {
         fRuleView->SetValue(rule);
       }
       break;
-    case kOpenSetRule:
+    case application_protocol::kOpenSetRule:
       OpenSetRule();
       break;
     case kGetRule:
@@ -115,6 +119,14 @@ void RulePanel::MessageReceived(BMessage* message) {
         message->SendReply(&reply, static_cast<BHandler*>(nullptr), B_INFINITE_TIMEOUT);
       }
       break;
+    case kShowActivity: {
+      int32 show = 0;
+      if (message->FindInt32(kValueField, &show) == B_OK) ShowActivity(show != 0);
+      break;
+    }
+    case kGetActivity:
+      TakeActivity(message);
+      break;
     default:
       BView::MessageReceived(message);
       break;
@@ -132,5 +144,38 @@ void RulePanel::OpenSetRule() {
   const BRect frame = Window()->Frame();
   auto* dialog = new SetRuleDialog(BPoint(frame.left, frame.bottom + 40), Rule(), BMessenger(this));
   fSetRuleDialog = BMessenger(dialog);
+  // A dialog of the rule window; it opens below it, so that the diagram it
+  // changes stays in sight.
+  dialog->SetTransientFor(Window());
   dialog->Show();
+}
+
+// Counting costs the engine something, so it runs only while shown.
+void RulePanel::ShowActivity(bool show) {
+  if (show == (fActivityPoll != nullptr)) return;
+  BMessage counting(kSetActivity);
+  counting.AddInt32(kValueField, show ? 1 : 0);
+  fRuleView->Messenger().SendMessage(&counting);
+  if (show) {
+    fActivityPoll = std::make_unique<BMessageRunner>(fRuleView->Messenger(), BMessage(kGetActivity),
+                                                     kActivityPoll, -1, BMessenger(this));
+  } else {
+    fActivityPoll.reset();
+    fRuleView->ClearActivity();
+  }
+}
+
+// An answer still on its way when the showing stopped is dropped, as is one
+// from before the engine started counting.
+void RulePanel::TakeActivity(BMessage* reply) {
+  if (fActivityPoll == nullptr) return;
+  uint64 counts[32];
+  int64 count = 0;
+  for (int32 bit = 0; bit < 32; bit++) {
+    if (reply->FindInt64(kCountsField, bit, &count) != B_OK) return;
+    counts[bit] = static_cast<uint64>(count);
+  }
+  int32 quiet = 0;
+  reply->FindInt32(kQuietField, &quiet);
+  fRuleView->SetActivity(counts, static_cast<uint32>(quiet));
 }

@@ -6,7 +6,10 @@
 #include "app/Messenger.h"
 #include "interface/View.h"
 
+#include <memory>
+
 class BButton;
+class BMessageRunner;
 class RuleStateView;
 
 class RulePanel : public BView {
@@ -26,6 +29,8 @@ class RulePanel : public BView {
 
  private:
   void OpenSetRule();
+  void ShowActivity(bool show);
+  void TakeActivity(BMessage* reply);
 
   BButton* fAlterButton;
   BButton* fRandomButton;
@@ -35,4 +40,7 @@ class RulePanel : public BView {
   // come, and the diagram's sends when it was asked.
   bool fAnswerDue = false;
   uint32 fSendsWhenAsked = 0;
+  // While activity is shown: asks the engine for the counts ten times a
+  // second, the answers coming here.
+  std::unique_ptr<BMessageRunner> fActivityPoll;
 };

@@ -49,8 +49,20 @@ void RuleStateView::Draw(BRect updateRect) {
     const BRect source = (value & bit) != 0 ? r.OffsetByCopy(0, kSetOffset) : r;
     if (!sheet.Contains(source)) continue;
     DrawBitmap(fBitmap.get(), source, r);
+    fActivity.Draw(this, i, cell, r);
   }
   fChangedMask = ~0u;
+}
+
+void RuleStateView::SetActivity(const uint64* counts, uint32 quiet) {
+  fActivity.Set(counts, quiet);
+  Invalidate();
+}
+
+void RuleStateView::ClearActivity() {
+  if (!fActivity.IsShown()) return;
+  fActivity.Clear();
+  Invalidate();
 }
 
 void RuleStateView::MouseDown(BPoint where) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "interface/Control.h"
+#include "ui/ActivityOverlay.h"
 
 #include <memory>
 
@@ -30,9 +31,15 @@ class RuleStateView : public BControl {
   // How many rules the diagram has sent so far.
   uint32 Sends() const { return fSends; }
 
+  // Lays the transitions' counts (32, indexed like the rule word) and quiet
+  // marks over the cells, or takes them away again.
+  void SetActivity(const uint64* counts, uint32 quiet);
+  void ClearActivity();
+
  private:
   std::unique_ptr<BBitmap>
       fBitmap;          // the picture sheet: clear pictures above, set ones 64 px below
   uint32 fChangedMask;  // bits changed by the last SetValue; all ones once drawn
   uint32 fSends = 0;
+  ActivityOverlay fActivity;
 };

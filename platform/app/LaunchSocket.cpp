@@ -96,9 +96,6 @@ status_t launch_socket_path(const char* signature, std::string* path, std::strin
     const char* temporary = std::getenv("TMPDIR");
     folder = temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
     folder += "/combrix-" + std::to_string(geteuid());
-    std::fprintf(stderr, "%s: XDG_RUNTIME_DIR is %s; using %s for the launch socket\n",
-                 program_invocation_short_name, runtime == nullptr ? "not set" : "not private",
-                 folder.c_str());
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
       *why = Reason(folder.c_str());
       return B_ERROR;

@@ -105,7 +105,8 @@ void BMenuField::MouseDown(BPoint where) {
 
 void BMenuField::KeyDown(const char* bytes, int32 numBytes) {
   if (fEnabled && numBytes == 1 &&
-      (bytes[0] == B_SPACE || bytes[0] == B_DOWN_ARROW || bytes[0] == B_RIGHT_ARROW)) {
+      (bytes[0] == B_SPACE || bytes[0] == B_ENTER || bytes[0] == B_DOWN_ARROW ||
+       bytes[0] == B_RIGHT_ARROW)) {
     BPoint where;
     GetMouse(&where, nullptr);
     fBar->_Open(0, false, true, ConvertToScreen(where));

@@ -30,6 +30,7 @@ class BMenuField : public BView {
   void AttachedToWindow() override;
   void Draw(BRect updateRect) override;
   void MouseDown(BPoint where) override;
+  // Space, Enter, Down or Right opens the menu with its marked item lit.
   void KeyDown(const char* bytes, int32 numBytes) override;
   void MakeFocus(bool focus = true) override;
   void FrameResized(float width, float height) override;

@@ -141,9 +141,12 @@ class BWindow : public BLooper {
   // without a target it goes to the window itself.
   void AddShortcut(uint32 key, uint32 modifiers, BMessage* message);
   void AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* target);
+  // The message goes by `target`: to a looper's preferred handler, say, in
+  // another looper.
+  void AddShortcut(uint32 key, uint32 modifiers, BMessage* message, const BMessenger& target);
   void RemoveShortcut(uint32 key, uint32 modifiers);
   bool HasShortcut(uint32 key, uint32 modifiers) const;
-  // Command+Escape opens this bar's first menu; the first bar added to
+  // Command+Escape or F10 opens this bar's first menu; the first bar added to
   // the window is the key menu bar unless another is set.
   void SetKeyMenuBar(BMenuBar* bar);
   BMenuBar* KeyMenuBar() const { return fKeyMenuBar; }

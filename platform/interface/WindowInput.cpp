@@ -119,8 +119,13 @@ void BWindow::HandleKey(BMessage* message) {
     return;
   }
   uint32 modifiers = static_cast<uint32>(mods);
-  if (bytes[0] == B_ESCAPE && length == 1 && (modifiers & B_COMMAND_KEY) != 0 &&
-      fKeyMenuBar != nullptr && !fKeyMenuBar->IsHidden()) {
+  int32 key = 0;
+  message->FindInt32("key", &key);
+  // Command+Escape, or F10 as on other desktops, opens the key menu bar.
+  const bool commandEscape = bytes[0] == B_ESCAPE && (modifiers & B_COMMAND_KEY) != 0;
+  const bool f10 = bytes[0] == B_FUNCTION_KEY && key == B_F10_KEY &&
+                   (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY | B_SHIFT_KEY)) == 0;
+  if ((commandEscape || f10) && length == 1 && fKeyMenuBar != nullptr && !fKeyMenuBar->IsHidden()) {
     BPoint where;
     fServerWindow->GetMouse(&where, nullptr);
     fKeyMenuBar->_Open(0, false, true, ConvertToScreen(where));
@@ -175,6 +180,16 @@ void BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHand
                                       target == this ? nullptr : target, 0});
 }
 
+void BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message,
+                          const BMessenger& target) {
+  if (message == nullptr) return;
+  BAutolock lock(this);
+  RemoveShortcut(key, modifiers);
+  WindowShortcut shortcut{NormalKey(key), modifiers & kShortcutModifiers, message, nullptr, 4};
+  shortcut.messenger = target;
+  fShortcuts.push_back(shortcut);
+}
+
 void BWindow::RemoveShortcut(uint32 key, uint32 modifiers) {
   BAutolock lock(this);
   if (WindowShortcut* s = FindShortcut(key, modifiers)) {
@@ -205,6 +220,9 @@ bool BWindow::HandleShortcut(const char* bytes, uint32 modifiers) {
         break;
       case 2:
         PostMessage(&copy, static_cast<BHandler*>(nullptr));
+        break;
+      case 4:
+        s->messenger.SendMessage(&copy, static_cast<BHandler*>(nullptr), 0);
         break;
       default:
         if (s->target == nullptr) {

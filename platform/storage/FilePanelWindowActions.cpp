@@ -11,6 +11,7 @@
 #include "storage/Path.h"
 #include "storage/StorageDefs.h"
 #include "storage/private/FilePanelProtocol.h"
+#include "storage/private/MagicDatabase.h"
 #include "support/Beep.h"
 
 #include <sys/stat.h>
@@ -71,6 +72,8 @@ void FilePanelWindow::OpenSelection() {
     // The filter has the last word on an entry picked before its type came.
     if (FlavorAllows(entry) && Accepted(entry)) refs.push_back(entry.ref);
   }
+  // A type found here on the spot leaves the window no libmagic handle.
+  MagicDatabase::ReleaseThreadHandle();
   if (refs.empty() && SelectedEntries().empty() && (fFlavors & B_DIRECTORY_NODE)) {
     entry_ref here;
     GetDirectory(&here);

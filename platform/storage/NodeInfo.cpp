@@ -2,9 +2,9 @@
 
 #include "storage/Node.h"
 #include "storage/private/ErrnoStatus.h"
+#include "storage/private/MagicDatabase.h"
 #include "support/TypeConstants.h"
 
-#include <magic.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -30,33 +30,6 @@ const char* SpecialNodeType(mode_t mode) {
   if (S_ISBLK(mode)) return "inode/blockdevice";
   return nullptr;
 }
-
-// One libmagic handle per thread: a handle is not safe to share, and loading
-// the database once per thread costs less than a lock held while files are
-// read.
-class MagicHandle {
- public:
-  ~MagicHandle() {
-    if (fCookie != nullptr) magic_close(fCookie);
-  }
-  magic_t Get() {
-    if (!fTried) {
-      fTried = true;
-      fCookie = magic_open(MAGIC_MIME_TYPE | MAGIC_SYMLINK | MAGIC_NO_CHECK_COMPRESS);
-      if (fCookie != nullptr && magic_load(fCookie, nullptr) != 0) {
-        magic_close(fCookie);
-        fCookie = nullptr;
-      }
-    }
-    return fCookie;
-  }
-
- private:
-  magic_t fCookie = nullptr;
-  bool fTried = false;
-};
-
-thread_local MagicHandle tMagic;
 
 }  // namespace
 
@@ -126,7 +99,7 @@ status_t BNodeInfo::GuessType(const char* path, char* type) {
   if (stat(path, &st) != 0) return storage_private::StatusForErrno(errno);
   if (const char* special = SpecialNodeType(st.st_mode))
     return CopyType(special, type) ? B_OK : B_ERROR;
-  magic_t cookie = tMagic.Get();
+  magic_t cookie = MagicDatabase::ThreadHandle();
   if (cookie == nullptr) return B_UNSUPPORTED;
   const char* found = magic_file(cookie, path);
   if (found == nullptr || !CopyType(found, type)) return B_ERROR;

@@ -5,6 +5,7 @@
 #include "storage/Node.h"
 #include "storage/NodeInfo.h"
 #include "storage/StorageDefs.h"
+#include "storage/private/MagicDatabase.h"
 
 #include <algorithm>
 
@@ -24,20 +25,33 @@ constexpr bigtime_t kNoticeInterval = 30000;
 
 }  // namespace
 
-TypeFinder::TypeFinder(BMessenger window, uint32 notice) : fWindow(window), fNotice(notice) {
-  const size_t count = ThreadCount();
-  for (size_t i = 0; i < count; i++)
-    fThreads.emplace_back([this] { Work(); });
-}
+TypeFinder::TypeFinder(BMessenger window, uint32 notice) : fWindow(window), fNotice(notice) {}
 
 TypeFinder::~TypeFinder() {
   {
     std::lock_guard<std::mutex> lock(fMutex);
     fQuit = true;
   }
-  fWake.notify_all();
-  for (std::thread& thread : fThreads)
-    thread.join();
+  for (Worker& worker : fWorkers)
+    worker.thread.join();
+}
+
+// Called with the lock held. Threads that have left their loop are joined
+// (they need nothing the caller holds), and enough are started for the job.
+void TypeFinder::Staff() {
+  for (auto w = fWorkers.begin(); w != fWorkers.end();) {
+    if (!*w->ended) {
+      ++w;
+      continue;
+    }
+    w->thread.join();
+    w = fWorkers.erase(w);
+  }
+  const size_t wanted = std::min(ThreadCount(), fPaths.size() - fNext);
+  while (fWorkers.size() < wanted) {
+    auto ended = std::make_shared<bool>(false);
+    fWorkers.push_back(Worker{std::thread([this, ended] { Work(ended.get()); }), ended});
+  }
 }
 
 int32 TypeFinder::Start(std::vector<std::string> paths) {
@@ -47,7 +61,7 @@ int32 TypeFinder::Start(std::vector<std::string> paths) {
   fFinished = 0;
   fResults.clear();
   fJob++;
-  fWake.notify_all();
+  Staff();
   return fJob;
 }
 
@@ -79,11 +93,11 @@ status_t TypeFinder::FindType(const std::string& path, std::string* type) {
   return B_OK;
 }
 
-void TypeFinder::Work() {
+// Ends once no path is left: a panel left open, or hidden for the next
+// use, keeps no thread and no libmagic handle.
+void TypeFinder::Work(bool* ended) {
   std::unique_lock<std::mutex> lock(fMutex);
-  while (true) {
-    fWake.wait(lock, [this] { return fQuit || fNext < fPaths.size(); });
-    if (fQuit) return;
+  while (!fQuit && fNext < fPaths.size()) {
     const size_t index = fNext++;
     const std::string path = fPaths[index];
     const int32 job = fJob;
@@ -100,6 +114,11 @@ void TypeFinder::Work() {
       Notify(lock);
     }
   }
+  // From here on the thread takes no path: a new job starts threads of its
+  // own.
+  *ended = true;
+  lock.unlock();
+  MagicDatabase::ReleaseThreadHandle();
 }
 
 // Called with the lock held; sends without it, giving up when the window

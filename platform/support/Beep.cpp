@@ -2,7 +2,6 @@
 
 #include "support/private/BeepHook.h"
 
-#include <unistd.h>
 #include <atomic>
 
 namespace {
@@ -16,8 +15,9 @@ status_t beep() {
     hook();
     return B_OK;
   }
-  static const char bell = '\a';
-  return write(STDERR_FILENO, &bell, 1) == 1 ? B_OK : B_ERROR;
+  // Nothing can sound it: a bell written to the terminal would only be
+  // noise on standard error.
+  return B_ERROR;
 }
 
 void set_beep_hook(void (*hook)()) { gBeepHook.store(hook); }

@@ -98,6 +98,13 @@ void DisplayDriver::MouseUpOnDesktop(BPoint screen, uint32 buttons, uint32 modif
   Inject(e);
 }
 
+void DisplayDriver::DropFiles(BWindow* window, BPoint where,
+                              const std::vector<std::string>& paths) {
+  BackendEvent e = MouseEvent(BackendEvent::kFilesDropped, window, where, 0, 0);
+  e.files = paths;
+  Inject(e);
+}
+
 void DisplayDriver::Click(BWindow* window, BPoint where, uint32 modifiers) {
   // Made before either goes in, as the click may close the window.
   BackendEvent down =

@@ -30,6 +30,8 @@ class DisplayDriver {
   static void KeyDown(BWindow* window, const char* bytes, uint32 modifiers = 0, int32 key = 0);
   static void KeyUp(BWindow* window, const char* bytes, uint32 modifiers = 0, int32 key = 0);
   static void TypeKey(BWindow* window, const char* bytes, uint32 modifiers = 0);
+  // Files dragged in from a file manager and let go at the point.
+  static void DropFiles(BWindow* window, BPoint where, const std::vector<std::string>& paths);
 
   // The user acting on the window through the desktop.
   static void CloseBox(BWindow* window);

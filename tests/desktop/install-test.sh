@@ -2,7 +2,8 @@
 # Installs the build into a fresh prefix and checks what a desktop needs:
 # the program and its picture sheet, a valid menu entry that opens rule
 # lists, a file type that knows a rule list by its header line (asked of
-# GIO, as file managers ask it), and the icon the entry names.
+# GIO, as file managers ask it), Combrix as the program that opens them,
+# and the icon the entry names. It installs as the README says.
 set -u
 build="$1"
 prefix="$(mktemp -d)"
@@ -10,7 +11,16 @@ trap 'rm -rf "$prefix"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "cmake --install failed"; exit 1; }
+# The README's install steps, with the fresh prefix for ~/.local.
+readme="$(dirname "$0")/../../README.md"
+steps="$(sed -n '/^## Installing/,/^```$/p' "$readme" | sed -n '/^```sh$/,/^```$/p' | sed '1d;$d')"
+[ -n "$steps" ] || { echo "no install steps in the README"; exit 1; }
+while IFS= read -r step; do
+  step="${step%%#*}"
+  step="${step//--install build/--install $build}"
+  step="${step//\~\/.local/$prefix}"
+  bash -c "$step" >/dev/null 2>&1 || { echo "the README's step failed: $step"; exit 1; }
+done <<<"$steps"
 
 [ -x "$prefix/bin/Combrix" ] || fail "bin/Combrix is missing or not executable"
 [ -s "$prefix/share/combrix/rule_control.tga" ] || fail "the picture sheet is missing"
@@ -35,8 +45,6 @@ fi
 types="$prefix/share/mime/packages/combrix.xml"
 if [ -f "$types" ]; then
   xmllint --noout "$types" || fail "the file type is not well-formed"
-  update-mime-database "$prefix/share/mime" 2>/dev/null ||
-    fail "update-mime-database refuses the file type"
   grep -qx 'text/x-combrix-rules text/plain' "$prefix/share/mime/subclasses" ||
     fail "a rule list is not a kind of plain text"
   # What the desktop makes of files with and without the header; the names
@@ -67,6 +75,13 @@ if [ -f "$types" ]; then
 else
   fail "share/mime/packages/combrix.xml is missing"
 fi
+
+# The program the desktop opens a rule list with, as a user who installed
+# into ~/.local meets it: the prefix is the user's data home.
+default="$(PATH="$prefix/bin:$PATH" XDG_DATA_HOME="$prefix/share" XDG_DATA_DIRS=/usr/share \
+  XDG_CONFIG_HOME="$prefix/none" XDG_CONFIG_DIRS="$prefix/none" gio mime text/x-combrix-rules 2>/dev/null |
+  sed -n 's/^Default application for .*: //p')"
+[ "$default" = combrix.desktop ] || fail "rule lists open with '$default', not combrix.desktop"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "installed files are complete"

@@ -6,6 +6,7 @@
 #include "engine/LifeLooper.h"
 
 #include "Eventually.h"
+#include "HeadlessEngineTest.h"
 #include "core/Combrix.h"
 #include "core/HexRule.h"
 #include "display/DisplayTestSupport.h"
@@ -26,20 +27,11 @@ const uint32 kDefaultRule = 0x001C1920;
 // the background blinks.
 const uint32 kBlinking = (kDefaultRule | 1u << 16) & ~(1u << 12);
 
-class StepPeriodTest : public ::testing::Test {
+class StepPeriodTest : public HeadlessEngineTest {
  protected:
-  void SetUp() override {
-    dtest::EnsureHeadless();
-    engine = new LifeLooper;
-    engine->Run();
-  }
-  void TearDown() override {
-    if (engine->Lock()) engine->Quit();
-  }
-
   void Send(BMessage message) {
     BMessage reply;
-    ASSERT_EQ(BMessenger(nullptr, engine).SendMessage(&message, &reply), B_OK);
+    ASSERT_EQ(Engine().SendMessage(&message, &reply), B_OK);
   }
   void SendInt32(uint32 what, const char* name, int32 value) {
     BMessage message(what);
@@ -85,7 +77,6 @@ class StepPeriodTest : public ::testing::Test {
     ASSERT_TRUE(eventually([&] { return Waiting() && Cells() != before; }));
   }
 
-  LifeLooper* engine = nullptr;
   int32 width = 0;
   int32 height = 0;
 };

@@ -145,11 +145,14 @@ TEST_F(AnimationStory, ACancelledRecordingWritesNothing) {
     window->Unlock();
     return started;
   }));
+  // A click on Cancel, as the user gives it.
   ASSERT_TRUE(window->Lock());
   BButton* cancel = dynamic_cast<BButton*>(window->FindView("cancel"));
+  const BPoint where =
+      cancel != nullptr ? uitest::CentreInWindow(cancel, cancel->Bounds()) : BPoint();
   window->Unlock();
   ASSERT_NE(cancel, nullptr);
-  cancel->Invoke();
+  DisplayDriver::Click(window, where);
   ASSERT_TRUE(eventually([&] { return dtest::WindowTitled("Save Animation") == nullptr; }));
   Sync();
   EXPECT_TRUE(Entries(folder.Path()).empty());

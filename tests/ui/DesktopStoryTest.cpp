@@ -119,6 +119,14 @@ TEST_F(DesktopStory, AlertsPanelsAndOtherDialogsAreDialogsOfTheirWindowCentredOn
     ASSERT_NE(dialog, nullptr);
     ExpectDialogOf(dialog, control);
   }
+  {
+    SCOPED_TRACE("Set Rule, from Controler's Play menu: the rule window's, below it");
+    Choose(control, "Play", "Set Rule...", true);
+    BWindow* dialog = WaitForWindow("Set Rule");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(DisplayDriver::IsTransientFor(dialog, rule));
+    EXPECT_GT(FrameOf(dialog).top, FrameOf(rule).bottom);
+  }
   RuleListWindow* list = OpenNew();
   ASSERT_NE(list, nullptr);
   {

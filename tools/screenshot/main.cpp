@@ -6,6 +6,7 @@
 //   combrix_screenshot <output.png> [seconds]
 //   combrix_screenshot --guide <folder>
 #include "app/AppDefs.h"
+#include "app/Application.h"
 #include "app/Message.h"
 #include "app/Messenger.h"
 #include "core/ApplicationProtocol.h"
@@ -142,8 +143,17 @@ bool ShootGuide(LifeApplication* application, const std::string& folder) {
   BWindow* control = application->ControlWindow();
   const BMessenger engine(nullptr, application->Engine());
   bool good = Shoot("Rule", folder + "/rule.png") && Shoot("Controler", folder + "/controler.png");
-  BMessenger(control).SendMessage(control_protocol::kOpenSetRule);
+  be_app_messenger.SendMessage(application_protocol::kOpenSetRule);
   good = Shoot("Set Rule", folder + "/setrule.png") && good;
+  // Activity over the diagram, once enough generations have gone by for
+  // the quiet marks.
+  BMessage activity(control_protocol::kShowActivity);
+  activity.AddInt32("value", 1);
+  BMessenger(nullptr, application->RuleWindow()).SendMessage(&activity);
+  snooze(2500000);
+  good = Shoot("Rule", folder + "/activity.png") && good;
+  activity.ReplaceInt32("value", 0);
+  BMessenger(nullptr, application->RuleWindow()).SendMessage(&activity);
   BMessenger(control).SendMessage(control_protocol::kPopulationItem);
   snooze(2000000);
   good = Shoot("Population", folder + "/population.png") && good;

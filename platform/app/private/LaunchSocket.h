@@ -16,7 +16,8 @@
 class BMessage;
 
 // The socket's path for `signature`, with its folder made and checked.
-// Warns on stderr when it falls back from $XDG_RUNTIME_DIR.
+// Falling back from $XDG_RUNTIME_DIR is usual (a login without a session
+// manager) and goes unremarked.
 status_t launch_socket_path(const char* signature, std::string* path, std::string* why);
 
 struct LaunchClaim {

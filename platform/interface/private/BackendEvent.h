@@ -4,6 +4,9 @@
 
 #include "support/SupportDefs.h"
 
+#include <string>
+#include <vector>
+
 struct BackendEvent {
   enum Type : uint8 {
     kNone,
@@ -26,6 +29,7 @@ struct BackendEvent {
     kExposed,            // the desktop lost what was on screen; present all again
     kWorkspaceSwitched,  // workspace: the new current one; oldWorkspace
     kSync,               // a test's marker: the server hands it on in order
+    kFilesDropped,       // files: dropped from another program at x, y
     kQuit                // the desktop asks the program to end
   };
 
@@ -44,5 +48,6 @@ struct BackendEvent {
   float wheelY = 0;
   int32 workspace = 0;
   int32 oldWorkspace = 0;
-  void* cookie = nullptr;  // kSync: what the marker carries
+  void* cookie = nullptr;          // kSync: what the marker carries
+  std::vector<std::string> files;  // kFilesDropped: absolute paths
 };

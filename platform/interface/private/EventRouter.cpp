@@ -1,5 +1,6 @@
 #include "interface/private/EventRouter.h"
 
+#include "app/private/RefsHook.h"
 #include "interface/private/DisplayServer.h"
 #include "interface/private/ServerProtocol.h"
 #include "interface/private/WindowFeels.h"
@@ -80,6 +81,9 @@ void EventRouter::Handle(const BackendEvent& e) {
       return;
     }
     case BackendEvent::kQuit:
+      return;
+    case BackendEvent::kFilesDropped:
+      DropFiles(e);
       return;
     default:
       break;
@@ -378,6 +382,21 @@ void EventRouter::Drop(BPoint screen) {
     fServer.Post(*w, m, false);
   }
   EndDrag(screen);
+}
+
+void EventRouter::DropFiles(const BackendEvent& e) {
+  auto w = fServer.Find(e.window);
+  // Refs are the Storage Kit's: without it a program takes no files.
+  const RefsHook* hook = refs_hook();
+  if (!w || hook == nullptr || Blocker(*w) >= 0) return;
+  auto message = std::make_unique<BMessage>(B_SIMPLE_DATA);
+  for (const std::string& path : e.files)
+    hook->addPathRef(message.get(), "refs", path.c_str(), "/");
+  if (!message->HasRef("refs")) return;
+  const int32 scale = fServer.Scale();
+  const BPoint screen = BPoint(e.x / scale, e.y / scale) + w->ServerState().frame.LeftTop();
+  message->MarkDropped(screen, BPoint(0, 0), BMessenger());
+  fServer.Post(*w, message.release(), false);
 }
 
 void EventRouter::CancelDrag() {

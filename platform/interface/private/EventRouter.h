@@ -37,6 +37,9 @@ class EventRouter {
   void Key(const BackendEvent& e);
   void FocusChanged(int32 id, bool gained);
   void Drop(BPoint screen);
+  // Files from another program: a B_SIMPLE_DATA of their "refs", dropped
+  // where the pointer let go, as a drag within the program is.
+  void DropFiles(const BackendEvent& e);
   // Escape: the drag ends where it is and nothing is dropped.
   void CancelDrag();
   void EndDrag(BPoint screen);

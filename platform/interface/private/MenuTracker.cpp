@@ -74,6 +74,9 @@ void MenuTracker::Start(int32 title, bool pressed, bool select, BPoint where) {
   fOpeningPress = pressed;
   fMoved = false;
   fPressPoint = where;
+  // Opened from the keyboard: the pointer resting where a menu shows up
+  // lights nothing until it moves.
+  fPointerResting = !pressed;
   if (fBar != nullptr) {
     OpenTitle(title, select);
     return;
@@ -261,6 +264,10 @@ void MenuTracker::Handle(BMessage* message) {
 }
 
 void MenuTracker::MouseMoved(BPoint screen) {
+  if (fPointerResting) {
+    if (screen == fPressPoint) return;
+    fPointerResting = false;
+  }
   if (std::fabs(screen.x - fPressPoint.x) > kMoveSlop ||
       std::fabs(screen.y - fPressPoint.y) > kMoveSlop) {
     fMoved = true;
@@ -294,6 +301,7 @@ void MenuTracker::MouseMoved(BPoint screen) {
 
 void MenuTracker::MouseDown(BPoint screen) {
   fOpeningPress = false;
+  fPointerResting = false;
   fPressPoint = screen;
   if (LevelAt(screen) >= 0) {
     // A press in an open menu: its release picks the item.

@@ -79,6 +79,7 @@ class MenuTracker {
   bool fOpeningPress = false;  // the press that opened the menus is still down
   bool fMoved = false;         // the mouse left the opening point
   BPoint fPressPoint;
+  bool fPointerResting = false;  // opened from the keys; the pointer has not moved since
   bool fDone = false;
   bool fCancelling = false;  // the host is going away
 };

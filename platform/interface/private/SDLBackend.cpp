@@ -2,6 +2,7 @@
 
 #include "interface/InterfaceDefs.h"
 #include "interface/private/DisplayServer.h"
+#include "interface/private/X11Clipboard.h"
 #include "interface/private/X11Desktop.h"
 #include "interface/private/X11Probe.h"
 #include "kernel/OS.h"
@@ -122,6 +123,8 @@ status_t SDLBackend::Open(std::string* error) {
   fWakeEvent = SDL_RegisterEvents(1);
   fScale = DetectScale();
   SDL_StartTextInput();
+  // Files from a file manager (text dropped is let go).
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   fOpen = true;
   std::lock_guard<std::mutex> lock(fPushLock);
   fAcceptPushes = true;
@@ -161,7 +164,7 @@ void SDLBackend::Close() {
     fIds.clear();
   }
   fX11.reset();
-  if (fAudioDevice != 0) SDL_CloseAudioDevice(fAudioDevice);
+  CloseBell();
   // No SDL_Quit: the server closes as the process ends, and SDL would
   // unload the desktop's libraries under whatever still holds their memory.
   fOpen = false;
@@ -428,44 +431,21 @@ void SDLBackend::Wake() {
   Push(&e);
 }
 
-void SDLBackend::Beep() {
-  // A short soft tone through the audio device; without one, the terminal's bell.
-  if (!fAudioTried) {
-    fAudioTried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      SDL_AudioSpec want;
-      std::memset(&want, 0, sizeof(want));
-      want.freq = 22050;
-      want.format = AUDIO_S16SYS;
-      want.channels = 1;
-      want.samples = 1024;
-      fAudioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-      if (fAudioDevice != 0) SDL_PauseAudioDevice(fAudioDevice, 0);
-    }
-  }
-  if (fAudioDevice == 0) {
-    static const char bell = '\a';
-    (void)!write(STDERR_FILENO, &bell, 1);
-    return;
-  }
-  static int16 tone[22050 / 8];
-  static bool made = false;
-  if (!made) {
-    const int32 n = static_cast<int32>(sizeof(tone) / sizeof(tone[0]));
-    for (int32 i = 0; i < n; i++) {
-      double envelope = std::min(1.0, std::min(i, n - i) / 200.0);
-      tone[i] = static_cast<int16>(6000 * envelope * std::sin(2 * M_PI * 880.0 * i / 22050.0));
-    }
-    made = true;
-  }
-  SDL_ClearQueuedAudio(fAudioDevice);
-  SDL_QueueAudio(fAudioDevice, tone, sizeof(tone));
+void SDLBackend::SetClipboardText(const std::string& text) {
+  SDL_SetClipboardText(text.c_str());
+  fClipboardOurs = true;
 }
-
-void SDLBackend::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
 
 bool SDLBackend::GetClipboardText(std::string* text) {
   text->clear();
+  // On X11 another program's text is read whole, however large (SDL takes
+  // a text in pieces for none). SDL hears when another program takes the
+  // clipboard; until then it reads its own, in order with its own writes.
+  if (fWakeFd >= 0) {
+    SDL_PumpEvents();
+    if (SDL_HasEvent(SDL_CLIPBOARDUPDATE)) fClipboardOurs = false;
+    if (!fClipboardOurs) return X11Clipboard::Read(text, [] { SDL_PumpEvents(); });
+  }
   if (!SDL_HasClipboardText()) return true;
   char* got = SDL_GetClipboardText();
   if (got == nullptr) return false;

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
@@ -64,6 +66,7 @@ class SDLBackend : public DisplayBackend {
   // False when the SDL event means nothing to the server.
   bool Translate(const SDL_Event& sdl, BackendEvent* event);
   void TranslateKey(const SDL_Event& sdl, BackendEvent* event, bool* produced);
+  bool TranslateDrop(const SDL_Event& sdl, BackendEvent* event);
   // The buttons held for us whose release SDL never reported, on a move.
   uint32 UnseenRelease(const SDL_Event& sdl);
   // A release SDL reports for no window: where the pointer left ours.
@@ -95,8 +98,16 @@ class SDLBackend : public DisplayBackend {
   bool fHasFollowing = false;
   int32 fPendingKey = -1;  // a key whose text is still to come
   uint32 fPendingModifiers = 0;
-  bool fAudioTried = false;
+  std::vector<std::string> fDropped;  // the files of a drop still coming in
+  bool fClipboardOurs = false;        // no other program took it since we set it
+  // The bell's audio device, open only while a tone plays (SDLBackendBell.cpp).
+  void CloseBell();
+  void BellMayHaveEnded();
+  static uint32 BellTimer(uint32 interval, void* backend);
+  static constexpr int32 kBellCheck = 2;  // the wake event's code that calls BellMayHaveEnded
   uint32 fAudioDevice = 0;
+  int fBellTimer = 0;
+  uint64 fBellEnds = 0;  // SDL ticks in ms
 
   mutable std::mutex fMapLock;  // the maps are read by InjectForTest
   std::map<int32, SDL_Window*> fWindows;

@@ -414,9 +414,49 @@ bool SDLBackend::Translate(const SDL_Event& sdl, BackendEvent* e) {
     case SDL_QUIT:
       e->type = BackendEvent::kQuit;
       return true;
+    case SDL_CLIPBOARDUPDATE:
+      // Another program took the clipboard.
+      fClipboardOurs = false;
+      return false;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE:
+      return TranslateDrop(sdl, e);
     default:
       return false;
   }
+}
+
+// A drop from a file manager comes as one event per file, from begin to
+// complete; the server hears of them at once, where the pointer let go
+// (SDL does not say where the drop was).
+bool SDLBackend::TranslateDrop(const SDL_Event& sdl, BackendEvent* e) {
+  if (sdl.type == SDL_DROPBEGIN) fDropped.clear();
+  if (sdl.drop.file != nullptr) {
+    if (sdl.type == SDL_DROPFILE) fDropped.emplace_back(sdl.drop.file);
+    SDL_free(sdl.drop.file);
+  }
+  if (sdl.type != SDL_DROPCOMPLETE || fDropped.empty()) return false;
+  e->type = BackendEvent::kFilesDropped;
+  e->window = IdFor(sdl.drop.windowID);
+  e->files.swap(fDropped);
+  fDropped.clear();
+  SDL_Window* w = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(fMapLock);
+    if (auto it = fWindows.find(e->window); it != fWindows.end()) w = it->second;
+  }
+  if (w == nullptr) return false;
+  int x = 0;
+  int y = 0;
+  int left = 0;
+  int top = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  SDL_GetWindowPosition(w, &left, &top);
+  e->x = static_cast<float>(x - left);
+  e->y = static_cast<float>(y - top);
+  return true;
 }
 
 // On X11 the server thread waits for the X connection and for its own
@@ -518,6 +558,10 @@ bool SDLBackend::WaitEvent(BackendEvent* event, bigtime_t timeout) {
     SDL_Event sdl;
     if (!NextEvent(&sdl, deadline)) return false;
     if (sdl.type == fWakeEvent) {
+      if (sdl.user.code == kBellCheck) {
+        BellMayHaveEnded();
+        continue;
+      }
       if (sdl.user.code != 1) return false;
       auto* injected = static_cast<BackendEvent*>(sdl.user.data1);
       *event = *injected;

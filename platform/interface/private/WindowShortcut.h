@@ -2,6 +2,7 @@
 // `modifiers`, and the message it sends. The window owns the message.
 #pragma once
 
+#include "app/Messenger.h"
 #include "support/SupportDefs.h"
 
 class BHandler;
@@ -13,6 +14,7 @@ struct WindowShortcut {
   uint32 modifiers;
   BMessage* message;
   BHandler* target;  // null: the window itself
-  int kind;          // 0 window/target, 1 application, 2 focus view, 3 menu item
+  int kind;          // 0 window/target, 1 application, 2 focus view, 3 menu item, 4 messenger
   BMenuItem* item = nullptr;
+  BMessenger messenger = BMessenger();
 };

@@ -2,13 +2,13 @@
 // panel listing them stays responsive. Results gather in a queue; the
 // window is sent a notice when results wait (no more often than needed to
 // keep the list fresh) and collects them all with Take(). A new job drops
-// the old one.
+// the old one. The threads run only while there are types to find.
 #pragma once
 
 #include "app/Messenger.h"
 #include "support/SupportDefs.h"
 
-#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,14 +39,19 @@ class TypeFinder {
   static status_t FindType(const std::string& path, std::string* type);
 
  private:
-  void Work();
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<bool> ended;  // set under fMutex once it takes no more paths
+  };
+
+  void Staff();
+  void Work(bool* ended);
   void Notify(std::unique_lock<std::mutex>& lock);
 
   BMessenger fWindow;
   uint32 fNotice;
   mutable std::mutex fMutex;
-  std::condition_variable fWake;
-  std::vector<std::thread> fThreads;
+  std::vector<Worker> fWorkers;
   std::vector<std::string> fPaths;
   size_t fNext = 0;
   size_t fFinished = 0;

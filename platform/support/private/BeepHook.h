@@ -1,5 +1,5 @@
 // The display server installs the bell it can ring; without one beep()
-// writes the terminal bell to standard error.
+// stays silent and returns B_ERROR.
 #pragma once
 
 void set_beep_hook(void (*hook)());

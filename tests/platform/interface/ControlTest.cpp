@@ -297,6 +297,18 @@ TEST_F(ControlTest, KeysAnswerAnAlertThroughItsShortcutsAndItsDefaultButton) {
   }
 }
 
+// Without a button to cancel, Escape answers nothing: the question stays
+// until the user picks one of its answers.
+TEST_F(ControlTest, EscapeLeavesAnAlertWithoutACancelButtonOpen) {
+  AlertRun run{{"Discard", "Recover", nullptr}};
+  run.Start();
+  DisplayDriver::KeyDown(run.alert.load(), "\x1b");
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(run.alert.load()));
+  EXPECT_EQ(run.result.load(), -2) << "Escape answered the alert";
+  DisplayDriver::KeyDown(run.alert.load(), "\n");
+  EXPECT_EQ(run.Finish(), 1);
+}
+
 TEST_F(ControlTest, ButtonWidthsAndSpacingFollowTheAlertsSettings) {
   struct Case {
     button_width width;

@@ -169,6 +169,36 @@ TEST_F(MenuFieldTest, TheKeyboardOpensAFocusedFieldAndEscapeLeavesItAlone) {
   EXPECT_EQ(fLog.Count("DOTS index 2 from 4"), 1);
 }
 
+// The pointer rests where another item of the menu opens, and the desktop
+// tells of it over the new menu window; the keys, not the pointer, say
+// which item is lit.
+TEST_F(MenuFieldTest, AFieldOpenedByKeyLightsItsMarkedItemUnderARestingPointer) {
+  struct Case {
+    const char* key;
+    float below;  // where the pointer rests, from the field's middle
+  };
+  const Case cases[] = {{" ", 0}, {" ", 20}, {" ", 40}, {" ", -20}, {"\n", 20}, {kDownKey, 40}};
+  for (const auto& [key, below] : cases) {
+    SCOPED_TRACE(std::to_string(key[0]) + " " + std::to_string(below));
+    {
+      BAutolock lock(fHost);
+      fField->MakeFocus(true);
+    }
+    const BPoint rest = FieldPoint(150) + BPoint(0, 2 + below);
+    DisplayDriver::MouseMoved(fHost, rest);
+    Idle(fHost);
+    DisplayDriver::TypeKey(fHost, key);
+    Settle();
+    ASSERT_NE(fMenu->Window(), nullptr);
+    DisplayDriver::MouseMoved(fHost, rest);
+    Idle(fHost);
+    EXPECT_EQ(fMenu->_Highlighted(), 1) << "the marked item is lit";
+    DisplayDriver::TypeKey(fHost, kEscapeKey);
+    Idle(fHost);
+    Idle(fHost);
+  }
+}
+
 TEST_F(MenuFieldTest, ADisabledFieldDoesNotOpen) {
   {
     BAutolock lock(fHost);

@@ -221,6 +221,35 @@ TEST_F(MenuTest, CommandEscapeOpensTheFirstMenuFromTheKeyboard) {
   EXPECT_EQ(Take(), (Lines{"beginning", "CLOS index 3 from Close", "ended"}));
 }
 
+// F10 opens the bar's first menu as Command+Escape does; with a
+// modifier, or another function key, it leaves the menus shut.
+TEST_F(MenuTest, F10OpensTheFirstMenuFromTheKeyboard) {
+  constexpr char kFunctionKey[] = {B_FUNCTION_KEY, 0};
+  struct Case {
+    uint32 modifiers;
+    int32 key;
+    bool opens;
+  };
+  const Case cases[] = {{B_SHIFT_KEY, B_F10_KEY, false},
+                        {B_COMMAND_KEY, B_F10_KEY, false},
+                        {0, B_F9_KEY, false},
+                        {0, B_F10_KEY, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key + 100 * c.modifiers);
+    DisplayDriver::KeyDown(fHost, kFunctionKey, c.modifiers, c.key);
+    DisplayDriver::KeyUp(fHost, kFunctionKey, c.modifiers, c.key);
+    Settle(fFile);
+    EXPECT_EQ(fFile->Window() != nullptr, c.opens);
+  }
+  ASSERT_NE(fFile->Window(), nullptr);
+  EXPECT_EQ(fFile->_Highlighted(), 0);
+  DisplayDriver::TypeKey(fHost, kDownKey);
+  DisplayDriver::TypeKey(fHost, "\n");
+  Idle(fHost);
+  Idle(fHost);
+  EXPECT_EQ(Take(), (Lines{"beginning", "CLOS index 3 from Close", "ended"}));
+}
+
 TEST_F(MenuTest, EscapeClosesWithoutInvoking) {
   OpenSticky(0);
   DisplayDriver::TypeKey(fHost, kDownKey);

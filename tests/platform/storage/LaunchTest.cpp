@@ -293,8 +293,8 @@ TEST_F(LaunchTest, WithoutAPrivateRuntimeFolderAFolderOfItsOwnUnderTmp) {
   ::testing::internal::CaptureStderr();
   {
     RunningApp running;
-    const std::string warned = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(warned.find(folder), std::string::npos) << warned;
+    // The fallback is an ordinary start: nothing is said about it.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     struct stat info;
     ASSERT_EQ(lstat(folder.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));

@@ -19,8 +19,15 @@ TEST(Beep, RingsTheInstalledHook) {
   EXPECT_EQ(beep(), B_OK);
   EXPECT_EQ(gRung, 2);
   set_beep_hook(nullptr);
-  beep();  // the terminal bell; the hook is gone
+  EXPECT_EQ(beep(), B_ERROR);  // the hook is gone
   EXPECT_EQ(gRung, 2);
+}
+
+TEST(Beep, WithoutABellItIsSilent) {
+  set_beep_hook(nullptr);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(beep(), B_ERROR);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace
