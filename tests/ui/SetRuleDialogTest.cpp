@@ -130,12 +130,19 @@ TEST_F(SetRuleDialogTest, CtrlTOpensItWithTheRuleInForceAllSelected) {
   EXPECT_EQ(field.from, 0);
   EXPECT_EQ(field.to, static_cast<int32>(field.text.size()));
   EXPECT_EQ(field.error, "");
-  EXPECT_TRUE(dialog->IsActive());
+  // The window's state is read under its lock, as it changes on its thread.
+  const auto active = [dialog] {
+    if (!dialog->Lock()) return false;
+    const bool is = dialog->IsActive();
+    dialog->Unlock();
+    return is;
+  };
+  EXPECT_TRUE(active());
   // A second Ctrl+T opens no second one.
   DisplayDriver::Activate(control);
   ASSERT_TRUE(DisplayDriver::WaitForIdle(control));
   EXPECT_EQ(OpenByKey(), dialog);
-  EXPECT_TRUE(eventually([&] { return dialog->IsActive(); })) << "it did not come forward";
+  EXPECT_TRUE(eventually(active)) << "it did not come forward";
   // Escape closes it and changes nothing.
   const BMessenger messenger(dialog);
   const int sends = tap.Count(ep::kSetRule);
