@@ -33,6 +33,7 @@ void ScreenHandler::MessageReceived(BMessage* message) {
       // Hidden, the display was not drawn on: it shows the current
       // generation at once, not the one it was hidden with. Handlers
       // further down may want to know too.
+      fDaemon->AssumeExclusive();
       fDaemon->Redraw();
       BHandler::MessageReceived(message);
       break;

@@ -36,6 +36,7 @@ void SelectionHandler::MessageReceived(BMessage* message) {
   auto edit = [&](auto change) {
     if (!fSelection.IsEmpty()) Record();
     change();
+    fDaemon->AssumeExclusive();  // the lambda is a function of its own to clang
     fDaemon->Population()->MarkChange(PopulationHistory::kEdited);
   };
   switch (message->what) {
