@@ -181,6 +181,14 @@ std::vector<BLooper*> AppRegistry::WindowLoopers() const {
   return loopers;
 }
 
+std::vector<BWindow*> AppRegistry::Windows() const {
+  std::lock_guard<std::mutex> guard(fMutex);
+  std::vector<BWindow*> windows;
+  for (const WindowEntry& entry : fWindows)
+    windows.push_back(entry.window);
+  return windows;
+}
+
 bool AppRegistry::IsWindowLooper(const BLooper* looper) const {
   std::lock_guard<std::mutex> guard(fMutex);
   for (const WindowEntry& entry : fWindows) {

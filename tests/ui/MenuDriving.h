@@ -37,12 +37,12 @@ inline std::vector<BMessenger> WindowMessengers() {
 }
 
 // The program's windows at one moment. (Counting, then asking by index,
-// would skip a live window whenever one before it went meanwhile.)
+// would skip a live window whenever one before it went meanwhile.) The
+// pointers are the registry's own, never cast from a looper: one that is
+// going meanwhile has no window left to cast to.
 inline std::set<BWindow*> Windows() {
-  std::set<BWindow*> windows;
-  for (BLooper* looper : AppRegistry::Default().WindowLoopers())
-    windows.insert(static_cast<BWindow*>(looper));
-  return windows;
+  const std::vector<BWindow*> windows = AppRegistry::Default().Windows();
+  return {windows.begin(), windows.end()};
 }
 
 // Locks a window found among the application's unless it went meanwhile:

@@ -64,6 +64,8 @@ class AppRegistry {
   int32 CountWindows() const;
   BWindow* WindowAt(int32 index) const;
   std::vector<BLooper*> WindowLoopers() const;
+  // The windows as registered: no cast from a looper that may be going.
+  std::vector<BWindow*> Windows() const;
   bool IsWindowLooper(const BLooper* looper) const;
 
   // Test support: the token to hand out next, to reach the end of the range.
