@@ -123,6 +123,9 @@ TEST_F(KeysStory, F10OpensTheMenuBarOfTheWindow) {
     const BMessenger menu(shown);
     DisplayDriver::TypeKey(window, kEscape);
     ASSERT_TRUE(eventually([&] { return !menu.IsValid(); }));
+    // The menu goes before its window lets go of the input, which it does
+    // in the same step: once that is over, the next key is the next window's.
+    ASSERT_TRUE(DisplayDriver::WaitForIdle(window));
   }
   const size_t before = uitest::Windows().size();
   BWindow* display = WaitForWindow("life display");
