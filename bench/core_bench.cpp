@@ -39,19 +39,31 @@ void Report(benchmark::State& state, int64 cellsPerGeneration) {
       benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsRate);
 }
 
-// With a third argument of 1 the transitions are counted too, as while the
-// rule window shows them.
+// The third argument says what is counted besides: 0 nothing; 1 which
+// transitions were taken, as every generation notes while the rule window
+// shows activity; 2 how many cells took each, as a count asked for makes
+// (that one from the same field each time, as the count of a generation
+// that has been made already).
 void BM_Generate(benchmark::State& state) {
   const int32 size = static_cast<int32>(state.range(0));
   const uint32 rule = static_cast<uint32>(state.range(1));
+  const int64 counting = state.range(2);
   Buffers b(size);
   HexGenerator generator(rule);
   uint64 counts[32];
-  uint64* activity = state.range(2) != 0 ? counts : nullptr;
+  uint32 taken = 0;
   for (auto _ : state) {
-    generator.Generate(b.src.data(), b.dst.data(), b.words, b.wordsPerRow, activity);
+    if (counting == 2) {
+      generator.Count(b.src.data(), b.words, b.wordsPerRow, counts);
+      benchmark::DoNotOptimize(counts);
+      continue;
+    }
+    if (counting == 1)
+      taken |= generator.GenerateNotingTaken(b.src.data(), b.dst.data(), b.words, b.wordsPerRow);
+    else
+      generator.Generate(b.src.data(), b.dst.data(), b.words, b.wordsPerRow);
     std::swap(b.src, b.dst);
-    benchmark::DoNotOptimize(counts);
+    benchmark::DoNotOptimize(taken);
     benchmark::ClobberMemory();
   }
   Report(state, static_cast<int64>(size) * size);
@@ -71,7 +83,7 @@ void BM_NaiveModel(benchmark::State& state) {
 
 BENCHMARK(BM_Generate)
     ->ArgNames({"cells", "rule", "count"})
-    ->ArgsProduct({{512, 2048, 8192}, {kDefaultRule, kChaoticRule, kEveryBit}, {0, 1}});
+    ->ArgsProduct({{512, 2048, 8192}, {kDefaultRule, kChaoticRule, kEveryBit}, {0, 1, 2}});
 
 BENCHMARK(BM_NaiveModel)
     ->ArgNames({"cells", "rule"})

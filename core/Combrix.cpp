@@ -96,9 +96,9 @@ void Combrix::RandomizeLocal(int32 size) {
 void Combrix::Generate() {
   if (!fReady) return;
   if (fCounting) {
-    uint64 counts[32] = {};
-    fGenerator->Generate(fCurrent, fNext, fBufferLength / 4, fWidth / kCellsPerWord, counts);
-    fActivity.Record(counts);
+    fActivity.RecordTaken(fGenerator->GenerateNotingTaken(fCurrent, fNext, fBufferLength / 4,
+                                                          fWidth / kCellsPerWord));
+    fHasLastSource = true;
   } else {
     fGenerator->Generate(fCurrent, fNext, fBufferLength / 4, fWidth / kCellsPerWord);
   }
@@ -134,11 +134,22 @@ void Combrix::SetRule(uint32 rule) {
   fRule = rule;
   fGenerator->SetRule(rule);
   fActivity.Reset();
+  fHasLastSource = false;
 }
 
 void Combrix::SetCounting(bool counting) {
-  if (counting && !fCounting) fActivity.Reset();
+  if (counting && !fCounting) {
+    fActivity.Reset();
+    fHasLastSource = false;
+  }
   fCounting = counting;
+}
+
+void Combrix::CountLastGeneration() {
+  if (!fReady || !fCounting || !fHasLastSource || fActivity.CountsKnown()) return;
+  uint64 counts[32] = {};
+  fGenerator->Count(fNext, fBufferLength / 4, fWidth / kCellsPerWord, counts);
+  fActivity.SetCounts(counts);
 }
 
 void Combrix::Dispose() {
@@ -148,6 +159,7 @@ void Combrix::Dispose() {
   fArea = -1;
   fCurrent = nullptr;
   fNext = nullptr;
+  fHasLastSource = false;
   fWidth = 0;
   fHeight = 0;
   fReady = false;

@@ -43,10 +43,15 @@ class Combrix {
   // A new rule starts its activity afresh.
   void SetRule(uint32 rule);
 
-  // While counting, each generation also counts the cells that took each
-  // transition of the rule; turned on, it starts afresh.
+  // While counting, each generation also notes which transitions of the
+  // rule its cells took; turned on, it starts afresh.
   void SetCounting(bool counting);
   bool IsCounting() const { return fCounting; }
+  // How many cells took each transition in the last generation is counted
+  // here, when asked, from the field that generation started from (still
+  // in the other buffer): a count costs a few generations, and is wanted a
+  // few times a second rather than on each of thousands.
+  void CountLastGeneration();
   const RuleActivity& Activity() const { return fActivity; }
 
   void Dispose();
@@ -63,5 +68,8 @@ class Combrix {
   std::unique_ptr<HexGenerator> fGenerator;
   bool fReady;
   bool fCounting = false;
+  // The other buffer holds what the last generation under this rule and
+  // size started from.
+  bool fHasLastSource = false;
   RuleActivity fActivity;
 };

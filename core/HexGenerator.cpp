@@ -2,7 +2,9 @@
 
 #include "core/ActivityTally.h"
 #include "core/HexRule.h"
+#include "core/TakenTally.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -31,10 +33,11 @@ template <typename V>
 }
 
 // Computes the words at s[0 .. n) into d[0 .. n), n being the width of V in
-// words. `w` is the row length in words. The counting variant also writes
-// the cells' states and neighbourhood classes to `out`; the other is the
-// plain generation, with nothing added.
-template <typename V, bool kCount>
+// words. `w` is the row length in words. With kClasses it also writes the
+// cells' states and neighbourhood classes to `out`; without, it is the plain
+// generation, with nothing added. Without kWrite `d` is left alone, and
+// only the classes are made.
+template <typename V, bool kClasses, bool kWrite = true>
 [[gnu::always_inline]] inline void Step(const uint32* s, uint32* d, int32 w, const TermMasks<V>& m,
                                         typename ActivityTally<V>::Block* out) {
   V x, right, left, up, upRight, down, downLeft;
@@ -82,10 +85,12 @@ template <typename V, bool kCount>
                  (((m.flip[4] & t4) ^ (m.flip[5] & t5)) ^ ((m.flip[6] & t6) ^ (m.flip[7] & t7))) ^
                  (((m.flip[8] & t8) ^ (m.flip[9] & t9)) ^
                   ((m.flip[10] & t10) ^ (m.flip[11] & t11) ^ (m.flip[12] & t12)));
-  const V next = dead ^ (x & flip);
-  memcpy(d, &next, sizeof(V));
+  if constexpr (kWrite) {
+    const V next = dead ^ (x & flip);
+    memcpy(d, &next, sizeof(V));
+  }
 
-  if constexpr (kCount) {
+  if constexpr (kClasses) {
     // Each class as the exclusive-or of its terms (ARITHMETIC_MAP).
     const V t69 = t6 ^ t9;
     const V t911 = t9 ^ t11;
@@ -137,17 +142,33 @@ void HexGenerator::SetRule(uint32 rule) {
 
 void HexGenerator::Generate(uint32* src, uint32* dst, int32 words, int32 wordsPerRow,
                             uint64* activity) {
-  if (src == nullptr || dst == nullptr || wordsPerRow <= 0 || words <= 0) return;
-  const int32 rows = words / wordsPerRow;
-  if (rows < 3 || Overlap(src, dst, words)) return;
+  if (!Describes(src, dst, words, wordsPerRow)) return;
   if (activity == nullptr)
-    Run<false>(src, dst, rows, wordsPerRow, nullptr);
+    Run<kPlain>(src, dst, words / wordsPerRow, wordsPerRow, nullptr);
   else
-    Run<true>(src, dst, rows, wordsPerRow, activity);
+    Run<kCount>(src, dst, words / wordsPerRow, wordsPerRow, activity);
 }
 
-template <bool kCount>
-void HexGenerator::Run(const uint32* src, uint32* dst, int32 rows, int32 w, uint64* activity) {
+uint32 HexGenerator::GenerateNotingTaken(uint32* src, uint32* dst, int32 words, int32 wordsPerRow) {
+  if (!Describes(src, dst, words, wordsPerRow)) return 0;
+  return Run<kNoteTaken>(src, dst, words / wordsPerRow, wordsPerRow, nullptr);
+}
+
+void HexGenerator::Count(const uint32* src, int32 words, int32 wordsPerRow,
+                         uint64* activity) const {
+  if (src == nullptr || wordsPerRow <= 0 || words <= 0 || words / wordsPerRow < 3) return;
+  Run<kCountOnly>(src, nullptr, words / wordsPerRow, wordsPerRow, activity);
+}
+
+bool HexGenerator::Describes(const uint32* src, const uint32* dst, int32 words, int32 wordsPerRow) {
+  if (src == nullptr || dst == nullptr || wordsPerRow <= 0 || words <= 0) return false;
+  return words / wordsPerRow >= 3 && !Overlap(src, dst, words);
+}
+
+template <HexGenerator::Mode kMode>
+uint32 HexGenerator::Run(const uint32* src, uint32* dst, int32 rows, int32 w,
+                         uint64* activity) const {
+  constexpr bool kWrite = kMode != kCountOnly;
   TermMasks<WordBlock> blockMasks;
   TermMasks<uint32> wordMasks;
   LoadMasks(&blockMasks, fMasks);
@@ -157,17 +178,45 @@ void HexGenerator::Run(const uint32* src, uint32* dst, int32 rows, int32 w, uint
   // are the linear ones, so the run needs no per-row handling.
   const int32 end = w * (rows - 1);
   int32 j = w;
-  if constexpr (kCount) {
+  uint32 taken = 0;
+  if constexpr (kMode == kCount || kMode == kCountOnly) {
     {
       ActivityTally<WordBlock> tally(fRule, activity);
       for (; j <= end - kBlockWords; j += kBlockWords)
-        Step<WordBlock, true>(src + j, dst + j, w, blockMasks, tally.Next());
+        Step<WordBlock, true, kWrite>(src + j, kWrite ? dst + j : nullptr, w, blockMasks,
+                                      tally.Next());
     }
     for (; j < end; j++) {
       ActivityTally<uint32>::Block block;
-      Step<uint32, true>(src + j, dst + j, w, wordMasks, &block);
+      Step<uint32, true, kWrite>(src + j, kWrite ? dst + j : nullptr, w, wordMasks, &block);
       ActivityTally<uint32>::CountNow(block, fRule, activity);
     }
+  } else if constexpr (kMode == kNoteTaken) {
+    // Looks until every followed transition has been seen, then generates
+    // the rest plainly.
+    constexpr int32 kStretch = 64 * kBlockWords;
+    TakenTally<WordBlock> tally(fRule);
+    bool all = tally.AllTaken();
+    while (!all && j <= end - kBlockWords) {
+      const int32 stretchEnd = std::min(end - kBlockWords, j + kStretch);
+      for (; j <= stretchEnd; j += kBlockWords) {
+        ActivityTally<WordBlock>::Block block;
+        Step<WordBlock, true>(src + j, dst + j, w, blockMasks, &block);
+        tally.Add(block);
+      }
+      all = tally.AllTaken();
+    }
+    for (; j <= end - kBlockWords; j += kBlockWords)
+      Step<WordBlock, false>(src + j, dst + j, w, blockMasks, nullptr);
+    uint64 counts[32] = {};
+    for (; j < end; j++) {
+      ActivityTally<uint32>::Block block;
+      Step<uint32, true>(src + j, dst + j, w, wordMasks, &block);
+      ActivityTally<uint32>::CountNow(block, fRule, counts);
+    }
+    taken = tally.Taken();
+    for (int bit = 0; bit < 32; bit++)
+      if (counts[bit] != 0) taken |= 1u << bit;
   } else {
     for (; j <= end - kBlockWords; j += kBlockWords)
       Step<WordBlock, false>(src + j, dst + j, w, blockMasks, nullptr);
@@ -175,8 +224,11 @@ void HexGenerator::Run(const uint32* src, uint32* dst, int32 rows, int32 w, uint
       Step<uint32, false>(src + j, dst + j, w, wordMasks, nullptr);
   }
 
-  // Last ghost row := first real row, first ghost row := last real row.
-  const size_t rowBytes = static_cast<size_t>(w) * sizeof(uint32);
-  memcpy(dst + static_cast<size_t>(rows - 1) * w, dst + w, rowBytes);
-  memcpy(dst, dst + static_cast<size_t>(rows - 2) * w, rowBytes);
+  if constexpr (kWrite) {
+    // Last ghost row := first real row, first ghost row := last real row.
+    const size_t rowBytes = static_cast<size_t>(w) * sizeof(uint32);
+    memcpy(dst + static_cast<size_t>(rows - 1) * w, dst + w, rowBytes);
+    memcpy(dst, dst + static_cast<size_t>(rows - 2) * w, rowBytes);
+  }
+  return taken;
 }

@@ -26,9 +26,22 @@ class HexGenerator {
   void Generate(uint32* src, uint32* dst, int32 words, int32 wordsPerRow,
                 uint64* activity = nullptr);
 
+  // Generate without counts, returning instead which transitions of the
+  // rule at least one cell of the real rows took (bits as in the rule word):
+  // what telling quiet transitions needs, for much less than counting.
+  uint32 GenerateNotingTaken(uint32* src, uint32* dst, int32 words, int32 wordsPerRow);
+
+  // The counts Generate would make with `activity` for the generation after
+  // `src`, without making that generation.
+  void Count(const uint32* src, int32 words, int32 wordsPerRow, uint64* activity) const;
+
  private:
-  template <bool kCount>
-  void Run(const uint32* src, uint32* dst, int32 rows, int32 w, uint64* activity);
+  enum Mode { kPlain, kCount, kNoteTaken, kCountOnly };
+
+  // Whether the arguments describe a buffer pair Generate can work on.
+  static bool Describes(const uint32* src, const uint32* dst, int32 words, int32 wordsPerRow);
+  template <Mode kMode>
+  uint32 Run(const uint32* src, uint32* dst, int32 rows, int32 w, uint64* activity) const;
 
   uint32 fRule = 0;
   // Mask k is all ones when bit k of the coefficient word is set.

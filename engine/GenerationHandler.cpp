@@ -102,6 +102,7 @@ void GenerationHandler::MessageReceived(BMessage* message) {
 void GenerationHandler::ReplyActivity(BMessage* message) {
   BMessage reply(ep::kGetActivity);
   if (fField->IsCounting()) {
+    fField->CountLastGeneration();
     const RuleActivity& activity = fField->Activity();
     for (int bit = 0; bit < 32; bit++)
       reply.AddInt64(ep::kCountsField, static_cast<int64>(activity.Count(bit)));

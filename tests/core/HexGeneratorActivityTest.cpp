@@ -1,6 +1,7 @@
 // The generator's transition counts against a per-cell count made with the
 // model's class finder: survivals over the live cells' classes, births over
-// the dead cells'.
+// the dead cells'. Noting only which transitions were taken, and counting
+// without generating, agree with that count too.
 #include "core/HexGenerator.h"
 
 #include "core/NaiveHexModel.h"
@@ -34,6 +35,13 @@ std::vector<uint64> NaiveActivity(const std::vector<uint32>& src, int32 wordsPer
   return counts;
 }
 
+uint32 TakenIn(const std::vector<uint64>& counts) {
+  uint32 taken = 0;
+  for (size_t bit = 0; bit < counts.size(); bit++)
+    if (counts[bit] != 0) taken |= 1u << bit;
+  return taken;
+}
+
 TEST(HexGeneratorActivity, CountsMatchThePerCellModel) {
   const int32 widthsInWords[] = {1, 3, 8, 9, 17};
   const int32 realRows[] = {1, 2, 7, 40};
@@ -52,14 +60,20 @@ TEST(HexGeneratorActivity, CountsMatchThePerCellModel) {
                      << w << " words x " << h << " rows, rule " << std::hex << rule);
         HexGenerator generator(rule);
         for (int step = 0; step < 3; step++) {
-          std::vector<uint32> counted(src.size()), plain(src.size());
-          std::vector<uint64> activity(32, 12345);
-          generator.Generate(src.data(), counted.data(), static_cast<int32>(src.size()), w,
-                             activity.data());
-          generator.Generate(src.data(), plain.data(), static_cast<int32>(src.size()), w);
-          EXPECT_EQ(activity, NaiveActivity(src, w, rule)) << "step " << step;
+          const int32 words = static_cast<int32>(src.size());
+          std::vector<uint32> counted(src.size()), plain(src.size()), noted(src.size());
+          std::vector<uint64> activity(32, 12345), alone(32, 12345);
+          generator.Generate(src.data(), counted.data(), words, w, activity.data());
+          generator.Generate(src.data(), plain.data(), words, w);
+          const uint32 taken = generator.GenerateNotingTaken(src.data(), noted.data(), words, w);
+          generator.Count(src.data(), words, w, alone.data());
+          const std::vector<uint64> naive = NaiveActivity(src, w, rule);
+          EXPECT_EQ(activity, naive) << "step " << step;
+          EXPECT_EQ(alone, naive) << "step " << step;
+          EXPECT_EQ(taken, TakenIn(naive)) << "step " << step;
           // Counting changes nothing of the generation itself.
           ASSERT_EQ(counted, plain);
+          ASSERT_EQ(noted, plain);
           src = counted;
         }
       }
@@ -90,6 +104,23 @@ TEST(HexGeneratorActivity, FollowsTheRuleAndCountsEveryCellOnce) {
       live += static_cast<uint64>(__builtin_popcount(src[static_cast<size_t>(j)]));
     const uint64 cells = 32u * w * h;
     EXPECT_EQ(sum, rule == 0xFFFFFFFFu ? cells : rule == 0x1FFF0000u ? cells - live : live);
+  }
+}
+
+// A transition taken by one cell at the field's end alone is still noted,
+// however far the search for untaken ones has gone: on an empty field with
+// every bit set, one live cell in the last real row is the only survival.
+TEST(HexGeneratorActivity, NotingSeesATransitionTakenOnlyAtTheEnd) {
+  const int32 w = 9;
+  const int32 h = 150;  // several stretches of blocks, and words past the last block
+  HexGenerator generator(0xFFFFFFFFu);
+  for (int32 word : {w * h - 1, w * h - 6, w * h - 9}) {
+    std::vector<uint32> src(static_cast<size_t>(w) * (h + 2)), dst(src.size());
+    src[static_cast<size_t>(w + word)] = 1u << 7;
+    const uint32 taken =
+        generator.GenerateNotingTaken(src.data(), dst.data(), static_cast<int32>(src.size()), w);
+    EXPECT_EQ(taken, TakenIn(NaiveActivity(src, w, 0xFFFFFFFFu))) << "word " << word;
+    EXPECT_NE(taken & 1u, 0u) << "word " << word;
   }
 }
 
