@@ -109,8 +109,12 @@ TEST_F(NeighboursStory, AClickInstallsTheRuleAndShowsItsNeighbours) {
   DisplayDriver::Click(window, where);
   EXPECT_TRUE(eventually([&] { return EngineRule() == chosen.rule; }));
   EXPECT_TRUE(eventually([&] { return PanelRule() == chosen.rule; })) << "the diagram agrees";
+  // The window hears of the new rule after the engine and the diagram do.
+  EXPECT_TRUE(eventually([&] {
+    BAutolock lock(window);
+    return view->Rule() == chosen.rule;
+  }));
   ASSERT_TRUE(window->Lock());
-  EXPECT_EQ(view->Rule(), chosen.rule);
   for (const NeighbourRule& n : view->Neighbours()) {
     const uint32 bit = n.rule ^ chosen.rule;
     EXPECT_EQ(bit & (bit - 1), 0u) << n.label;
