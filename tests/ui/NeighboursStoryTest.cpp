@@ -6,6 +6,7 @@
 #include "ProgramTestSupport.h"
 
 #include "core/Combrix.h"
+#include "support/Autolock.h"
 #include "core/CommunityRuleFormats.h"
 #include "ui/NeighboursView.h"
 #include "ui/NeighboursWindow.h"
