@@ -6,8 +6,8 @@
 #include "ProgramTestSupport.h"
 
 #include "core/Combrix.h"
-#include "support/Autolock.h"
 #include "core/CommunityRuleFormats.h"
+#include "support/Autolock.h"
 #include "ui/NeighboursView.h"
 #include "ui/NeighboursWindow.h"
 #include "ui/RulePanel.h"
