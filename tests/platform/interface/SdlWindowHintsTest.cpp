@@ -13,6 +13,7 @@
 // After gtest: Xlib's macros would break its headers.
 #include <X11/Xlib.h>
 
+#include <string>
 #include <vector>
 
 using namespace itest;
@@ -45,6 +46,7 @@ class SdlWindowHintsTest : public ::testing::Test {
     if (display != nullptr) XCloseDisplay(display);
   }
 
+  // The window's hints as the X server holds them; {-1} before it is made.
   std::vector<long> Hints(BWindow* window) {
     const unsigned long id = DisplayDriver::XWindow(window);
     if (id == 0) return {-1};
@@ -57,12 +59,13 @@ class SdlWindowHintsTest : public ::testing::Test {
     if (eventually([&] { return (got = Hints(window)) == expected; }, 10000000))
       return ::testing::AssertionSuccess();
     auto text = [](const std::vector<long>& v) {
-      std::string t = v.empty() ? "none" : "";
+      std::string t;
       for (long item : v)
-        t += std::to_string(item) + " ";
-      return t;
+        t += (t.empty() ? "" : " ") + std::to_string(item);
+      return t.empty() ? std::string("none") : t;
     };
-    return ::testing::AssertionFailure() << "hints " << text(got) << "instead of " << text(expected);
+    return ::testing::AssertionFailure()
+           << "hints " << text(got) << " instead of " << text(expected);
   }
 
   Display* display = nullptr;
@@ -72,8 +75,8 @@ class SdlWindowHintsTest : public ::testing::Test {
 // Hints that allow everything but what `functions` and `decorations` leave out.
 std::vector<long> Without(long functions, long decorations) {
   const long allFunctions = (1 << 1) | kMove | kMinimize | kMaximize | kClose;
-  const long allDecorations = (1 << 1) | (1 << 2) | (1 << 3) | (1 << 4) | kDecorMinimize |
-                              kDecorMaximize;
+  const long allDecorations =
+      (1 << 1) | (1 << 2) | (1 << 3) | (1 << 4) | kDecorMinimize | kDecorMaximize;
   return {kFunctionsCount | kDecorationsCount, allFunctions & ~functions,
           allDecorations & ~decorations, 0, 0};
 }
@@ -91,13 +94,15 @@ TEST_F(SdlWindowHintsTest, EachFlagTakesItsButtonAway) {
       {"no minimise", B_TITLED_WINDOW_LOOK, B_NOT_MINIMIZABLE, Without(kMinimize, kDecorMinimize)},
       {"no close", B_TITLED_WINDOW_LOOK, B_NOT_CLOSABLE, Without(kClose, 0)},
       // SDL's own: no decorations at all.
-      {"no border", B_NO_BORDER_WINDOW_LOOK, B_NOT_RESIZABLE | B_NOT_CLOSABLE,
+      {"no border",
+       B_NO_BORDER_WINDOW_LOOK,
+       B_NOT_RESIZABLE | B_NOT_CLOSABLE,
        {kDecorationsCount, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto* window = new BWindow(BRect(100, 100, 299, 199), c.name, c.look, B_NORMAL_WINDOW_FEEL,
-                               c.flags);
+    auto* window =
+        new BWindow(BRect(100, 100, 299, 199), c.name, c.look, B_NORMAL_WINDOW_FEEL, c.flags);
     EXPECT_TRUE(Carries(window, c.expected));
     Close(window);
   }
