@@ -71,9 +71,9 @@ TEST_F(ListCascadeStory, NewListsTakeThePlacesClosedOnesLeft) {
     BAutolock lock(lists[2]);
     middle = BPoint(lists[2]->Bounds().Width() / 2, lists[2]->Bounds().Height() / 2);
   }
-  DisplayDriver::DropFiles(lists[2], middle,
-                           {Place("a.rules", kHeader + "a\ta3\n"),
-                            Place("b.rules", kHeader + "b\ta3\n")});
+  DisplayDriver::DropFiles(
+      lists[2], middle,
+      {Place("a.rules", kHeader + "a\ta3\n"), Place("b.rules", kHeader + "b\ta3\n")});
   ASSERT_TRUE(eventually([&] { return ListWindows().size() == before.size() + 2; }));
   std::vector<BPoint> opened;
   for (RuleListWindow* w : ListWindows()) {
@@ -96,8 +96,8 @@ TEST_F(ListCascadeStory, AListMovedAwayLeavesItsPlaceFree) {
     BPoint to;
     BPoint opens;
   };
-  for (const Case& c : {Case{spot + BPoint(3, 3), OriginOf(lists[2]) + step},
-                        Case{BPoint(100, 600), spot}}) {
+  for (const Case& c :
+       {Case{spot + BPoint(3, 3), OriginOf(lists[2]) + step}, Case{BPoint(100, 600), spot}}) {
     SCOPED_TRACE(c.to.x);
     DisplayDriver::Move(lists[1], c.to);
     ASSERT_TRUE(DisplayDriver::WaitForIdle(lists[1]));
