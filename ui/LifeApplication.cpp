@@ -192,8 +192,14 @@ void LifeApplication::RefsReceived(BMessage* message) {
 }
 
 RuleListWindow* LifeApplication::NewListWindow() {
+  const std::vector<BPoint> open = RuleListWindow::Origins();
   auto* window = new RuleListWindow(kRuleListFrame, BMessenger(nullptr, fRuleWindow));
   CommonShortcuts::AddTo(window, BMessenger(nullptr, fLooper));
+  // A step as deep as the desktop's title bar, so that each list's shows.
+  const BPoint start = window->Frame().LeftTop();
+  const float step = std::max(kCascadeStep, start.y - window->DecoratorFrame().top);
+  const float offset = step * CascadeSpot(open, start, step);
+  window->PlaceAt(start + BPoint(offset, offset));
   return window;
 }
 
@@ -207,13 +213,7 @@ void LifeApplication::OpenLists(BMessage* message) {
     const BMessenger showing = RuleListWindow::WindowShowing(first);
     if (showing.IsValid() && showing.SendMessage(rule_list_protocol::kActivate) == B_OK) return;
   }
-  const std::vector<BPoint> open = RuleListWindow::Origins();
   RuleListWindow* window = NewListWindow();
-  // A step as deep as the desktop's title bar, so that each list's shows.
-  const BPoint start = window->Frame().LeftTop();
-  const float step = std::max(kCascadeStep, start.y - window->DecoratorFrame().top);
-  const float offset = step * CascadeSpot(open, start, step);
-  window->PlaceAt(start + BPoint(offset, offset));
   // Queued before the window runs, so that its document is the first thing
   // it handles and no one finds it idle and empty.
   window->PostMessage(message);

@@ -56,7 +56,8 @@ class LifeApplication : public BApplication {
   bool fReady = false;
 
   void OpenLists(BMessage* message);
-  // A rule-list window, hidden and locked, with the Play keys.
+  // A rule-list window, hidden and locked, with the Play keys, at the first
+  // cascade place no open list lies on.
   RuleListWindow* NewListWindow();
   // kFilesDropped: rule lists open, a pattern dropped on the display imports.
   void FilesDropped(BMessage* message);

@@ -156,6 +156,14 @@ TEST_F(KeptListsStoryTest, RecoverReopensEachAsAChangedUntitledList) {
   }
   for (const std::string& kept : keptFiles)
     EXPECT_FALSE(Exists(kept)) << kept;
+  // They cascade as new lists do, not one on the other.
+  BPoint at[2];
+  for (int i = 0; i < 2; i++) {
+    RuleListWindow* window = i == 0 ? mine : untitled;
+    BAutolock lock(window);
+    at[i] = window->Frame().LeftTop();
+  }
+  EXPECT_NE(at[0], at[1]);
 
   // Save asks where, starting beside the list's own file, under its name.
   Choose(mine, "File", "Save", true);
