@@ -82,7 +82,8 @@ TEST(LaunchDeadline, AStartThatTricklesIsDroppedWhenItsTimeIsUp) {
   const bool early = TrickleUntilDropped(trickler, Clock::now() + std::chrono::milliseconds(2500));
   be_app->Unlock();
 
-  const bool dropped = early || TrickleUntilDropped(trickler, Clock::now() + std::chrono::seconds(8));
+  const bool dropped =
+      early || TrickleUntilDropped(trickler, Clock::now() + std::chrono::seconds(8));
   EXPECT_TRUE(dropped) << "the trickling start was kept on long after its time";
   close(trickler);
   pollfd answer = {start, POLLIN, 0};
