@@ -109,6 +109,7 @@ RuleListWindow::RuleListWindow(BRect frame, const BMessenger& rules)
   fEditMenu->SetTargetForItems(fListView);
 
   BAutolock lock(window_list_lock);
+  fOrigin = Frame().LeftTop();
   window_list.AddItem(this);
 }
 
@@ -189,6 +190,20 @@ void RuleListWindow::WindowActivated(bool active) {
   window_list.AddItem(this);
 }
 
+void RuleListWindow::FrameMoved(BPoint where) {
+  BWindow::FrameMoved(where);
+  BAutolock lock(window_list_lock);
+  fOrigin = where;
+}
+
+void RuleListWindow::PlaceAt(BPoint where) {
+  MoveTo(where);
+  // The desktop's word of the move comes later: the next list placed may
+  // ask before this window has heard it.
+  BAutolock lock(window_list_lock);
+  fOrigin = Frame().LeftTop();
+}
+
 bool RuleListWindow::Load(entry_ref* ref) {
   BFile file(ref, B_READ_ONLY);
   status_t status = file.InitCheck();
@@ -248,6 +263,14 @@ BMessenger RuleListWindow::WindowShowing(const entry_ref& ref) {
     if (disk.known && disk.device == st.st_dev && disk.node == st.st_ino) return BMessenger(window);
   }
   return BMessenger();
+}
+
+std::vector<BPoint> RuleListWindow::Origins() {
+  std::vector<BPoint> origins;
+  BAutolock lock(window_list_lock);
+  for (int32 i = 0; i < window_list.CountItems(); i++)
+    origins.push_back(static_cast<RuleListWindow*>(window_list.ItemAt(i))->fOrigin);
+  return origins;
 }
 
 void RuleListWindow::RememberFile(const entry_ref& ref) {

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <vector>
 
 class BFilePanel;
 class BMallocIO;
@@ -33,6 +34,9 @@ class RuleListWindow : public BWindow {
   // The window that shows the file `ref` leads to (links followed, the
   // file compared by device and node); invalid when none does.
   static BMessenger WindowShowing(const entry_ref& ref);
+  // Where each listed window starts on the screen, as last placed or moved;
+  // read without locking any window.
+  static std::vector<BPoint> Origins();
 
   // `rules` names where the list sends the rules it selects.
   RuleListWindow(BRect frame, const BMessenger& rules);
@@ -42,6 +46,9 @@ class RuleListWindow : public BWindow {
   bool QuitRequested() override;
   void MenusBeginning() override;
   void WindowActivated(bool active) override;
+  void FrameMoved(BPoint where) override;
+  // Moves the window, which its maker still holds, and notes where to.
+  void PlaceAt(BPoint where);
 
   bool Load(entry_ref* ref);
   bool Save(entry_ref* ref);
@@ -92,5 +99,6 @@ class RuleListWindow : public BWindow {
   BMenu* fFileMenu;
   BMenu* fEditMenu;
   DiskState fDisk GUARDED_BY(window_list_lock);
+  BPoint fOrigin GUARDED_BY(window_list_lock);
   bool fRecovered = false;  // fFileRef names the file it was kept from
 };

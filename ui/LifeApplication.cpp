@@ -23,6 +23,7 @@
 #include "ui/WindowPlacement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <unistd.h>
@@ -46,6 +47,21 @@ const BRect kRuleListFrame(540, 200, 800, 600);  // where every rule list opens
 // apart and at most this many steps before starting over.
 const float kCascadeStep = 20;
 const int32 kCascadeSteps = 10;
+
+// The first place down the cascade from `first` that no list starting at
+// one of `open` covers; with every one covered, a step for each open list,
+// starting over after the last place.
+int32 CascadeSpot(const std::vector<BPoint>& open, BPoint first, float step) {
+  for (int32 spot = 0; spot < kCascadeSteps; spot++) {
+    const BPoint at = first + BPoint(step * spot, step * spot);
+    // Nudged by less than half a step, a list still hides a new one's title bar.
+    const bool covered = std::any_of(open.begin(), open.end(), [&](BPoint o) {
+      return std::abs(o.x - at.x) < step / 2 && std::abs(o.y - at.y) < step / 2;
+    });
+    if (!covered) return spot;
+  }
+  return static_cast<int32>(open.size() % kCascadeSteps);
+}
 
 // The user guide beside the installed program (<prefix>/bin/Combrix and
 // <prefix>/share/doc/combrix/guide.md), else the source tree's for a
@@ -191,16 +207,13 @@ void LifeApplication::OpenLists(BMessage* message) {
     const BMessenger showing = RuleListWindow::WindowShowing(first);
     if (showing.IsValid() && showing.SendMessage(rule_list_protocol::kActivate) == B_OK) return;
   }
-  int32 open = 0;
-  {
-    BAutolock lock(RuleListWindow::window_list_lock);
-    if (lock.IsLocked()) open = RuleListWindow::window_list.CountItems();
-  }
+  const std::vector<BPoint> open = RuleListWindow::Origins();
   RuleListWindow* window = NewListWindow();
   // A step as deep as the desktop's title bar, so that each list's shows.
-  const BRect frame = window->Frame();
-  const float step = std::max(kCascadeStep, frame.top - window->DecoratorFrame().top);
-  window->MoveBy(step * (open % kCascadeSteps), step * (open % kCascadeSteps));
+  const BPoint start = window->Frame().LeftTop();
+  const float step = std::max(kCascadeStep, start.y - window->DecoratorFrame().top);
+  const float offset = step * CascadeSpot(open, start, step);
+  window->PlaceAt(start + BPoint(offset, offset));
   // Queued before the window runs, so that its document is the first thing
   // it handles and no one finds it idle and empty.
   window->PostMessage(message);

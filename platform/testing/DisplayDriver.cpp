@@ -4,6 +4,7 @@
 #include "interface/private/DisplayServer.h"
 #include "interface/private/HeadlessBackend.h"
 #include "interface/private/PaintState.h"
+#include "interface/private/SDLBackend.h"
 #include "interface/private/ServerWindow.h"
 #include "interface/private/ToolTipTracker.h"
 #include "interface/private/ToolTipView.h"
@@ -286,6 +287,16 @@ void DisplayDriver::SetFrameExtents(float left, float top, float right, float bo
   auto device = [scale](float v) { return static_cast<int32>(std::lround(v)) * scale; };
   BackendFrameExtents extents{device(left), device(top), device(right), device(bottom)};
   server->RunAndWait([headless, extents] { headless->SetDecoratorExtents(extents); });
+}
+
+unsigned long DisplayDriver::XWindow(BWindow* window) {
+  DisplayServer* server = Server();
+  auto* sdl = server != nullptr ? dynamic_cast<SDLBackend*>(&server->Backend()) : nullptr;
+  if (sdl == nullptr || window == nullptr) return 0;
+  const int32 id = WindowPrivate::ServerWindowOf(window)->Id();
+  auto found = std::make_shared<std::atomic<unsigned long>>(0);
+  server->RunAndWait([sdl, id, found] { found->store(sdl->NativeXWindow(id)); });
+  return found->load();
 }
 
 bool DisplayDriver::IsTransientFor(BWindow* dialog, BWindow* window) {

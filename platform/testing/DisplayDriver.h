@@ -75,6 +75,9 @@ class DisplayDriver {
   static bool IsTransientFor(BWindow* dialog, BWindow* window);
   // Headless: the picture the desktop shows for the window; false without one.
   static bool WindowIcon(BWindow* window, std::vector<uint32>* pixels, int32* width, int32* height);
+  // On the SDL backend on X11: the window's X11 id, to read what the
+  // desktop was told from the X server (0 elsewhere).
+  static unsigned long XWindow(BWindow* window);
 
   // `hook` runs on the thread that shows a window for the first time, once
   // the window's thread runs and the showing thread holds none of its

@@ -75,9 +75,11 @@ TEST_F(HiddenDisplayTest, GenerationsGoOnButTheHiddenWindowIsNotDrawn) {
     ASSERT_TRUE(eventually([&] { return Cells() != before; })) << "the generations stopped";
   };
   // A frame begun before the window went may still reach it: that one
-  // ends before the second generation after.
+  // ends before the second generation after, and the window, however
+  // busy, has shown it once it is idle.
   nextGeneration();
   nextGeneration();
+  ASSERT_TRUE(DisplayDriver::WaitForIdle(window));
   const int64 presents = DisplayDriver::PresentCount(window);
   for (int round = 0; round < 3; round++)
     nextGeneration();

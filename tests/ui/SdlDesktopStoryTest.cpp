@@ -6,6 +6,8 @@
 // and maximising "Controler" leaves it beside "Rule".
 #include "SdlProgramTest.h"
 
+#include "interface/private/X11Property.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
@@ -54,22 +56,9 @@ class SdlDesktopStoryTest : public uitest::SdlProgramTest {
 
   Atom Intern(const char* name) { return XInternAtom(display, name, False); }
 
-  // A property of 32-bit items, as Xlib hands them: longs.
   std::vector<long> Longs(Window window, const char* name, Atom type) {
-    std::vector<long> values;
-    Atom actual = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, Intern(name), 0, 1 << 20, False, type, &actual, &format,
-                           &count, &after, &data) == Success &&
-        data != nullptr && format == 32) {
-      const long* items = reinterpret_cast<const long*>(data);
-      values.assign(items, items + count);
-    }
-    if (data != nullptr) XFree(data);
-    return values;
+    return X11Property::Longs(display, XGetWindowProperty, XFree, window, Intern(name), type,
+                              1 << 20);
   }
 
   bool Place(Window window, Placed* placed) {

@@ -4,6 +4,8 @@
 // window's own pixels as the X server holds them.
 #include "SdlProgramTest.h"
 
+#include "interface/private/X11Property.h"
+
 #include <gtest/gtest.h>
 
 // After gtest: Xlib's macros (None, Bool, Status) would break its headers.
@@ -53,18 +55,9 @@ class SdlDrawStoryTest : public uitest::SdlProgramTest {
 
   // A window manager names its check window on the root window.
   bool ManagerRuns() {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const bool found =
-        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                           &type, &format, &count, &after, &data) == Success &&
-        count == 1;
-    if (data != nullptr) XFree(data);
-    return found;
+    return X11Property::Longs(display, XGetWindowProperty, XFree, DefaultRootWindow(display),
+                              XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 1)
+               .size() == 1;
   }
 
   // Pixels kFrom to kTo of the window's row kRow as 0xRRGGBB.

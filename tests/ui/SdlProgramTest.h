@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace uitest {
 
@@ -39,9 +40,11 @@ class SdlProgramTest : public ::testing::Test {
   }
 
   // Starts the program from its build directory, where the build put the
-  // picture sheet.
-  void StartProgram() {
+  // picture sheet, with `files` on its command line.
+  void StartProgram(const std::vector<std::string>& files = {}) {
     std::string path = COMBRIX_PROGRAM;
+    std::vector<std::string> arguments = {path};
+    arguments.insert(arguments.end(), files.begin(), files.end());
     const std::string directory = path.substr(0, path.rfind('/'));
     // The program runs once per user: a runtime folder of its own keeps it
     // from handing itself to a Combrix the user runs.
@@ -54,7 +57,7 @@ class SdlProgramTest : public ::testing::Test {
            {"COMBRIX_DISPLAY", "COMBRIX_SCALE", "GDK_SCALE", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
         unsetenv(name);
       setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
-      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      execv(path.c_str(), Argv(arguments).data());
       _exit(127);
     }
   }

@@ -37,6 +37,9 @@ class DisplayBackend {
   // The window serves `owner` (-1: none): the desktop treats it as that
   // window's dialog and keeps it above it.
   virtual void SetTransientFor(int32 id, int32 owner) = 0;
+  // The window's flags changed after it was shown: the desktop hears which
+  // of its buttons still apply. (One not yet shown is made again instead.)
+  virtual void SetFlags(int32 /*id*/, uint32 /*flags*/) {}
   // What the desktop adds around the window; for one not yet shown, what it
   // will add. All zero where nothing is added or the desktop cannot say.
   virtual BackendFrameExtents FrameExtents(int32 id) = 0;

@@ -551,6 +551,7 @@ void DisplayServer::SetLook(int32 id, window_look look, window_feel feel, uint32
       CreateNative(*w);
       return;
     }
+    if (changed) fBackend->SetFlags(id, flags);
     ApplyLimits(*w);
   });
 }

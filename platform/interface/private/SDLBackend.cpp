@@ -230,6 +230,7 @@ bool SDLBackend::CreateWindow(int32 id, const BackendWindowSpec& spec) {
   }
   // Told before the window maps: managers fix a window's kind then.
   if (spec.transientFor >= 0) SetTransientFor(id, spec.transientFor);
+  SetFlags(id, spec.flags);
   return true;
 }
 
@@ -246,6 +247,15 @@ void SDLBackend::SetTransientFor(int32 id, int32 owner) {
   SDL_Window* w = Find(id);
   if (w == nullptr || fX11 == nullptr) return;
   fX11->SetTransientFor(XWindowOf(w), owner >= 0 ? XWindowOf(Find(owner)) : 0);
+}
+
+void SDLBackend::SetFlags(int32 id, uint32 flags) {
+  SDL_Window* w = Find(id);
+  // SDL's own hints are what makes a borderless window one: ours would
+  // give it a frame.
+  if (w == nullptr || fX11 == nullptr || (SDL_GetWindowFlags(w) & SDL_WINDOW_BORDERLESS) != 0)
+    return;
+  fX11->SetAllowedActions(XWindowOf(w), flags);
 }
 
 BackendFrameExtents SDLBackend::FrameExtents(int32 id) {

@@ -40,6 +40,7 @@ class SDLBackend : public DisplayBackend {
   void MinimizeWindow(int32 id, bool minimize) override;
   void ActivateWindow(int32 id) override;
   void SetTransientFor(int32 id, int32 owner) override;
+  void SetFlags(int32 id, uint32 flags) override;
   BackendFrameExtents FrameExtents(int32 id) override;
   void SetIcon(int32 id, const BackendIcon& icon) override;
   void Present(int32 id, const Framebuffer& fb, const IntRect& dirty) override;
@@ -56,6 +57,9 @@ class SDLBackend : public DisplayBackend {
   // The SDL window id of one of ours (0 when there is none), for tests that
   // push SDL events of their own.
   uint32 NativeWindowID(int32 id);
+  // Its X11 id (0 when there is none or off X11), for tests that read what
+  // the desktop was told.
+  unsigned long NativeXWindow(int32 id) { return XWindowOf(Find(id)); }
 
  private:
   SDL_Window* Find(int32 id);

@@ -1,5 +1,6 @@
 #include "interface/private/X11Desktop.h"
 
+#include "interface/private/X11Property.h"
 #include "kernel/OS.h"
 
 // Last: Xlib's macros.
@@ -14,6 +15,14 @@ namespace {
 // How long a window manager gets to say what frame it will add.
 constexpr bigtime_t kExtentsWait = 500000;
 constexpr bigtime_t kExtentsPoll = 2000;
+
+// The Motif hints, which managers read for what a window allows: which of
+// their fields count, then the functions and the decorations allowed (each
+// field lists them bit by bit while its "all" bit is clear).
+enum : long { kHintFunctions = 1 << 0, kHintDecorations = 1 << 1 };
+enum : long { kMoveAndResize = 3 << 1, kMinimize = 1 << 3, kMaximize = 1 << 4, kClose = 1 << 5 };
+// Border, resize handles, title and window menu; then the two buttons.
+enum : long { kFrameAndTitle = 15 << 1, kMinimizeButton = 1 << 5, kMaximizeButton = 1 << 6 };
 
 }  // namespace
 
@@ -78,45 +87,56 @@ void X11Desktop::SetTransientFor(XWindow window, XWindow owner) {
   fXlib->flush(fDisplay);
 }
 
-bool X11Desktop::ReadExtents(XWindow window, BackendFrameExtents* extents) {
-  Atom actualType = 0;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  const int status =
-      fXlib->getWindowProperty(fDisplay, window, Intern("_NET_FRAME_EXTENTS"), 0, 4, False,
-                               XA_CARDINAL, &actualType, &format, &count, &after, &data);
-  const bool found = status == Success && data != nullptr && format == 32 && count == 4;
-  if (found) {
-    // Format 32 arrives as longs, whatever their width.
-    const long* v = reinterpret_cast<const long*>(data);
-    extents->left = static_cast<int32>(v[0]);
-    extents->right = static_cast<int32>(v[1]);
-    extents->top = static_cast<int32>(v[2]);
-    extents->bottom = static_cast<int32>(v[3]);
+std::vector<long> X11Desktop::Longs(XWindow window, const char* property, unsigned long type,
+                                    long most) {
+  return X11Property::Longs(fDisplay, fXlib->getWindowProperty, fXlib->free, window,
+                            Intern(property), type, most);
+}
+
+void X11Desktop::SetAllowedActions(XWindow window, uint32 flags) {
+  const Atom hints = Intern("_MOTIF_WM_HINTS");
+  const bool zoom = (flags & (B_NOT_RESIZABLE | B_NOT_ZOOMABLE)) == 0;
+  const bool minimize = (flags & B_NOT_MINIMIZABLE) == 0;
+  const bool close = (flags & B_NOT_CLOSABLE) == 0;
+  if (zoom && minimize && close) {
+    // SDL's own hints only ask for every decoration, as the manager's
+    // defaults give anyway.
+    fXlib->deleteProperty(fDisplay, window, hints);
+  } else {
+    // Moving and resizing (within the size limits) stay allowed.
+    long functions = kMoveAndResize;
+    long decorations = kFrameAndTitle;
+    if (zoom) {
+      functions |= kMaximize;
+      decorations |= kMaximizeButton;
+    }
+    if (minimize) {
+      functions |= kMinimize;
+      decorations |= kMinimizeButton;
+    }
+    if (close) functions |= kClose;
+    const long value[5] = {kHintFunctions | kHintDecorations, functions, decorations, 0, 0};
+    fXlib->changeProperty(fDisplay, window, hints, hints, 32, PropModeReplace,
+                          reinterpret_cast<const unsigned char*>(value), 5);
   }
-  if (data != nullptr) fXlib->free(data);
-  return found;
+  fXlib->flush(fDisplay);
+}
+
+bool X11Desktop::ReadExtents(XWindow window, BackendFrameExtents* extents) {
+  const std::vector<long> v = Longs(window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+  if (v.size() != 4) return false;
+  extents->left = static_cast<int32>(v[0]);
+  extents->right = static_cast<int32>(v[1]);
+  extents->top = static_cast<int32>(v[2]);
+  extents->bottom = static_cast<int32>(v[3]);
+  return true;
 }
 
 bool X11Desktop::HasAtom(XWindow window, const char* property, const char* name) {
-  Atom actualType = 0;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  const int status = fXlib->getWindowProperty(fDisplay, window, Intern(property), 0, 4096, False,
-                                              XA_ATOM, &actualType, &format, &count, &after, &data);
-  bool supported = false;
-  if (status == Success && data != nullptr && format == 32) {
-    const Atom wanted = Intern(name);
-    const long* atoms = reinterpret_cast<const long*>(data);
-    for (unsigned long i = 0; i < count && !supported; i++)
-      supported = static_cast<Atom>(atoms[i]) == wanted;
-  }
-  if (data != nullptr) fXlib->free(data);
-  return supported;
+  const Atom wanted = Intern(name);
+  for (long atom : Longs(window, property, XA_ATOM, 4096))
+    if (static_cast<Atom>(atom) == wanted) return true;
+  return false;
 }
 
 bool X11Desktop::ManagerSupports(const char* name) {
