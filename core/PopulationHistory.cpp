@@ -11,6 +11,11 @@ void PopulationHistory::Generated(const Combrix& field) {
   if (!fRecording) return;
   // Generations that went by unrecorded stay in the series as gaps.
   if (fCounts.empty()) fFirst = fGeneration;
+  // Of a gap longer than what is kept only its end would stay.
+  if (fGeneration - (fFirst + static_cast<int64>(fCounts.size())) > kCapacity) {
+    fCounts.clear();
+    fFirst = fGeneration - kCapacity;
+  }
   while (fFirst + static_cast<int64>(fCounts.size()) < fGeneration)
     fCounts.push_back(-1);
   fCounts.push_back(field.CountLive());

@@ -146,7 +146,17 @@ void AnimationWindow::Received(BMessage* reply) {
     }
     return;
   }
-  if (fEncoder->CountFrames() == 0) fEncoder = std::make_unique<GifEncoder>(width, height);
+  if (fEncoder->CountFrames() == 0) {
+    fEncoder = std::make_unique<GifEncoder>(width, height);
+    fWidth = width;
+    fHeight = height;
+  }
+  // The display was resized meanwhile: the encoder would read this frame
+  // as one of the first frame's size.
+  if (width != fWidth || height != fHeight) {
+    Finish("The display changed its size during the recording.");
+    return;
+  }
   if (static_cast<int64>(size) != static_cast<int64>(width) * height * 4 ||
       !fEncoder->AddFrame(static_cast<const uint32*>(pixels), kFrameDelay)) {
     Finish("The pictures cannot be stored in a GIF.");

@@ -49,4 +49,7 @@ class AnimationWindow : public BWindow {
   std::unique_ptr<BMessageRunner> fRetry;
   std::string fPath;
   int32 fWanted = 0;
+  // The size of the first frame, which every other must have.
+  int32 fWidth = 0;
+  int32 fHeight = 0;
 };

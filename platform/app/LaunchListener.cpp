@@ -52,8 +52,10 @@ void LaunchListener::Listen() {
       waits.push_back({c.fd, POLLIN, 0});
       next = std::min(next, c.deadline);
     }
+    // A deadline already past is no reason to wait for ever.
     const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now);
-    const int ready = poll(waits.data(), waits.size(), static_cast<int>(wait.count()) + 1);
+    const int ready =
+        poll(waits.data(), waits.size(), static_cast<int>(std::max<int64_t>(wait.count(), 0)) + 1);
     if (ready < 0 && errno != EINTR) break;
     if (ready > 0 && waits[0].revents != 0) break;
     now = std::chrono::steady_clock::now();
@@ -62,7 +64,8 @@ void LaunchListener::Listen() {
     for (size_t i = 0; i < connections.size(); i++) {
       Connection& c = connections[i];
       const bool readable = ready > 0 && waits[i + 2].revents != 0;
-      if ((readable && !Read(&c)) || (!readable && now >= c.deadline)) {
+      // Bytes that still trickle in buy no more time.
+      if ((readable && !Read(&c)) || now >= c.deadline) {
         close(c.fd);
         if (!fRunning) break;
         continue;
