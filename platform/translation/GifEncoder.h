@@ -14,8 +14,9 @@ class GifEncoder {
  public:
   GifEncoder(int32 width, int32 height);
 
-  // Each frame shows for `delay` hundredths of a second. False for a
-  // picture of another size or one that brings the colours past 256.
+  // Each frame shows for `delay` hundredths of a second; the picture must
+  // be of the encoder's size, which the caller checks. False for one that
+  // brings the colours past 256.
   bool AddFrame(const uint32* pixels, int32 delay);
   int32 CountFrames() const { return static_cast<int32>(fFrames.size()); }
 
