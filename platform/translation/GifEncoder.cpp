@@ -28,12 +28,19 @@ bool PutLoop(GifFileType* file) {
 
 GifEncoder::GifEncoder(int32 width, int32 height) : fWidth(width), fHeight(height) {}
 
+GifEncoder::~GifEncoder() {
+  int error = 0;
+  if (fFile != nullptr) EGifCloseFile(fFile, &error);
+}
+
 bool GifEncoder::AddFrame(const uint32* pixels, int32 delay) {
-  if (pixels == nullptr || fWidth <= 0 || fHeight <= 0 || fWidth > 65535 || fHeight > 65535)
+  if (pixels == nullptr || fFailed || fWidth <= 0 || fHeight <= 0 || fWidth > 65535 ||
+      fHeight > 65535)
     return false;
-  Frame frame{std::vector<uint8>(static_cast<size_t>(fWidth) * fHeight), delay};
+  std::vector<uint8>& indexes = fIndexes;
+  indexes.resize(static_cast<size_t>(fWidth) * fHeight);
   const size_t known = fColors.size();
-  for (size_t i = 0; i < frame.indexes.size(); i++) {
+  for (size_t i = 0; i < indexes.size(); i++) {
     const uint32 color = pixels[i] & 0xFFFFFF;
     auto found = fIndexOf.find(color);
     if (found == fIndexOf.end()) {
@@ -47,15 +54,26 @@ bool GifEncoder::AddFrame(const uint32* pixels, int32 delay) {
       found = fIndexOf.emplace(color, static_cast<uint8>(fColors.size())).first;
       fColors.push_back(color);
     }
-    frame.indexes[i] = found->second;
+    indexes[i] = found->second;
   }
-  fFrames.push_back(std::move(frame));
+  if ((fFile == nullptr && !Begin()) || !Put(indexes, delay)) {
+    fFailed = true;
+    return false;
+  }
+  fCount++;
   return true;
 }
 
-bool GifEncoder::Encode(std::string* gif) const {
-  gif->clear();
-  if (fFrames.empty()) return false;
+// The screen without a colour table of its own, as every frame brings one.
+bool GifEncoder::Begin() {
+  int error = 0;
+  fFile = EGifOpen(&fData, Append, &error);
+  if (fFile == nullptr) return false;
+  EGifSetGifVersion(fFile, true);
+  return EGifPutScreenDesc(fFile, fWidth, fHeight, 8, 0, nullptr) == GIF_OK && PutLoop(fFile);
+}
+
+bool GifEncoder::Put(const std::vector<uint8>& indexes, int32 delay) {
   // The colour table has a power of two entries, at least two.
   int bits = 1;
   while ((1u << bits) < fColors.size())
@@ -66,33 +84,31 @@ bool GifEncoder::Encode(std::string* gif) const {
     map->Colors[i] = GifColorType{static_cast<GifByteType>(fColors[i] >> 16),
                                   static_cast<GifByteType>(fColors[i] >> 8),
                                   static_cast<GifByteType>(fColors[i])};
-  int error = 0;
-  GifFileType* file = EGifOpen(gif, Append, &error);
-  bool good = file != nullptr;
-  if (good) {
-    EGifSetGifVersion(file, true);
-    good = EGifPutScreenDesc(file, fWidth, fHeight, bits, 0, map) == GIF_OK && PutLoop(file);
-  }
-  for (const Frame& frame : fFrames) {
-    if (!good) break;
-    GraphicsControlBlock control = {};
-    control.DisposalMode = DISPOSE_DO_NOT;
-    control.DelayTime = frame.delay;
-    control.TransparentColor = NO_TRANSPARENT_COLOR;
-    GifByteType extension[4];
-    EGifGCBToExtension(&control, extension);
-    good = EGifPutExtension(file, GRAPHICS_EXT_FUNC_CODE, sizeof(extension), extension) == GIF_OK &&
-           EGifPutImageDesc(file, 0, 0, fWidth, fHeight, false, nullptr) == GIF_OK;
-    for (int32 y = 0; good && y < fHeight; y++)
-      good = EGifPutLine(
-                 file,
-                 const_cast<GifPixelType*>(frame.indexes.data()) + static_cast<size_t>(y) * fWidth,
-                 fWidth) == GIF_OK;
-  }
-  if (file != nullptr && EGifCloseFile(file, &error) != GIF_OK) good = false;
+  GraphicsControlBlock control = {};
+  control.DisposalMode = DISPOSE_DO_NOT;
+  control.DelayTime = delay;
+  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  GifByteType extension[4];
+  EGifGCBToExtension(&control, extension);
+  bool good =
+      EGifPutExtension(fFile, GRAPHICS_EXT_FUNC_CODE, sizeof(extension), extension) == GIF_OK &&
+      EGifPutImageDesc(fFile, 0, 0, fWidth, fHeight, false, map) == GIF_OK;
   GifFreeMapObject(map);
-  if (!good) gif->clear();
+  for (int32 y = 0; good && y < fHeight; y++)
+    good = EGifPutLine(fFile,
+                       const_cast<GifPixelType*>(indexes.data()) + static_cast<size_t>(y) * fWidth,
+                       fWidth) == GIF_OK;
   return good;
+}
+
+bool GifEncoder::Encode(std::string* gif) const {
+  gif->clear();
+  if (fCount == 0 || fFailed) return false;
+  // Each frame's data is complete once its last line is in; the file ends
+  // with the trailer.
+  *gif = fData;
+  gif->push_back('\x3B');
+  return true;
 }
 
 status_t GifEncoder::WriteFile(const char* path) const {

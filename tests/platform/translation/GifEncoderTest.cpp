@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -74,6 +76,30 @@ TEST(GifEncoder, WriteFileSavesAWholeFile) {
   ASSERT_EQ(back.frames.size(), 1u);
   EXPECT_EQ(back.frames[0].pixels, pixels);
   EXPECT_NE(GifEncoder(8, 8).WriteFile(path.c_str()), B_OK) << "nothing to write";
+}
+
+// Frames are compressed as they come: a long recording of a quiet picture
+// holds what its file will, not a byte for every pixel of every frame.
+TEST(GifEncoder, ALongRecordingHoldsOnlyItsFile) {
+  const int32 side = 1024;
+  std::vector<uint32> pixels(static_cast<size_t>(side) * side, 0xFF000000u);
+  for (size_t i = 0; i < pixels.size(); i += 4099)
+    pixels[i] = 0xFFFFFFFFu;
+  auto peakKiB = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<int64>(usage.ru_maxrss);
+  };
+  GifEncoder encoder(side, side);
+  ASSERT_TRUE(encoder.AddFrame(pixels.data(), 2));
+  const int64 before = peakKiB();
+  for (int f = 1; f < 300; f++)
+    ASSERT_TRUE(encoder.AddFrame(pixels.data(), 2));
+  EXPECT_LT(peakKiB() - before, 64 * 1024) << "KiB more at the peak, for 300 MB of pixels";
+  std::string gif;
+  ASSERT_TRUE(encoder.Encode(&gif));
+  EXPECT_LT(gif.size(), 64u << 20);
+  EXPECT_EQ(encoder.CountFrames(), 300);
 }
 
 }  // namespace
